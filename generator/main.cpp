@@ -1,0 +1,50 @@
+// generator: writes one valid test of the task to standard output.
+//
+// Usage: generator fixed N B T
+//        generator random FAMILY NMIN NMAX SEED
+//        generator residue FAMILY MODULUS REMAINDER NMIN NMAX SEED
+// Output: the bytes "n B T" CR LF on standard output; nothing else.
+// Exit codes: 0 test written; 1 standard output could not be written; 2 bad arguments
+// (one line on standard error).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "generator/generator_messages.h"
+#include "generator/make_test.h"
+#include "generator/test_recipe.h"
+
+namespace {
+
+enum ExitCode : int { testWritten = 0, writeFailed = 1, badArguments = 2 };
+
+void reportError(const std::string& text) {
+    std::fprintf(stderr, "%s%s\n", haul_generator::messages::programPrefix.c_str(), text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const haul_generator::RecipeParse parse = haul_generator::parseRecipe(arguments);
+    if (!parse.ok) {
+        reportError(parse.error);
+        return badArguments;
+    }
+#ifdef _WIN32
+    // The CR LF must reach the file as written, without a second CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    const std::string bytes = haul_generator::formatTest(haul_generator::makeTest(parse.recipe));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (!written || std::fflush(stdout) != 0) {
+        reportError(haul_generator::messages::writeFailed);
+        return writeFailed;
+    }
+    return testWritten;
+}

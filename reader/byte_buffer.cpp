@@ -1,0 +1,126 @@
+// Block reading, single-byte hand-out and the fast scan for the end of a token.
+#include "reader/byte_buffer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 17;
+
+// Tokens above this size keep spare room behind their bytes, so that quoting one in a message
+// (a prefix, a suffix and the stream's name) does not copy it a second time.
+constexpr std::size_t kLargeToken = 4096;
+constexpr std::size_t kQuoteRoom = 256;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+bool isTokenTerminator(unsigned char byte) {
+    return byte == 9 || byte == 10 || byte == 13 || byte == 32 || byte == 0xFF;
+}
+
+// Whether any of the eight bytes may end a token: a byte below 0x21 or a byte 0xFF. Bytes that
+// pass are checked one by one, so this only has to be true for every real terminator.
+bool mayHoldTerminator(std::uint64_t word) {
+    const std::uint64_t lowByte = (word - kOnes * 0x21) & ~word & kHighBits;
+    const std::uint64_t fullByte = (~word - kOnes) & word & kHighBits;
+    return (lowByte | fullByte) != 0;
+}
+
+// The first terminator in [from, to), or `to`. Eight bytes are tested at once; a word that may
+// hold a terminator is then examined byte by byte.
+const unsigned char* findTerminator(const unsigned char* from, const unsigned char* to) {
+    while (from < to) {
+        if (to - from >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, sizeof word);
+            if (!mayHoldTerminator(word)) {
+                from += 8;
+                continue;
+            }
+            for (const unsigned char* wordEnd = from + 8; from < wordEnd; ++from) {
+                if (isTokenTerminator(*from)) return from;
+            }
+            continue;
+        }
+        if (isTokenTerminator(*from)) return from;
+        ++from;
+    }
+    return to;
+}
+
+void appendRun(std::string& token, const unsigned char* run, std::size_t length) {
+    const std::size_t needed = token.size() + length;
+    const std::size_t room = needed > kLargeToken ? kQuoteRoom : 0;
+    if (needed + room > token.capacity()) {
+        token.reserve(std::max(2 * token.capacity(), needed + room));
+    }
+    token.append(reinterpret_cast<const char*>(run), length);
+}
+
+}  // namespace
+
+void ByteBuffer::reset() {
+    position_ = 0;
+    length_ = 0;
+    endSeen_ = false;
+}
+
+bool ByteBuffer::refill(std::FILE* handle) {
+    position_ = 0;
+    length_ = 0;
+    if (endSeen_ || handle == nullptr) {
+        endSeen_ = true;
+        return false;
+    }
+    if (!data_) data_.reset(new unsigned char[kBlockSize]);
+#ifndef _WIN32
+    // The descriptor gives whatever is available at once, so a pipe or terminal is not waited on
+    // beyond the bytes already there. Nothing reads the handle through its own buffer.
+    const int descriptor = fileno(handle);
+    if (descriptor >= 0) {
+        for (;;) {
+            const ssize_t got = ::read(descriptor, data_.get(), kBlockSize);
+            if (got > 0) {
+                length_ = static_cast<std::size_t>(got);
+                return true;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            // The end of the data, or a read error, which counts as the end.
+            endSeen_ = true;
+            return false;
+        }
+    }
+#endif
+    length_ = std::fread(data_.get(), 1, kBlockSize, handle);
+    if (length_ == 0) endSeen_ = true;
+    return length_ > 0;
+}
+
+int ByteBuffer::refillAndRead(std::FILE* handle) {
+    if (!refill(handle)) return kEndOfData;
+    return data_[position_++];
+}
+
+int ByteBuffer::readTokenRest(std::FILE* handle, std::string& token) {
+    for (;;) {
+        if (position_ == length_ && !refill(handle)) return kEndOfData;
+        const unsigned char* from = data_.get() + position_;
+        const unsigned char* to = data_.get() + length_;
+        const unsigned char* end = findTerminator(from, to);
+        if (end != from) appendRun(token, from, static_cast<std::size_t>(end - from));
+        position_ = static_cast<std::size_t>(end - data_.get());
+        if (end == to) continue;
+        const unsigned char terminator = *end;
+        // A 0xFF byte ends a token like the end of the data and, unlike a blank, is consumed.
+        if (terminator == 0xFF) ++position_;
+        return terminator;
+    }
+}

@@ -1,0 +1,19 @@
+// Colour of the text on standard output. Attributes are console text attributes: 1 blue, 2 green,
+// 4 red, 8 intensity; 7 is the normal colour.
+#pragma once
+
+#include <string>
+
+inline constexpr int kNormalColour = 7;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kYellow = 14;
+
+// Sets the colour of what standard output shows next: through the console where there is one,
+// through escape sequences when standard output is a terminal, and not at all when it is a file
+// or a pipe (nothing is written then).
+void setConsoleColour(int attribute);
+
+// Writes `text` whole (NUL bytes included) to standard output in `attribute`, then returns to the
+// normal colour.
+void writeColoured(int attribute, const std::string& text);

@@ -1,0 +1,77 @@
+// The verdict: one line on standard output, then the end of the process.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "reader/console_colour.h"
+#include "reader/in_stream.h"
+#include "reader/messages.h"
+
+namespace {
+
+struct OutcomeStyle {
+    const char* word;
+    int colour;
+};
+
+// An outcome outside the four known codes is reported as Fail.
+Outcome knownOutcome(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok:
+        case Outcome::WrongAnswer:
+        case Outcome::PresentationError:
+        case Outcome::Fail:
+            return outcome;
+    }
+    return Outcome::Fail;
+}
+
+OutcomeStyle styleOf(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok:
+            return {messages::kWordOk, kLightGreen};
+        case Outcome::WrongAnswer:
+            return {messages::kWordWrongAnswer, kLightRed};
+        case Outcome::PresentationError:
+            return {messages::kWordPresentationError, kYellow};
+        case Outcome::Fail:
+            break;
+    }
+    return {messages::kWordFail, kLightRed};
+}
+
+void closeHandle(const InStream& stream) {
+    if (stream.handle != nullptr) std::fclose(stream.handle);
+}
+
+}  // namespace
+
+void InStream::finish(Outcome outcome, std::string&& message) {
+    outcome = knownOutcome(outcome);
+    // Only a contestant's output can be wrong; a deviation anywhere else is the jury's failure,
+    // and the stream's name tells where it was found.
+    if (role != StreamMode::Output && outcome != Outcome::Fail) {
+        message.append(messages::kStreamNameOpen)
+            .append(streamName)
+            .append(messages::kStreamNameClose);
+        finish(Outcome::Fail, std::move(message));
+    }
+    const OutcomeStyle style = styleOf(outcome);
+    writeColoured(style.colour, style.word);
+    writeColoured(kNormalColour, message);
+    std::putchar('\n');
+    closeHandle(inputStream);
+    closeHandle(outputStream);
+    closeHandle(answerStream);
+    setConsoleColour(kNormalColour);
+    std::exit(static_cast<int>(outcome));
+}
+
+void InStream::finish(Outcome outcome, const std::string& message) {
+    finish(outcome, std::string(message));
+}
+
+void InStream::finish(Outcome outcome, const char* message) {
+    finish(outcome, std::string(message != nullptr ? message : ""));
+}

@@ -1,0 +1,57 @@
+// Judging one run: a solution on one test in a fresh directory holding "haul.in", under the
+// package's limits, then the checker on its "haul.out", giving one verdict.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/sandbox.h"
+#include "runner/test_set.h"
+#include "runner/verdict.h"
+
+namespace runner {
+
+struct JudgeSettings {
+    double timeLimitSeconds = 1;
+    // A run is let go on to this multiple of the time limit before it is stopped, so that a
+    // solution meant to be too slow shows by how much.
+    double stopFactor = 1.5;
+    double wallLimitSeconds = 3;
+    std::uint64_t memoryLimitBytes = 256u << 20;
+    std::uint64_t outputLimitBytes = 64u << 20;
+    bool forbidNewProcesses = true;
+    std::string checkerPath;
+    std::string workRoot;  // an existing directory; each run makes and removes its own inside
+};
+
+struct RunRecord {
+    Verdict verdict = Verdict::CheckerFailure;
+    double timeSeconds = 0;  // CPU time; the real time for a run stopped at the wall-clock limit
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    std::uint64_t memoryBytes = 0;
+    bool stoppedAtLimit = false;  // the runner stopped it at the CPU or wall-clock limit
+    int exitCode = 0;
+    int signal = 0;
+    std::string message;               // the checker's verdict line, or what ended the run
+    std::vector<double> attemptTimes;  // every attempt's time when the run was repeated
+    bool interrupted = false;
+};
+
+// Limits for the jury's own programs (validator, checker): generous, only to stop a faulty one.
+// No address-space limit, so that a sanitizer build of them runs too.
+ProcessLimits juryProgramLimits();
+
+RunRecord judgeRun(const std::string& solutionPath, const TestCase& test, const JudgeSettings& settings);
+
+// Makes a fresh directory inside `parent`; throws std::runtime_error when it cannot.
+std::string makeTemporaryDirectory(const std::string& parent, const std::string& prefix);
+
+// Removes a directory tree, even one whose permissions a run took away.
+void removeDirectoryTree(const std::string& path);
+
+// The first line of a file, at most `limit` bytes of it.
+std::string firstLineOf(const std::string& path, std::size_t limit);
+
+}  // namespace runner

@@ -1,0 +1,53 @@
+// The whole result of a package run: what was checked, every run, and every mismatch with the
+// declarations. Built by the package run, judged by the conformance check, printed by the text
+// and JSON reports.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/declarations.h"
+#include "runner/judging.h"
+#include "runner/test_set.h"
+
+namespace runner {
+
+struct SelfTestResult {
+    std::string kind;  // "validator", "checker", "test", "answer"
+    std::string name;
+    bool passed = false;
+    std::string message;  // the mismatch, when not passed
+};
+
+struct SolutionResult {
+    SolutionDeclaration declaration;
+    std::string programPath;
+    bool programFound = false;
+    std::vector<RunRecord> runs;  // one per test, in test order, when the program was found
+    bool matched = false;         // set by the declaration check
+};
+
+// A run singled out by the timing rules.
+struct NotableRun {
+    std::string solution;
+    std::string test;
+    double timeSeconds = 0;
+};
+
+struct PackageReport {
+    ProblemLimits limits;
+    double stopFactor = 1.5;
+    std::vector<TestCase> tests;
+    std::vector<SelfTestResult> selfTests;
+    std::vector<SolutionResult> solutions;
+    std::vector<std::string> mismatches;
+    std::optional<NotableRun> slowestAccepted;   // among the solutions that must be accepted
+    std::optional<NotableRun> fastestTimeLimit;  // among the solutions required to exceed the limit
+    bool processLimitEnforced = true;
+    bool interrupted = false;  // the runner was stopped before the end; the report is partial
+
+    bool sound() const { return mismatches.empty(); }
+};
+
+}  // namespace runner

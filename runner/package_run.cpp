@@ -1,0 +1,310 @@
+// The package run.
+#include "runner/package_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "runner/conformance.h"
+#include "runner/messages.h"
+#include "runner/sandbox.h"
+
+namespace runner {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int validatorRejects = 3;
+// Runs this close to a threshold (as a share of the time limit) are repeated.
+constexpr double nearBand = 0.1;
+
+// Calls work(i) for every i below count on `jobs` threads; the first exception is rethrown.
+void runInParallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto worker = [&] {
+        for (;;) {
+            std::size_t index = next++;
+            if (index >= count || interruptRequested()) return;
+            try {
+                work(index);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+                next = count;
+            }
+        }
+    };
+    std::size_t threads = std::min<std::size_t>(std::max(jobs, 1), std::max<std::size_t>(count, 1));
+    std::vector<std::thread> pool;
+    for (std::size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool isExecutableFile(const std::string& path) {
+    return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> sortedEntries(const std::string& directory, bool wantDirectories,
+                                       const std::string& extension) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
+        if (entry.is_directory() != wantDirectories) continue;
+        if (!extension.empty() && entry.path().extension() != extension) continue;
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A jury program's run: exit code and standard output, or nullopt when it did not finish.
+struct JuryRun {
+    bool finished = false;
+    int exitCode = 0;
+    std::string output;
+};
+
+JuryRun runJuryProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& standardInput, const std::string& sessionDirectory) {
+    std::string directory = makeTemporaryDirectory(sessionDirectory, "jury-");
+    ProcessSpec spec;
+    spec.program = program;
+    spec.arguments = arguments;
+    spec.workingDirectory = directory;
+    spec.standardInput = standardInput;
+    spec.standardOutput = (fs::path(directory) / "stdout").string();
+    ProcessResult process = runProcess(spec, juryProgramLimits());
+    JuryRun run;
+    run.finished = process.termination == Termination::Exited;
+    run.exitCode = process.exitCode;
+    run.output = readWholeFile(spec.standardOutput);
+    removeDirectoryTree(directory);
+    return run;
+}
+
+std::string withoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration,
+                                               const std::string& session) {
+    std::vector<std::string> inputs = sortedEntries(configuration.validatorSelfTests, false, ".in");
+    if (inputs.empty()) {
+        return {{"validator", "-", false, messages::noSelfTests("validator", configuration.validatorSelfTests)}};
+    }
+    std::vector<SelfTestResult> results(inputs.size());
+    runInParallel(inputs.size(), configuration.jobs, [&](std::size_t i) {
+        fs::path input = fs::path(configuration.validatorSelfTests) / inputs[i];
+        std::string name = input.stem().string();
+        SelfTestResult& result = results[i];
+        result = {"validator", name, false, ""};
+        fs::path verdictPath = fs::path(input).replace_extension(".verdict");
+        if (!fs::is_regular_file(verdictPath)) {
+            result.message = messages::badSelfTest("validator", name, messages::missingTestFile(verdictPath.string()));
+            return;
+        }
+        std::string expected = readWholeFile(verdictPath.string());
+        JuryRun run = runJuryProgram(configuration.validatorPath, {}, input.string(), session);
+        result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
+        if (!run.finished) {
+            result.message = messages::selfTestDidNotFinish("validator", name);
+        } else if (!result.passed) {
+            result.message = messages::validatorSelfTestFailed(name, run.exitCode, run.output, expected);
+        }
+    });
+    return results;
+}
+
+std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration, const std::string& session) {
+    std::vector<std::string> cases = sortedEntries(configuration.checkerSelfTests, true, "");
+    if (cases.empty()) {
+        return {{"checker", "-", false, messages::noSelfTests("checker", configuration.checkerSelfTests)}};
+    }
+    std::vector<SelfTestResult> results(cases.size());
+    runInParallel(cases.size(), configuration.jobs, [&](std::size_t i) {
+        fs::path directory = fs::path(configuration.checkerSelfTests) / cases[i];
+        SelfTestResult& result = results[i];
+        result = {"checker", cases[i], false, ""};
+        for (const char* file : {"input", "output", "answer", "expected"}) {
+            if (!fs::is_regular_file(directory / file)) {
+                result.message = messages::badSelfTest("checker", cases[i], messages::missingTestFile((directory / file).string()));
+                return;
+            }
+        }
+        std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
+        JuryRun run = runJuryProgram(configuration.checkerPath,
+                                     {(directory / "input").string(), (directory / "output").string(),
+                                      (directory / "answer").string()},
+                                     "", session);
+        result.passed = run.finished && std::to_string(run.exitCode) == expected;
+        if (!run.finished) {
+            result.message = messages::selfTestDidNotFinish("checker", cases[i]);
+        } else if (!result.passed) {
+            result.message = messages::checkerSelfTestFailed(cases[i], run.exitCode, expected,
+                                                             withoutLineEnd(run.output));
+        }
+    });
+    return results;
+}
+
+// Every test must pass the validator, and its answer must be accepted against itself.
+std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration, const std::vector<TestCase>& tests,
+                                       const std::string& session) {
+    std::vector<SelfTestResult> results(2 * tests.size());
+    runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
+        const TestCase& test = tests[i];
+        JuryRun validation = runJuryProgram(configuration.validatorPath, {}, test.inputPath, session);
+        SelfTestResult& valid = results[2 * i];
+        valid = {"test", test.id, validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
+        if (!valid.passed) {
+            valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode, validation.output);
+        }
+        JuryRun check = runJuryProgram(configuration.checkerPath, {test.inputPath, test.answerPath, test.answerPath},
+                                       "", session);
+        SelfTestResult& answer = results[2 * i + 1];
+        answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
+        if (!answer.passed) {
+            answer.message = messages::answerNotAccepted(test.id, test.planLine, withoutLineEnd(check.output));
+        }
+    });
+    return results;
+}
+
+bool near(double value, double threshold) { return value >= threshold - nearBand && value <= threshold + nearBand; }
+
+// A run whose verdict or timing rule could go either way with a busier or quieter machine.
+bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declaration, double timeLimit,
+                       double stopFactor) {
+    if (run.stoppedAtLimit) return false;
+    double share = run.timeSeconds / timeLimit;
+    if (near(share, 1)) return true;
+    if (declaration.mustBeAccepted() && near(share, 0.5)) return true;
+    return declaration.required.count(Verdict::TimeLimit) && share >= stopFactor - nearBand;
+}
+
+}  // namespace
+
+PackageReport runPackage(const PackageConfiguration& configuration, const ProgressCallback& progress) {
+    PackageReport report;
+    report.limits = loadProblemLimits(configuration.problemPath);
+    std::vector<SolutionDeclaration> declarations = loadSubmissions(configuration.submissionsPath);
+    report.tests = loadTestSet(configuration.testSetDirectory);
+    report.processLimitEnforced = processLimitEnforced();
+    for (const auto& [what, path] : {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
+                                     {"checker", configuration.checkerPath}}) {
+        if (!isExecutableFile(path)) throw std::runtime_error(messages::missingProgram(what, path));
+    }
+
+    JudgeSettings settings;
+    settings.timeLimitSeconds = report.limits.timeLimitSeconds;
+    settings.stopFactor = report.stopFactor;
+    settings.wallLimitSeconds = configuration.wallLimitSeconds > 0
+                                    ? configuration.wallLimitSeconds
+                                    : 2 * settings.stopFactor * settings.timeLimitSeconds;
+    settings.memoryLimitBytes = report.limits.memoryLimitBytes;
+    settings.outputLimitBytes = report.limits.outputLimitBytes;
+    settings.checkerPath = fs::absolute(configuration.checkerPath).string();
+
+    fs::create_directories(configuration.workDirectory);
+    std::string session = makeTemporaryDirectory(configuration.workDirectory, "session-");
+    settings.workRoot = session;
+    struct SessionCleanup {
+        std::string path;
+        std::string parent;
+        ~SessionCleanup() {
+            killStrayDescendants();
+            removeDirectoryTree(path);
+            std::error_code error;
+            fs::remove(parent, error);  // only when no one else's session is in it
+        }
+    } cleanup{session, configuration.workDirectory};
+
+    PackageConfiguration absolute = configuration;
+    absolute.validatorPath = fs::absolute(configuration.validatorPath).string();
+    absolute.checkerPath = settings.checkerPath;
+
+    for (SelfTestResult& result : validatorSelfTests(absolute, session)) report.selfTests.push_back(result);
+    for (SelfTestResult& result : checkerSelfTests(absolute, session)) report.selfTests.push_back(result);
+    for (SelfTestResult& result : testChecks(absolute, report.tests, session)) report.selfTests.push_back(result);
+
+    struct Job {
+        std::size_t solution;
+        std::size_t test;
+    };
+    std::vector<Job> jobs;
+    for (const SolutionDeclaration& declaration : declarations) {
+        SolutionResult solution;
+        solution.declaration = declaration;
+        solution.programPath = fs::absolute(fs::path(configuration.solutionsDirectory) / declaration.name).string();
+        solution.programFound = isExecutableFile(solution.programPath);
+        if (solution.programFound) {
+            solution.runs.resize(report.tests.size());
+            for (std::size_t test = 0; test < report.tests.size(); ++test) jobs.push_back({report.solutions.size(), test});
+        }
+        report.solutions.push_back(solution);
+    }
+
+    std::atomic<std::size_t> done{0};
+    std::mutex progressMutex;
+    auto reportProgress = [&] {
+        std::size_t finished = ++done;
+        if (!progress) return;
+        std::lock_guard<std::mutex> lock(progressMutex);
+        progress(finished, jobs.size());
+    };
+    runInParallel(jobs.size(), configuration.jobs, [&](std::size_t i) {
+        SolutionResult& solution = report.solutions[jobs[i].solution];
+        solution.runs[jobs[i].test] = judgeRun(solution.programPath, report.tests[jobs[i].test], settings);
+        reportProgress();
+    });
+
+    // Repeated one at a time, so the machine is as quiet as the runner can make it.
+    for (SolutionResult& solution : report.solutions) {
+        for (std::size_t test = 0; test < solution.runs.size() && !interruptRequested(); ++test) {
+            RunRecord& run = solution.runs[test];
+            if (run.interrupted || !nearDecidingLimit(run, solution.declaration, settings.timeLimitSeconds,
+                                                      settings.stopFactor)) {
+                continue;
+            }
+            std::vector<RunRecord> attempts{run};
+            for (int attempt = 1; attempt < configuration.repeats && !interruptRequested(); ++attempt) {
+                attempts.push_back(judgeRun(solution.programPath, report.tests[test], settings));
+            }
+            std::sort(attempts.begin(), attempts.end(),
+                      [](const RunRecord& a, const RunRecord& b) { return a.timeSeconds < b.timeSeconds; });
+            RunRecord median = attempts[attempts.size() / 2];
+            median.attemptTimes.clear();
+            for (const RunRecord& attempt : attempts) median.attemptTimes.push_back(attempt.timeSeconds);
+            run = median;
+        }
+    }
+
+    for (const SolutionResult& solution : report.solutions) {
+        for (const RunRecord& run : solution.runs) report.interrupted = report.interrupted || run.interrupted;
+    }
+    report.interrupted = report.interrupted || interruptRequested();
+    checkConformance(report);
+    return report;
+}
+
+}  // namespace runner

@@ -1,0 +1,36 @@
+// The package run: loads the declarations and the test set, runs the validator and checker
+// self-tests, validates every test, runs every declared solution on every test (in parallel),
+// repeats the runs near a limit one at a time, and checks the result against the declarations.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "runner/package_report.h"
+
+namespace runner {
+
+struct PackageConfiguration {
+    std::string problemPath;           // problem.yaml
+    std::string submissionsPath;       // submissions.yaml
+    std::string testSetDirectory;      // manifest.tsv, NNN.in, NNN.ans
+    std::string solutionsDirectory;    // one program per declared solution, named after it
+    std::string validatorPath;
+    std::string checkerPath;
+    std::string validatorSelfTests;    // <name>.in with <name>.verdict
+    std::string checkerSelfTests;      // <case>/input, output, answer, expected
+    std::string workDirectory;         // where the runs' temporary directories are made
+    int jobs = 1;
+    int repeats = 3;                   // attempts of a run near a limit; the median counts
+    double wallLimitSeconds = 0;       // 0: twice the stop limit
+};
+
+// Reports the runs done so far out of all there are to do.
+using ProgressCallback = std::function<void(std::size_t done, std::size_t total)>;
+
+// Throws DeclarationError, TestSetError or std::runtime_error when the package cannot be run at
+// all (a declaration unreadable, a jury program missing); anything that only fails the package
+// becomes a mismatch of the report.
+PackageReport runPackage(const PackageConfiguration& configuration, const ProgressCallback& progress);
+
+}  // namespace runner

@@ -1,0 +1,153 @@
+// Formatting the text report.
+#include "runner/text_report.h"
+
+#include <algorithm>
+#include <map>
+
+#include "runner/messages.h"
+
+namespace runner {
+namespace {
+
+constexpr std::size_t testsPerGroup = 10;
+
+const char* colourOf(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Accepted: return "\033[32m";
+        case Verdict::WrongAnswer: return "\033[31m";
+        case Verdict::PresentationError: return "\033[33m";
+        case Verdict::TimeLimit: return "\033[35m";
+        case Verdict::MemoryLimit: return "\033[36m";
+        case Verdict::RuntimeError: return "\033[91m";
+        case Verdict::CheckerFailure: return "\033[97;41m";
+    }
+    return "";
+}
+const char* const reverseVideo = "\033[7m";
+const char* const resetColour = "\033[0m";
+const char* const green = "\033[32m";
+const char* const red = "\033[1;31m";
+
+std::string padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::size_t nameWidth(const PackageReport& report) {
+    std::size_t width = 8;
+    for (const SolutionResult& solution : report.solutions) width = std::max(width, solution.declaration.name.size());
+    return width + 2;
+}
+
+std::string painted(const std::string& text, const char* colour, bool enabled) {
+    return enabled ? colour + text + resetColour : text;
+}
+
+std::string timeText(double seconds, double timeLimit) {
+    return messages::fixed(seconds, 3) + " s (" + messages::share(seconds, timeLimit) + " TL)";
+}
+
+std::string notableText(const std::optional<NotableRun>& run, double timeLimit) {
+    if (!run) return messages::none();
+    return messages::share(run->timeSeconds, timeLimit) + " TL (" + run->solution + ", test " + run->test + ")";
+}
+
+// Messages quote what programs wrote; control bytes among them must not reach a terminal.
+std::string printable(const std::string& text) {
+    static const char* const hexDigits = "0123456789abcdef";
+    std::string result;
+    for (unsigned char c : text) {
+        if (c == '\n') {
+            result += "\\n";
+        } else if (c == '\r') {
+            result += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            result += "\\x";
+            result += hexDigits[c >> 4];
+            result += hexDigits[c & 15];
+        } else {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string formatMatrix(const PackageReport& report, bool colour) {
+    std::size_t width = nameWidth(report);
+    std::string text = std::string(width, ' ');
+    for (std::size_t first = 0; first < report.tests.size(); first += testsPerGroup) {
+        std::size_t last = std::min(first + testsPerGroup, report.tests.size()) - 1;
+        std::string label = report.tests[first].id + "-" + report.tests[last].id;
+        bool lastGroup = last + 1 == report.tests.size();
+        text += lastGroup ? label : padded(label, testsPerGroup);
+        if (!lastGroup) text += ' ';
+    }
+    text += '\n';
+    for (const SolutionResult& solution : report.solutions) {
+        text += padded(solution.declaration.name, width);
+        for (std::size_t i = 0; i < report.tests.size(); ++i) {
+            if (i > 0 && i % testsPerGroup == 0) text += ' ';
+            if (i >= solution.runs.size()) {
+                text += '-';
+                continue;
+            }
+            Verdict verdict = solution.runs[i].verdict;
+            std::string mark(1, verdictMark(verdict));
+            if (colour) {
+                bool permitted = solution.declaration.permitted.count(verdict) > 0;
+                mark = std::string(colourOf(verdict)) + (permitted ? "" : reverseVideo) + mark + resetColour;
+            }
+            text += mark;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string formatTextReport(const PackageReport& report, bool colour) {
+    double timeLimit = report.limits.timeLimitSeconds;
+    int validatorTests = 0, checkerTests = 0, validTests = 0;
+    for (const SelfTestResult& selfTest : report.selfTests) {
+        if (selfTest.kind == "validator") ++validatorTests;
+        if (selfTest.kind == "checker") ++checkerTests;
+        if (selfTest.kind == "test" && selfTest.passed) ++validTests;
+    }
+    std::string text = messages::selfTestSummary(validatorTests, checkerTests, validTests,
+                                                 static_cast<int>(report.tests.size())) + "\n";
+    if (!report.processLimitEnforced) text += std::string(messages::processLimitNotEnforced()) + "\n";
+    text += formatMatrix(report, colour);
+
+    std::size_t width = nameWidth(report);
+    for (const SolutionResult& solution : report.solutions) {
+        std::map<Verdict, int> counts;
+        double slowest = 0;
+        for (const RunRecord& run : solution.runs) {
+            ++counts[run.verdict];
+            slowest = std::max(slowest, run.timeSeconds);
+        }
+        std::string countText;
+        for (const auto& [verdict, count] : counts) {
+            countText += (countText.empty() ? "" : " ") + verdictCode(verdict) + " " + std::to_string(count);
+        }
+        if (!solution.programFound) countText = "-";
+        text += padded(solution.declaration.name, width) + padded(countText, 24) + "slowest " +
+                padded(timeText(slowest, timeLimit), 20) +
+                (solution.matched ? painted(messages::asDeclared(), green, colour)
+                                  : painted(messages::notAsDeclared(), red, colour)) +
+                "\n";
+    }
+    for (const std::string& mismatch : report.mismatches) {
+        text += painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
+    }
+    text += messages::timing(notableText(report.slowestAccepted, timeLimit),
+                             notableText(report.fastestTimeLimit, timeLimit)) + "\n";
+    std::string closing = report.sound()
+                              ? messages::packageSound(static_cast<int>(report.solutions.size()),
+                                                       static_cast<int>(report.tests.size()))
+                              : messages::packageNotSound(static_cast<int>(report.mismatches.size()));
+    text += painted(closing, report.sound() ? green : red, colour) + "\n";
+    return text;
+}
+
+}  // namespace runner
