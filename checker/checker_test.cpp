@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,41 @@ TEST(Checker, ReadsHugeBlankRunsWhole) {
         {"extra after blanks", sampleInput, "0 13" + blanks + "9", sampleAnswer, exitWrongFormat,
          "PE Extra data after the two counts: \"9\"\n"},
     });
+}
+
+// Random outputs over the bytes that matter (digits, signs, blanks, NUL, 0x1A, 0xFF, letters):
+// every one ends with OK, WA or PE and one printable verdict line, never a crash or a FAIL.
+TEST(Checker, GivesEveryRandomOutputAContestantVerdict) {
+    const std::string alphabet = std::string("0123456789-+ \t\r\nxe\x1a\xff\x80", 21) + '\0';
+    std::mt19937_64 engine(20261222);
+    const auto below = [&engine](uint64_t bound) { return engine() % bound; };
+    TemporaryDirectory directory;
+    const fs::path input = directory.path() / "input.txt";
+    const fs::path output = directory.path() / "output.txt";
+    const fs::path answer = directory.path() / "answer.txt";
+    writeFile(input, sampleInput);
+    writeFile(answer, sampleAnswer);
+    const int runs = 200;
+    int accepted = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::string bytes = run % 2 == 0 ? "0 13" : "";  // half of them start like an answer
+        const uint64_t length = below(12);
+        for (uint64_t i = 0; i < length; ++i) bytes += alphabet[below(alphabet.size())];
+        writeFile(output, bytes);
+        const RunResult result =
+            runChecker({input.string(), output.string(), answer.string()}, directory.path());
+        const std::string& line = result.standardOutput;
+        const bool contestantWord =
+            line.rfind("OK ", 0) == 0 || line.rfind("WA ", 0) == 0 || line.rfind("PE ", 0) == 0;
+        const bool printableLine =
+            !line.empty() && line.back() == '\n' &&
+            std::all_of(line.begin(), line.end() - 1, [](char c) { return c >= 0x20 && c < 0x7f; });
+        EXPECT_TRUE(result.exitCode >= exitAccepted && result.exitCode <= exitWrongFormat &&
+                    contestantWord && printableLine)
+            << "run " << run << ": exit " << result.exitCode << ", " << line;
+        if (result.exitCode == exitAccepted) ++accepted;
+    }
+    std::printf("%d random outputs judged, %d accepted\n", runs, accepted);
 }
 
 // Faults in the jury's files that the committed self-tests cannot hold: missing files.

@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #ifndef _WIN32
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +21,8 @@ constexpr std::size_t kBlockSize = 1 << 17;
 // (a prefix, a suffix and the stream's name) does not copy it a second time.
 constexpr std::size_t kLargeToken = 4096;
 constexpr std::size_t kQuoteRoom = 256;
+constexpr std::size_t kLargePagesWorthIt = std::size_t{1} << 22;
+constexpr std::size_t kBoundedGrowth = std::size_t{1} << 20;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -37,6 +42,16 @@ bool mayHoldTerminator(std::uint64_t word) {
 // The first terminator in [from, to), or `to`. Eight bytes are tested at once; a word that may
 // hold a terminator is then examined byte by byte.
 const unsigned char* findTerminator(const unsigned char* from, const unsigned char* to) {
+    // Four words at a time while no terminator is near: the common case of a long token.
+    while (to - from >= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, from, sizeof words);
+        if (mayHoldTerminator(words[0]) || mayHoldTerminator(words[1]) ||
+            mayHoldTerminator(words[2]) || mayHoldTerminator(words[3])) {
+            break;
+        }
+        from += 32;
+    }
     while (from < to) {
         if (to - from >= 8) {
             std::uint64_t word;
@@ -56,16 +71,67 @@ const unsigned char* findTerminator(const unsigned char* from, const unsigned ch
     return to;
 }
 
-void appendRun(std::string& token, const unsigned char* run, std::size_t length) {
-    const std::size_t needed = token.size() + length;
-    const std::size_t room = needed > kLargeToken ? kQuoteRoom : 0;
-    if (needed + room > token.capacity()) {
-        token.reserve(std::max(2 * token.capacity(), needed + room));
+// Asks the kernel to back a large buffer with large pages before it is filled: touching a
+// gigabyte page by page costs far more than copying it.
+void adviseLargePages(std::string& token) {
+#ifdef __linux__
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(token.data());
+    const std::uintptr_t end = begin + token.capacity();
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = end / page * page;
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint only
     }
-    token.append(reinterpret_cast<const char*>(run), length);
+#else
+    (void)token;
+#endif
 }
 
 }  // namespace
+
+std::size_t ByteBuffer::bytesLeft(std::FILE* handle, std::size_t buffered) const {
+#ifndef _WIN32
+    const int descriptor = fileno(handle);
+    struct stat status;
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+        if (at >= 0 && status.st_size >= at) {
+            return static_cast<std::size_t>(status.st_size - at) + buffered;
+        }
+    }
+#else
+    (void)handle;
+    (void)buffered;
+#endif
+    return kUnknownSize;
+}
+
+void ByteBuffer::appendToToken(std::FILE* handle, std::string& token, const unsigned char* run,
+                               std::size_t length, std::size_t bufferedAfterRun) const {
+    const std::size_t needed = token.size() + length;
+    const std::size_t room = needed > kLargeToken ? kQuoteRoom : 0;
+    if (needed + room > token.capacity()) {
+        bool reserved = false;
+        if (needed > kBoundedGrowth) {
+            // In a regular file the rest of the data bounds the token. Reserving that at once,
+            // instead of a chain of doublings that each copy into fresh memory, touches every
+            // byte once; untouched reserved memory costs nothing. If so much cannot even be
+            // reserved, doubling goes on.
+            const std::size_t left = bytesLeft(handle, bufferedAfterRun);
+            if (left != kUnknownSize && left < token.max_size() - needed - room) {
+                try {
+                    token.reserve(needed + left + room);
+                    reserved = true;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+        }
+        if (!reserved) token.reserve(std::max(2 * token.capacity(), needed + room));
+        if (token.capacity() >= kLargePagesWorthIt) adviseLargePages(token);
+    }
+    token.append(reinterpret_cast<const char*>(run), length);
+}
 
 void ByteBuffer::reset() {
     position_ = 0;
@@ -115,7 +181,10 @@ int ByteBuffer::readTokenRest(std::FILE* handle, std::string& token) {
         const unsigned char* from = data_.get() + position_;
         const unsigned char* to = data_.get() + length_;
         const unsigned char* end = findTerminator(from, to);
-        if (end != from) appendRun(token, from, static_cast<std::size_t>(end - from));
+        if (end != from) {
+            appendToToken(handle, token, from, static_cast<std::size_t>(end - from),
+                          static_cast<std::size_t>(to - end));
+        }
         position_ = static_cast<std::size_t>(end - data_.get());
         if (end == to) continue;
         const unsigned char terminator = *end;

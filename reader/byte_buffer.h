@@ -38,6 +38,12 @@ public:
     int readTokenRest(std::FILE* handle, std::string& token);
 
 private:
+    static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
+
+    // Bytes still to come for a regular file (the buffered ones included), else kUnknownSize.
+    std::size_t bytesLeft(std::FILE* handle, std::size_t buffered) const;
+    void appendToToken(std::FILE* handle, std::string& token, const unsigned char* run,
+                       std::size_t length, std::size_t bufferedAfterRun) const;
     int refillAndRead(std::FILE* handle);
     bool refill(std::FILE* handle);
 

@@ -1,2 +1,112 @@
+// The declaration check on hand-made results: each rule holds and breaks, and each mismatch
+// names the solution, the test, its plan line, the verdict, the time share and the message.
+#include "runner/conformance.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+namespace runner {
+namespace {
+
+constexpr double timeLimit = 2.0;
+
+struct PlannedRun {
+    Verdict verdict;
+    double share;  // of the time limit
+    bool stopped = false;
+};
+
+RunRecord record(const PlannedRun& run) {
+    RunRecord result;
+    result.verdict = run.verdict;
+    result.timeSeconds = run.share * timeLimit;
+    result.stoppedAtLimit = run.stopped;
+    result.message = verdictCode(run.verdict) + " message";
+    return result;
+}
+
+PackageReport reportWith(const std::string& declarationYaml, const std::vector<PlannedRun>& runs) {
+    PackageReport report;
+    report.limits.timeLimitSeconds = timeLimit;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        std::string id = "00" + std::to_string(i + 1);
+        report.tests.push_back({id, "gen " + id, "", ""});
+    }
+    SolutionResult solution;
+    solution.declaration = parseSubmissions(declarationYaml, "s.yaml").at(0);
+    solution.programFound = true;
+    for (const PlannedRun& run : runs) solution.runs.push_back(record(run));
+    report.solutions.push_back(solution);
+    return report;
+}
+
+const Verdict AC = Verdict::Accepted, WA = Verdict::WrongAnswer, TLE = Verdict::TimeLimit,
+              RTE = Verdict::RuntimeError, FAIL = Verdict::CheckerFailure;
+
+TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
+    struct Row {
+        const char* name;
+        const char* declaration;
+        std::vector<PlannedRun> runs;
+        std::vector<std::string> mismatches;
+    };
+    const Row rows[] = {
+        {"accepted everywhere", "s: {permitted: [AC]}", {{AC, 0.1}, {AC, 0.5}}, {}},
+        {"verdict not permitted", "s: {permitted: [AC]}", {{AC, 0.1}, {WA, 0.25}},
+         {"s on test 002 (gen 002): WA at 0.25 of the time limit, not permitted (permitted: AC); \"WA message\""}},
+        {"checker failure is never permitted", "s: {}", {{FAIL, 0.1}},
+         {"s on test 001 (gen 001): FAIL at 0.10 of the time limit, not permitted (permitted: AC WA PE TLE MLE "
+          "RTE); \"FAIL message\""}},
+        {"required verdict missing", "s: {permitted: [AC, WA], required: [WA]}", {{AC, 0.1}, {AC, 0.1}},
+         {"s: never got WA, which it is required to get"}},
+        {"every required verdict is needed", "s: {permitted: [AC, WA, RTE], required: [WA, RTE]}",
+         {{WA, 0.1}, {AC, 0.1}},
+         {"s: never got RTE, which it is required to get"}},
+        {"must-accept over half the limit", "s: {permitted: [AC]}", {{AC, 0.51}, {AC, 0.2}},
+         {"s on test 001 (gen 001): accepted at 0.51 of the time limit, more than half of it"}},
+        {"half rule only for must-accept", "s: {permitted: [AC, TLE]}", {{AC, 0.9}}, {}},
+        {"stopped at the limit counts as past it", "s: {permitted: [AC, TLE], required: [TLE]}",
+         {{AC, 0.1}, {TLE, 1.5, true}}, {}},
+        {"past the stop limit by itself", "s: {permitted: [TLE], required: [TLE]}", {{TLE, 1.6}}, {}},
+        {"over the limit but not past the stop limit", "s: {permitted: [AC, TLE], required: [TLE]}",
+         {{AC, 0.3}, {TLE, 1.2}},
+         {"s: required to exceed the time limit, but no run went on past 1.50 of it (slowest: 1.20 on test 002)"}},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = reportWith(row.declaration, row.runs);
+        checkConformance(report);
+        EXPECT_EQ(report.mismatches, row.mismatches) << row.name;
+        EXPECT_EQ(report.solutions[0].matched, row.mismatches.empty()) << row.name;
+        EXPECT_EQ(report.sound(), row.mismatches.empty()) << row.name;
+    }
+}
+
+TEST(Conformance, TimingFiguresComeFromTheSolutionsTheyConcern) {
+    PackageReport report = reportWith("fast: {permitted: [AC]}", {{AC, 0.1}, {AC, 0.3}});
+    PackageReport slow = reportWith("slow: {permitted: [AC, TLE], required: [TLE]}", {{AC, 0.45}, {TLE, 1.5, true}});
+    PackageReport loose = reportWith("loose: {permitted: [AC, WA, TLE]}", {{AC, 0.49}, {TLE, 1.1}});
+    report.solutions.push_back(slow.solutions[0]);
+    report.solutions.push_back(loose.solutions[0]);
+    checkConformance(report);
+    ASSERT_TRUE(report.slowestAccepted.has_value());
+    EXPECT_EQ(report.slowestAccepted->solution, "fast");
+    EXPECT_EQ(report.slowestAccepted->test, "002");
+    EXPECT_DOUBLE_EQ(report.slowestAccepted->timeSeconds, 0.3 * timeLimit);
+    ASSERT_TRUE(report.fastestTimeLimit.has_value());
+    EXPECT_EQ(report.fastestTimeLimit->solution, "slow");
+    EXPECT_EQ(report.fastestTimeLimit->test, "002");
+}
+
+TEST(Conformance, MissingProgramAndFailedSelfTestAreMismatches) {
+    PackageReport report = reportWith("s: {permitted: [AC]}", {{AC, 0.1}});
+    report.solutions[0].programFound = false;
+    report.solutions[0].programPath = "/build/solutions/s";
+    report.selfTests.push_back({"validator", "a", true, ""});
+    report.selfTests.push_back({"checker", "b", false, "checker self-test b: broken"});
+    checkConformance(report);
+    EXPECT_EQ(report.mismatches,
+              (std::vector<std::string>{"checker self-test b: broken", "s: no program at /build/solutions/s"}));
+    EXPECT_FALSE(report.solutions[0].matched);
+}
+
+}  // namespace
+}  // namespace runner

@@ -39,6 +39,7 @@ std::string orDefault(const std::string& given, const fs::path& fallback) {
 int runnerMain(int argc, char** argv) {
     CLI::App app{"Runs a jury package: self-tests, test validation, every solution on every test, "
                  "and the check against the declarations."};
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
     std::string packageRoot = ".";
     std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
     std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";

@@ -1,2 +1,87 @@
+// The text report: the matrix layout in groups of ten, plain text without escape bytes when
+// colour is off, colour and a highlighted mark for an undeclared verdict when on, and control
+// bytes from programs' messages never passed through.
+#include "runner/text_report.h"
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include "runner/conformance.h"
+
+namespace runner {
+namespace {
+
+PackageReport reportOf(std::size_t testCount, const std::vector<std::pair<std::string, std::string>>& rows) {
+    PackageReport report;
+    report.limits.timeLimitSeconds = 1;
+    for (std::size_t i = 0; i < testCount; ++i) {
+        char id[8];
+        std::snprintf(id, sizeof id, "%03zu", i + 1);
+        report.tests.push_back({id, "plan", "", ""});
+    }
+    for (const auto& [name, marks] : rows) {
+        SolutionResult solution;
+        solution.declaration = parseSubmissions(name + ": {permitted: [AC, WA]}", "s.yaml").at(0);
+        solution.programFound = true;
+        for (char mark : marks) {
+            RunRecord run;
+            for (Verdict verdict : allVerdicts) {
+                if (verdictMark(verdict) == mark) run.verdict = verdict;
+            }
+            run.timeSeconds = 0.25;
+            run.message = "line\x1b[2J\r\nnext";
+            solution.runs.push_back(run);
+        }
+        report.solutions.push_back(solution);
+    }
+    checkConformance(report);
+    return report;
+}
+
+std::string lastLine(const std::string& text) {
+    return text.substr(text.rfind('\n', text.size() - 2) + 1);
+}
+
+TEST(TextReport, MatrixGroupsTestsByTen) {
+    PackageReport report = reportOf(23, {{"quick", "......................."}, {"a_long_name", "..W.......T.........RMP"}});
+    EXPECT_EQ(formatMatrix(report, false),
+              "             001-010    011-020    021-023\n"
+              "quick        .......... .......... ...\n"
+              "a_long_name  ..W....... T......... RMP\n");
+}
+
+TEST(TextReport, ExactlyTenTestsMakeOneGroup) {
+    PackageReport report = reportOf(10, {{"s", "....W....."}});
+    EXPECT_EQ(formatMatrix(report, false), "          001-010\ns         ....W.....\n");
+}
+
+TEST(TextReport, PlainReportHasNoEscapeOrControlBytes) {
+    PackageReport report = reportOf(3, {{"s", ".WT"}});
+    std::string text = formatTextReport(report, false);
+    for (char c : text) {
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "byte " << static_cast<int>(c);
+    }
+    EXPECT_NE(text.find("mismatch: s on test 003 (plan): TLE at 0.25 of the time limit, not permitted "
+                        "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("s         AC 1 WA 1 TLE 1         slowest 0.250 s (0.25 TL)   NOT as declared\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(lastLine(text), "package NOT sound: 1 mismatch\n");
+}
+
+TEST(TextReport, ColourMarksVerdictsAndHighlightsTheUndeclared) {
+    PackageReport report = reportOf(2, {{"s", ".T"}});
+    std::string matrix = formatMatrix(report, true);
+    EXPECT_NE(matrix.find("\033[32m.\033[0m"), std::string::npos) << matrix;
+    EXPECT_NE(matrix.find("\033[35m\033[7mT\033[0m"), std::string::npos) << matrix;
+}
+
+TEST(TextReport, SoundPackageClosesWithItsCounts) {
+    PackageReport report = reportOf(12, {{"a", "............"}, {"b", "W..........."}});
+    std::string text = formatTextReport(report, false);
+    EXPECT_EQ(lastLine(text), "package sound: 2 solutions on 12 tests behave as declared\n");
+}
+
+}  // namespace
+}  // namespace runner

@@ -59,8 +59,8 @@ long long leastPrice(const TaskValues& values) {
 
 ScratchDirectory::ScratchDirectory(const std::string& label) {
     static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() / ("haul_" + label + "_" + std::to_string(::getpid()) +
-                                         "_" + std::to_string(counter++));
+    path_ = fs::temp_directory_path() /
+            ("haul_" + label + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(path_);
     fs::create_directories(path_);
 }
@@ -80,13 +80,14 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-ProgramRun runProgram(const std::string& program, const fs::path& workingDirectory,
+ProgramRun runProgram(const std::vector<std::string>& commandLine, const fs::path& workingDirectory,
                       const fs::path& standardInput) {
     const fs::path out = workingDirectory / ".run_stdout";
     const fs::path err = workingDirectory / ".run_stderr";
-    std::string command = "cd " + quoted(workingDirectory.string()) + " && " + quoted(program);
-    command += " <" + (standardInput.empty() ? std::string("/dev/null")
-                                              : quoted(standardInput.string()));
+    std::string command = "cd " + quoted(workingDirectory.string()) + " &&";
+    for (const std::string& word : commandLine) command += " " + quoted(word);
+    command +=
+        " <" + (standardInput.empty() ? std::string("/dev/null") : quoted(standardInput.string()));
     command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
     const int status = std::system(command.c_str());
     ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};

@@ -35,14 +35,14 @@ long long leastPrice(const TaskValues& values);
 
 // A fresh empty directory, removed with everything in it at the end of the scope.
 class ScratchDirectory {
-public:
+  public:
     explicit ScratchDirectory(const std::string& label);
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -52,9 +52,10 @@ struct ProgramRun {
     std::string standardError;
 };
 
-// Runs the program in the working directory with standard input read from the file
-// (empty for none) and collects both output streams.
-ProgramRun runProgram(const std::string& program, const std::filesystem::path& workingDirectory,
+// Runs the command line (a program and its arguments) in the working directory with standard
+// input read from the file (empty for none) and collects both output streams.
+ProgramRun runProgram(const std::vector<std::string>& commandLine,
+                      const std::filesystem::path& workingDirectory,
                       const std::filesystem::path& standardInput);
 
 }  // namespace haul_testset

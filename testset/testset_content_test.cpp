@@ -3,6 +3,8 @@
 // price boundary, and the statement's samples are its first tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class GeneratedTestSet : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { tests_ = loadGeneratedTests(TESTSET_DIR); }
     static std::vector<GeneratedTest> tests_;
 
@@ -35,9 +37,7 @@ bool isPositiveDecimal(const std::string& text) {
 }
 
 // Digits, no leading zero unless the number is 0.
-bool isCanonicalCount(const std::string& text) {
-    return text == "0" || isPositiveDecimal(text);
-}
+bool isCanonicalCount(const std::string& text) { return text == "0" || isPositiveDecimal(text); }
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
     std::vector<std::string> parts(1);
@@ -103,20 +103,20 @@ TEST_F(GeneratedTestSet, FollowsThePlanLineByLine) {
     ASSERT_EQ(tests_.size(), testLines.size());
     std::set<std::string> expectedFiles = {"manifest.tsv"};
     for (std::size_t i = 0; i < tests_.size(); ++i) {
-        char name[8];
-        std::snprintf(name, sizeof name, "%03zu", i + 1);
+        std::string name = std::to_string(i + 1);
+        name.insert(0, 3 - std::min<std::size_t>(3, name.size()), '0');
         EXPECT_EQ(tests_[i].name, name);
         EXPECT_EQ(tests_[i].planLine, testLines[i]) << name;
-        expectedFiles.insert(std::string(name) + ".in");
-        expectedFiles.insert(std::string(name) + ".ans");
+        expectedFiles.insert(name + ".in");
+        expectedFiles.insert(name + ".ans");
     }
     std::set<std::string> foundFiles;
     for (const fs::directory_entry& entry : fs::directory_iterator(TESTSET_DIR)) {
         const std::string file = entry.path().filename().string();
-        const bool looksGenerated = file == "manifest.tsv" || file.size() >= 6 &&
-                                    std::isdigit(static_cast<unsigned char>(file[0])) &&
-                                    (entry.path().extension() == ".in" ||
-                                     entry.path().extension() == ".ans");
+        const std::string extension = entry.path().extension().string();
+        const bool numbered = !file.empty() && std::isdigit(static_cast<unsigned char>(file[0]));
+        const bool looksGenerated =
+            file == "manifest.tsv" || (numbered && (extension == ".in" || extension == ".ans"));
         if (looksGenerated) foundFiles.insert(file);
     }
     EXPECT_EQ(foundFiles, expectedFiles);

@@ -39,7 +39,7 @@ constexpr long long smallLoad = 200;
 
 Pair runOn(const BuiltSolution& solution, const ScratchDirectory& work, const GeneratedTest& test) {
     writeBytes(work.path() / "haul.in", test.input);
-    const ProgramRun run = runProgram(solution.path, work.path(), {});
+    const ProgramRun run = runProgram({solution.path}, work.path(), {});
     EXPECT_EQ(run.exitCode, 0) << solution.name << " on " << test.name;
     std::istringstream out(readBytes(work.path() / "haul.out"));
     Pair printed;

@@ -34,7 +34,7 @@ TEST(ValidatorSelftests, EveryInvalidInputGetsItsVerdictLine) {
     ScratchDirectory work("validator_selftests");
     for (const std::string& name : stemsWithExtension(SELFTEST_DIR, ".in")) {
         const fs::path input = fs::path(SELFTEST_DIR) / (name + ".in");
-        const ProgramRun run = runProgram(VALIDATOR_PATH, work.path(), input);
+        const ProgramRun run = runProgram({VALIDATOR_PATH}, work.path(), input);
         EXPECT_EQ(run.standardOutput, readBytes(fs::path(SELFTEST_DIR) / (name + ".verdict")))
             << name;
         EXPECT_EQ(run.exitCode, invalidExit) << name;
@@ -48,7 +48,7 @@ TEST(ValidatorSelftests, EveryTestOfTheSetPasses) {
     ScratchDirectory work("validator_testset");
     for (const GeneratedTest& test : tests) {
         const ProgramRun run =
-            runProgram(VALIDATOR_PATH, work.path(), fs::path(TESTSET_DIR) / (test.name + ".in"));
+            runProgram({VALIDATOR_PATH}, work.path(), fs::path(TESTSET_DIR) / (test.name + ".in"));
         EXPECT_EQ(run.exitCode, validExit) << test.name;
         EXPECT_EQ(run.standardOutput, "") << test.name;
     }
@@ -63,7 +63,8 @@ TEST(ValidatorSelftests, EndOfFileMarksPass) {
     };
     const Row rows[] = {
         {"0x1A after the line end", std::string("5 10 5\r\n\x1a")},
-        {"0x1A and more after the line end", std::string("5 10 5\r\n\x1a" "7 x\r\n")},
+        {"0x1A and more after the line end", std::string("5 10 5\r\n\x1a"
+                                                         "7 x\r\n")},
         {"0xFF after the line end", std::string("5 10 5\r\n\xff")},
         {"0xFF and more after the line end", std::string("5 10 5\r\n\xff\r\n\r\n")},
         {"0xFF ending T", std::string("5 10 5\xff\r\n")},
@@ -73,7 +74,7 @@ TEST(ValidatorSelftests, EndOfFileMarksPass) {
     ScratchDirectory work("validator_valid");
     for (const Row& row : rows) {
         writeBytes(work.path() / "input", row.bytes);
-        const ProgramRun run = runProgram(VALIDATOR_PATH, work.path(), work.path() / "input");
+        const ProgramRun run = runProgram({VALIDATOR_PATH}, work.path(), work.path() / "input");
         EXPECT_EQ(run.exitCode, validExit) << row.name;
         EXPECT_EQ(run.standardOutput, "") << row.name;
     }

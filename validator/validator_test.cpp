@@ -123,6 +123,16 @@ TEST(Validator, LongTokenIsQuotedWhole) {
     });
 }
 
+// Above a megabyte the token's memory is reserved from the size of the rest of the file.
+TEST(Validator, MegabytesTokenIsQuotedWhole) {
+    const std::string digits(5 << 20, '1');
+    expectVerdicts({
+        {"to the end", digits, fail("Expected integer, but \"" + digits + "\" found")},
+        {"then the values", digits + " 10 5\r\n", fail("Expected integer, but \"" + digits + "\" found")},
+        {"then 0xFF", "5 " + digits + "\xff", fail("Expected integer, but \"" + digits + "\" found")},
+    });
+}
+
 enum class Kind { Value, Integer, Int64, Int32 };
 
 // Each token in the place of n, of B and of T; the other values are valid. A token that is an

@@ -1,0 +1,83 @@
+// The rule that builds the test set from a plan, run on small plans of our own with the real
+// generator and answer program.
+#include <gtest/gtest.h>
+
+#include "testset/test_support.h"
+
+namespace haul_testset {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlanRun {
+    ProgramRun run;
+    fs::path outputDirectory;
+};
+
+PlanRun runPlan(const ScratchDirectory& scratch, const std::string& plan) {
+    writeBytes(scratch.path() / "plan.txt", plan);
+    const fs::path output = scratch.path() / "out";
+    const ProgramRun run = runProgram(
+        {CMAKE_COMMAND, "-DPLAN=" + (scratch.path() / "plan.txt").string(),
+         "-DMANUAL_DIR=" + scratch.path().string(), "-DGENERATOR=" GENERATOR_PATH,
+         "-DSOLVER=" SOLVER_PATH, "-DOUTPUT_DIR=" + output.string(), "-P", MAKE_TESTSET_SCRIPT},
+        scratch.path(), {});
+    return {run, output};
+}
+
+TEST(MakeTestset, NumbersThePlanLinesThatMakeTests) {
+    ScratchDirectory scratch("make_testset");
+    writeBytes(scratch.path() / "hand.in", "5 10 5\r\n");
+    const PlanRun made = runPlan(
+        scratch, "# a comment\n\nmanual hand.in\n  \t\ngen fixed 1 2 1\n#gen fixed 2 3 1\n");
+    ASSERT_EQ(made.run.exitCode, 0) << made.run.standardError;
+    EXPECT_EQ(readBytes(made.outputDirectory / "manifest.tsv"),
+              "001\tmanual hand.in\n002\tgen fixed 1 2 1\n");
+    EXPECT_EQ(readBytes(made.outputDirectory / "001.in"), "5 10 5\r\n");
+    EXPECT_EQ(readBytes(made.outputDirectory / "001.ans"), "1 0\n");
+    EXPECT_EQ(readBytes(made.outputDirectory / "002.in"), "1 2 1\r\n");
+    EXPECT_EQ(readBytes(made.outputDirectory / "002.ans"), "0 1\n");
+    EXPECT_FALSE(fs::exists(made.outputDirectory / "003.in"));
+    EXPECT_FALSE(fs::exists(made.outputDirectory / "answer_work"));
+}
+
+TEST(MakeTestset, AShorterPlanLeavesNoOldTests) {
+    ScratchDirectory scratch("make_testset");
+    ASSERT_EQ(runPlan(scratch, "gen fixed 1 2 1\ngen fixed 2 3 1\ngen fixed 3 4 1\n").run.exitCode,
+              0);
+    const PlanRun made = runPlan(scratch, "gen fixed 4 5 1\n");
+    ASSERT_EQ(made.run.exitCode, 0) << made.run.standardError;
+    EXPECT_EQ(readBytes(made.outputDirectory / "manifest.tsv"), "001\tgen fixed 4 5 1\n");
+    for (const char* file : {"002.in", "002.ans", "003.in", "003.ans"}) {
+        EXPECT_FALSE(fs::exists(made.outputDirectory / file)) << file;
+    }
+}
+
+TEST(MakeTestset, ABadPlanFailsWithItsLineAndLeavesNoManifest) {
+    struct Row {
+        const char* name;
+        std::string plan;
+        std::string message;  // a part of standard error
+    };
+    const Row rows[] = {
+        {"unknown kind", "gen fixed 1 2 1\nmake 1 2 1\n",
+         "plan.txt:2: a line starts with manual, gen or #"},
+        {"missing manual test", "manual absent.in\n", "plan.txt:1: no file "},
+        {"manual with two files", "manual a.in b.in\n", "plan.txt:1: manual takes one file name"},
+        {"generator refuses", "\n# limits\ngen fixed 5 10 10\n",
+         "plan.txt:3: generator: T is 10, outside [1, 9]"},
+        {"list separator", "gen fixed 1 2 1 ; gen fixed 2 3 1\n", "holds one of the bytes"},
+        {"CR LF lines", "gen fixed 1 2 1\r\n", "holds one of the bytes"},
+    };
+    for (const Row& row : rows) {
+        ScratchDirectory scratch("make_testset");
+        const PlanRun made = runPlan(scratch, row.plan);
+        EXPECT_NE(made.run.exitCode, 0) << row.name;
+        EXPECT_NE(made.run.standardError.find(row.message), std::string::npos)
+            << row.name << ": " << made.run.standardError;
+        EXPECT_FALSE(fs::exists(made.outputDirectory / "manifest.tsv")) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace haul_testset
