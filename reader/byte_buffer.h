@@ -9,7 +9,7 @@
 #include <string>
 
 class ByteBuffer {
-public:
+  public:
     // What a read yields once no data is left (or the handle failed). Its low eight bits are
     // 0xFF, so every test on the low bits sees it as a data byte 0xFF.
     static constexpr int kEndOfData = -1;
@@ -37,7 +37,7 @@ public:
     // next read returns it; a 0xFF byte stays consumed; the end of the data yields kEndOfData.
     int readTokenRest(std::FILE* handle, std::string& token);
 
-private:
+  private:
     static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
 
     // Bytes still to come for a regular file (the buffered ones included), else kUnknownSize.

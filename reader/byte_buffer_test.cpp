@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace {
 
-using HandleMaker = std::function<std::FILE*(const std::string&)>;
+enum class Source { FileWithDescriptor, MemoryStream };
 
 std::FILE* fileHolding(const std::string& bytes) {
     std::FILE* file = std::tmpfile();
@@ -25,10 +24,14 @@ std::FILE* memoryHolding(const std::string& bytes) {
     return fmemopen(keep.data(), keep.size(), "rb");
 }
 
-class ByteBufferTest : public ::testing::TestWithParam<HandleMaker> {};
+std::FILE* holding(Source source, const std::string& bytes) {
+    return source == Source::FileWithDescriptor ? fileHolding(bytes) : memoryHolding(bytes);
+}
+
+class ByteBufferTest : public ::testing::TestWithParam<Source> {};
 
 TEST_P(ByteBufferTest, ReadsPushesBackAndStaysAtTheEnd) {
-    std::FILE* handle = GetParam()(std::string("a\xff", 2));
+    std::FILE* handle = holding(GetParam(), std::string("a\xff", 2));
     ByteBuffer bytes;
     EXPECT_EQ(bytes.read(handle), 'a');
     bytes.unread('a');
@@ -62,11 +65,10 @@ TEST_P(ByteBufferTest, TokenRestUpToEachTerminator) {
          std::string("1\x00\x01\x0b\x0c\x1a\x7f\xfe\x80", 9), ' ', ' '},
         {"long run then space", longRun + " x", longRun, ' ', ' '},
         {"long run then 0xFF", longRun + "\xff" + "x", longRun, 0xFF, 'x'},
-        {"long run to the end", longRun, longRun, ByteBuffer::kEndOfData,
-         ByteBuffer::kEndOfData},
+        {"long run to the end", longRun, longRun, ByteBuffer::kEndOfData, ByteBuffer::kEndOfData},
     };
     for (const auto& row : rows) {
-        std::FILE* handle = GetParam()(row.data);
+        std::FILE* handle = holding(GetParam(), row.data);
         ByteBuffer bytes;
         std::string token;
         EXPECT_EQ(bytes.readTokenRest(handle, token), row.terminator) << row.name;
@@ -81,7 +83,7 @@ TEST_P(ByteBufferTest, TerminatorAtEveryOffset) {
     for (const char terminator : {' ', '\t', '\n', '\r', '\xff'}) {
         for (std::size_t length = 0; length < 40; ++length) {
             const std::string run(length, '5');
-            std::FILE* handle = GetParam()(run + terminator + "9");
+            std::FILE* handle = holding(GetParam(), run + terminator + "9");
             ByteBuffer bytes;
             std::string token;
             EXPECT_EQ(bytes.readTokenRest(handle, token), terminator & 0xFF) << length;
@@ -92,9 +94,10 @@ TEST_P(ByteBufferTest, TerminatorAtEveryOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, ByteBufferTest,
-                         ::testing::Values(HandleMaker(fileHolding), HandleMaker(memoryHolding)),
-                         [](const ::testing::TestParamInfo<HandleMaker>& info) {
-                             return info.index == 0 ? "FileWithDescriptor" : "MemoryStream";
+                         ::testing::Values(Source::FileWithDescriptor, Source::MemoryStream),
+                         [](const ::testing::TestParamInfo<Source>& info) {
+                             return info.param == Source::FileWithDescriptor ? "FileWithDescriptor"
+                                                                             : "MemoryStream";
                          });
 
 }  // namespace

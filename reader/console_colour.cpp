@@ -31,8 +31,7 @@ void setConsoleColour(int attribute) {
     // Text already written must show in the colour it was written in.
     std::fflush(stdout);
 #ifdef _WIN32
-    SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE),
-                            static_cast<WORD>(attribute & 0xFFFF));
+    SetConsoleTextAttribute(GetStdHandle(STD_OUTPUT_HANDLE), static_cast<WORD>(attribute & 0xFFFF));
 #else
     // Looked up at every call: a redirected standard output gets no escape bytes at all.
     if (!isatty(STDOUT_FILENO)) return;

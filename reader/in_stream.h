@@ -20,7 +20,7 @@ enum class StreamMode : std::int32_t { Input = 0, Output = 1, Answer = 2 };
 enum class Outcome : std::int32_t { Ok = 0, WrongAnswer = 1, PresentationError = 2, Fail = 3 };
 
 class InStream {
-public:
+  public:
     // The record's fields, in this order.
     std::FILE* handle;       // where the bytes come from; null while unbound
     std::string streamName;  // put into verdict messages
@@ -74,7 +74,7 @@ public:
     int readByte() { return bytes_.read(handle); }
     void pushBack(int byte) { bytes_.unread(byte); }
 
-private:
+  private:
     [[noreturn]] void failQuotingToken(const char* prefix, std::string&& token);
 
     ByteBuffer bytes_;

@@ -1,5 +1,7 @@
 // In-process tests of what returns normally: a fresh stream, destruction, toText, and
 // stringToLongLong on accepted texts.
+#include "reader/in_stream.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "reader/in_stream.h"
 
 namespace {
 
@@ -67,15 +67,16 @@ TEST(StringToLongLong, AcceptedTexts) {
         {"2147483647", 2147483647},
         {"-2147483648", -2147483647LL - 1},
         {"2147483648", 2147483648LL},
-        {"999999999999999999", 999999999999999999LL},      // 18 digits: no print-back check
-        {"-999999999999999999", -999999999999999999LL},    // 19 bytes with the sign
-        {"1000000000000000000", 1000000000000000000LL},    // 19 digits
+        {"999999999999999999", 999999999999999999LL},    // 18 digits: no print-back check
+        {"-999999999999999999", -999999999999999999LL},  // 19 bytes with the sign
+        {"1000000000000000000", 1000000000000000000LL},  // 19 digits
         {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
         {"-9223372036854775807", -std::numeric_limits<std::int64_t>::max()},
         {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
     };
     InStream stream;  // never reported on: every text is accepted
-    for (const auto& row : rows) EXPECT_EQ(stringToLongLong(stream, row.text), row.value) << row.text;
+    for (const auto& row : rows)
+        EXPECT_EQ(stringToLongLong(stream, row.text), row.value) << row.text;
 }
 
 }  // namespace

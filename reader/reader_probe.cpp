@@ -10,7 +10,6 @@
 //   byte                     one raw read: the byte's code, or "end"
 //   parseToken               stringToLongLong of the next token's text
 //   parse TEXT | toText N    stringToLongLong | toText on an argument
-//   fresh                    the fields of a freshly constructed stream
 //   finish STREAM ROLE OUTCOME MESSAGE   STREAM in|out|ans gets ROLE 0|1|2, then finish
 //   attachFile STREAM ROLE PATH NAME     binds STREAM to a named file
 //   on STREAM                later operations read STREAM (in by default)
@@ -92,14 +91,6 @@ int main(int argc, char** argv) {
             print(op, std::to_string(stringToLongLong(*stream, argument())));
         } else if (op == "toText") {
             print(op, toText(static_cast<std::int32_t>(std::stol(argument()))));
-        } else if (op == "fresh") {
-            const InStream fresh;
-            print(op, std::string(fresh.handle == nullptr ? "null" : "set") + " name=\"" +
-                          fresh.streamName + "\" role=" +
-                          std::to_string(static_cast<int>(fresh.role)) + " open=" +
-                          std::to_string(fresh.isOpen) + " standard=" +
-                          std::to_string(fresh.onStandardHandle) +
-                          " strict=" + std::to_string(fresh.strictMode));
         } else if (op == "finish") {
             InStream& target = streamNamed(argument());
             target.role = static_cast<StreamMode>(std::stoi(argument()));

@@ -24,7 +24,8 @@ std::vector<char*> argumentVector(const std::string& program,
                                   const std::vector<std::string>& arguments) {
     std::vector<char*> vector;
     vector.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) vector.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        vector.push_back(const_cast<char*>(argument.c_str()));
     vector.push_back(nullptr);
     return vector;
 }
@@ -97,6 +98,15 @@ ChildResult runChild(const std::string& givenProgram, const std::vector<std::str
     result.output = readWholeFile(outputPath);
     result.errors = readWholeFile(errorPath);
     return result;
+}
+
+bool terminalsAvailable() {
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return false;
+    ::close(master);
+    ::close(terminal);
+    return true;
 }
 
 ChildResult runChildOnTerminal(const std::string& program,

@@ -6,25 +6,27 @@
 #include <vector>
 
 struct ChildResult {
-    int exitCode = -1;     // the exit status, or 128 + signal number when a signal ended it
-    std::string output;    // standard output, every byte
-    std::string errors;    // standard error, every byte
+    int exitCode = -1;   // the exit status, or 128 + signal number when a signal ended it
+    std::string output;  // standard output, every byte
+    std::string errors;  // standard error, every byte
 };
 
 // Standard output and standard error go to files, so no byte is lost or reordered.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& input);
 
+// Whether a pseudo-terminal can be had here (some containers have none).
+bool terminalsAvailable();
+
 // Runs the program with standard output on a terminal (a pseudo-terminal in raw mode, so bytes
 // arrive untranslated); standard error is discarded.
 ChildResult runChildOnTerminal(const std::string& program,
-                               const std::vector<std::string>& arguments,
-                               const std::string& input);
+                               const std::vector<std::string>& arguments, const std::string& input);
 
 // A fresh directory under the system's temporary directory, removed with its files on
 // destruction.
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
@@ -34,7 +36,7 @@ public:
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     void write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,4 +1,5 @@
 // The verdict: one line on standard output, then the end of the process.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,6 +58,10 @@ void InStream::finish(Outcome outcome, std::string&& message) {
             .append(messages::kStreamNameClose);
         finish(Outcome::Fail, std::move(message));
     }
+#ifdef SIGPIPE
+    // A reader that has gone away must not change the exit code: a failed write is ignored.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     const OutcomeStyle style = styleOf(outcome);
     writeColoured(style.colour, style.word);
     writeColoured(kNormalColour, message);

@@ -202,9 +202,21 @@ bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declarat
     return declaration.required.count(Verdict::TimeLimit) && share >= stopFactor - nearBand;
 }
 
+// Runs change their working directory, so every path they are given must be absolute.
+PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
+    for (std::string* path :
+         {&configuration.problemPath, &configuration.submissionsPath, &configuration.testSetDirectory,
+          &configuration.solutionsDirectory, &configuration.validatorPath, &configuration.checkerPath,
+          &configuration.validatorSelfTests, &configuration.checkerSelfTests, &configuration.workDirectory}) {
+        *path = fs::absolute(*path).lexically_normal().string();
+    }
+    return configuration;
+}
+
 }  // namespace
 
-PackageReport runPackage(const PackageConfiguration& configuration, const ProgressCallback& progress) {
+PackageReport runPackage(const PackageConfiguration& givenConfiguration, const ProgressCallback& progress) {
+    const PackageConfiguration configuration = withAbsolutePaths(givenConfiguration);
     PackageReport report;
     report.limits = loadProblemLimits(configuration.problemPath);
     std::vector<SolutionDeclaration> declarations = loadSubmissions(configuration.submissionsPath);
@@ -223,7 +235,7 @@ PackageReport runPackage(const PackageConfiguration& configuration, const Progre
                                     : 2 * settings.stopFactor * settings.timeLimitSeconds;
     settings.memoryLimitBytes = report.limits.memoryLimitBytes;
     settings.outputLimitBytes = report.limits.outputLimitBytes;
-    settings.checkerPath = fs::absolute(configuration.checkerPath).string();
+    settings.checkerPath = configuration.checkerPath;
 
     fs::create_directories(configuration.workDirectory);
     std::string session = makeTemporaryDirectory(configuration.workDirectory, "session-");
@@ -239,13 +251,9 @@ PackageReport runPackage(const PackageConfiguration& configuration, const Progre
         }
     } cleanup{session, configuration.workDirectory};
 
-    PackageConfiguration absolute = configuration;
-    absolute.validatorPath = fs::absolute(configuration.validatorPath).string();
-    absolute.checkerPath = settings.checkerPath;
-
-    for (SelfTestResult& result : validatorSelfTests(absolute, session)) report.selfTests.push_back(result);
-    for (SelfTestResult& result : checkerSelfTests(absolute, session)) report.selfTests.push_back(result);
-    for (SelfTestResult& result : testChecks(absolute, report.tests, session)) report.selfTests.push_back(result);
+    for (SelfTestResult& result : validatorSelfTests(configuration, session)) report.selfTests.push_back(result);
+    for (SelfTestResult& result : checkerSelfTests(configuration, session)) report.selfTests.push_back(result);
+    for (SelfTestResult& result : testChecks(configuration, report.tests, session)) report.selfTests.push_back(result);
 
     struct Job {
         std::size_t solution;
@@ -255,7 +263,7 @@ PackageReport runPackage(const PackageConfiguration& configuration, const Progre
     for (const SolutionDeclaration& declaration : declarations) {
         SolutionResult solution;
         solution.declaration = declaration;
-        solution.programPath = fs::absolute(fs::path(configuration.solutionsDirectory) / declaration.name).string();
+        solution.programPath = (fs::path(configuration.solutionsDirectory) / declaration.name).string();
         solution.programFound = isExecutableFile(solution.programPath);
         if (solution.programFound) {
             solution.runs.resize(report.tests.size());

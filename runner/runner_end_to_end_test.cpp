@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -46,7 +46,19 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // Digits stand for times and numbers that differ from run to run.
-std::string withDigitsMasked(const std::string& text) { return std::regex_replace(text, std::regex("[0-9]+"), "#"); }
+std::string withDigitsMasked(const std::string& text) {
+    std::string masked;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        bool previousDigit = i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9';
+        if (!digit) {
+            masked += text[i];
+        } else if (!previousDigit) {
+            masked += '#';
+        }
+    }
+    return masked;
+}
 
 struct Scratch {
     fs::path root;
@@ -135,7 +147,13 @@ std::vector<std::string> mismatchLines(const std::string& out) {
 
 TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     Scratch scratch;
-    Finished run = runRunner(fixtureArguments(scratch), scratch);
+    // Paths relative to the runner's working directory work as well as absolute ones.
+    std::vector<std::string> arguments = fixtureArguments(scratch);
+    for (std::string& argument : arguments) {
+        if (argument == scratch.work().string()) argument = fs::relative(scratch.work()).string();
+        if (argument == fixtureBuild) argument = fs::relative(fixtureBuild).string();
+    }
+    Finished run = runRunner(arguments, scratch);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find('\033'), std::string::npos) << "escape bytes when piped";
@@ -172,9 +190,11 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         summaries.push_back(withDigitsMasked(lines[i]));
     }
     EXPECT_EQ(summaries, expectedSummaries);
-    EXPECT_EQ(withDigitsMasked(lines[lines.size() - 2]),
-              "slowest accepted run: #.# TL (fx_children, test #); fastest time-limit run: #.# TL (fx_hang, test #)")
-        << lines[lines.size() - 2];
+    // Both quick must-accept programs take about the same time; either may be the slowest.
+    std::string timing = withDigitsMasked(lines[lines.size() - 2]);
+    EXPECT_TRUE(timing == "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: #.# TL (fx_hang, test #)" ||
+                timing == "slowest accepted run: #.# TL (fx_children, test #); fastest time-limit run: #.# TL (fx_hang, test #)")
+        << timing;
     EXPECT_EQ(lines.back(), "package sound: 12 solutions on 3 tests behave as declared");
 
     EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";

@@ -14,9 +14,8 @@ PackageReport reportOf(std::size_t testCount, const std::vector<std::pair<std::s
     PackageReport report;
     report.limits.timeLimitSeconds = 1;
     for (std::size_t i = 0; i < testCount; ++i) {
-        char id[8];
-        std::snprintf(id, sizeof id, "%03zu", i + 1);
-        report.tests.push_back({id, "plan", "", ""});
+        std::string id = std::to_string(i + 1);
+        report.tests.push_back({std::string(3 - id.size(), '0') + id, "plan", "", ""});
     }
     for (const auto& [name, marks] : rows) {
         SolutionResult solution;

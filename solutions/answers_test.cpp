@@ -14,7 +14,7 @@ constexpr const char* unstated = nullptr;
 
 // The columns of a row, in the order of allSolutionPrograms().
 constexpr std::array<const char*, 8> programColumns = {
-    "haul_qz_ok", "haul_qz",         "haul_brute_swapped",  "haul_scan",
+    "haul_qz_ok",      "haul_qz",         "haul_brute_swapped",  "haul_scan",
     "haul_scan_floor", "haul_scan_trunc", "haul_greedy_roundup", "haul_greedy"};
 
 struct AnswerRow {
@@ -27,6 +27,7 @@ struct AnswerRow {
 // benchmark, to keep the suite fast.
 constexpr int largestLoadForExhaustiveSearch = 1000;
 
+// clang-format off
 const AnswerRow answerRows[] = {
     // name              n       B     T      qz_ok      qz        brute     scan       floor       trunc       roundup    greedy
     {"n1_B2_T1",         1,      2,    1,    {"0 1",     "0 1",    "1 0",    "0 1",     "0 1",      "0 1",      "0 1",     "0 1"}},
@@ -52,6 +53,7 @@ const AnswerRow answerRows[] = {
     {"n100000_B1000_T1", 100000, 1000, 1,    {"0 25000", "0 25000","2000 0", "0 25000", "0 25000",  "0 25000",  "0 25000", "0 25000"}},
     {"n100000_B1000_T999", 100000, 1000, 999, {"2000 0", unstated, unstated, unstated,  unstated,   unstated,   "2000 0",  "2000 0"}},
 };
+// clang-format on
 
 bool isExhaustiveSearch(const std::string& program) {
     return program == "haul_qz" || program == "haul_brute_swapped";

@@ -11,12 +11,12 @@
 namespace solutions {
 namespace {
 
-const char* const uncheckedPrograms[] = {"haul_brute_swapped", "haul_scan",
-                                         "haul_scan_floor",    "haul_scan_trunc",
+const char* const uncheckedPrograms[] = {"haul_brute_swapped",  "haul_scan",
+                                         "haul_scan_floor",     "haul_scan_trunc",
                                          "haul_greedy_roundup", "haul_greedy"};
 
-// Loads beyond this cost the exhaustive search as many steps as the largest valid load, far
-// too many for a test; the benchmark's figures tell that time.
+// Loads beyond this cost the exhaustive search up to as many steps as the largest valid load;
+// one test below takes that time once, the table keeps to small loads for it.
 constexpr long long largestLoadForExhaustiveSearch = 2000;
 
 struct ExtremeRow {
@@ -70,6 +70,18 @@ INSTANTIATE_TEST_SUITE_P(OutsideTheLimits, ExtremeInputTest, testing::ValuesIn(e
                          [](const testing::TestParamInfo<ExtremeRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// The exhaustive search stops its counts at the largest valid load, so the largest 32-bit
+// load costs it no more than that (seconds, not centuries) and its counters cannot wrap.
+TEST(ExtremeInputTest, ExhaustiveSearchEndsForTheLargestLoad) {
+    const SolutionRun run = runSolution(solutionProgram("haul_brute_swapped").path,
+                                        "2147483647 2147483647 -2147483648\r\n");
+    EXPECT_TRUE(run.end.exited) << "signal " << run.end.signalNumber;
+    EXPECT_EQ(run.end.exitCode, 0);
+    EXPECT_EQ(run.end.errorText, "");
+    ASSERT_TRUE(run.answer.has_value());
+    EXPECT_TRUE(parseAnswerLine(*run.answer).has_value()) << *run.answer;
+}
 
 // Numbers too long for 32 bits are still read as numbers by "%d"; what they become is the
 // runtime's affair, but the run must end like any other.

@@ -17,8 +17,8 @@ namespace {
 // and the scans take the first of two equally cheap pairs with the fewest small carriers, the
 // closed forms the one with more.
 const std::map<std::string, std::string> answersFor5_10_5 = {
-    {"haul_qz_ok", "0 2\n"},      {"haul_qz", "1 0\n"},         {"haul_brute_swapped", "1 0\n"},
-    {"haul_scan", "1 0\n"},       {"haul_scan_floor", "1 0\n"}, {"haul_scan_trunc", "1 0\n"},
+    {"haul_qz_ok", "0 2\n"},          {"haul_qz", "1 0\n"},         {"haul_brute_swapped", "1 0\n"},
+    {"haul_scan", "1 0\n"},           {"haul_scan_floor", "1 0\n"}, {"haul_scan_trunc", "1 0\n"},
     {"haul_greedy_roundup", "0 2\n"}, {"haul_greedy", "0 2\n"},
 };
 
@@ -91,8 +91,8 @@ const std::vector<FileProblemRow> fileProblemRows = {
      std::string()},
     {"only white space", [](const ScratchDirectory& d) { writeTest(d, " \r\n\t\n"); },
      notThreeIntegers, std::string()},
-    {"two integers", [](const ScratchDirectory& d) { writeTest(d, "5 10\r\n"); },
-     notThreeIntegers, std::string()},
+    {"two integers", [](const ScratchDirectory& d) { writeTest(d, "5 10\r\n"); }, notThreeIntegers,
+     std::string()},
     {"a word in place of the second",
      [](const ScratchDirectory& d) { writeTest(d, "5 ten 5\r\n"); }, notThreeIntegers,
      std::string()},

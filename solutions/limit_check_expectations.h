@@ -12,8 +12,7 @@
 
 namespace solutions {
 
-inline const std::string limitCondition =
-    "n >= 1 && n <= 100000 && T >= 1 && T < B && B <= 1000";
+inline const std::string limitCondition = "n >= 1 && n <= 100000 && T >= 1 && T < B && B <= 1000";
 
 // `programName` is the name the process runs under, `sourceFile` and `line` those of the check.
 inline void expectLimitCheckAbort(const ProcessEnd& end, const std::optional<std::string>& answer,

@@ -136,7 +136,8 @@ void checkLoad(const Load& load) {
         EXPECT_EQ(printed["haul_qz_ok"], remainderPair);
         EXPECT_GT(closedFormPrice, cheapest.price);
     } else {
-        EXPECT_EQ(closedFormPrice, cheapest.price) << "haul_qz_ok printed " << printed["haul_qz_ok"];
+        EXPECT_EQ(closedFormPrice, cheapest.price)
+            << "haul_qz_ok printed " << printed["haul_qz_ok"];
     }
 
     // Small carriers cheaper per unit: both greedy programs take them alone, and they miss
@@ -164,14 +165,14 @@ struct LoadGroup {
 
 // Loads that reach each remainder class: below one large carrier, around one and two, the
 // remainders 1 and 2 modulo 4 up to 46 and the ones above 46, multiples of 4 and of 50.
-const std::vector<long long> chosenLoads = {1,  2,  3,  4,  5,  6,   9,   49,  50,  51,  53,  54,
+const std::vector<long long> chosenLoads = {1,  2,  3,  4,  5,   6,   9,   49,  50,  51,  53,  54,
                                             63, 97, 98, 99, 100, 101, 142, 146, 147, 150, 196, 200};
 
 // Price pairs at and around the ratio boundaries 12 T, 12.5 T (4 B = 50 T) and 13 T.
 const std::vector<std::pair<long long, long long>> chosenPrices = {
-    {2, 1},     {13, 1},    {37, 3},    {47, 4},    {48, 4},    {49, 4},
-    {50, 4},    {51, 4},    {52, 4},    {53, 4},    {120, 10},  {121, 10},
-    {125, 10},  {126, 10},  {129, 10},  {131, 10},  {1000, 80}, {1000, 999}};
+    {2, 1},    {13, 1},   {37, 3},   {47, 4},   {48, 4},    {49, 4},
+    {50, 4},   {51, 4},   {52, 4},   {53, 4},   {120, 10},  {121, 10},
+    {125, 10}, {126, 10}, {129, 10}, {131, 10}, {1000, 80}, {1000, 999}};
 
 std::vector<LoadGroup> chosenGroups() {
     std::vector<LoadGroup> groups;
@@ -214,7 +215,7 @@ std::vector<LoadGroup> randomGroups() {
 }
 
 class PropertyTest : public testing::TestWithParam<LoadGroup> {
-protected:
+  protected:
     // The programs allocate nothing, so under the sanitizers the leak check at the end of each
     // of these thousands of runs would only double their cost; the other tests keep it.
     static void SetUpTestSuite() {

@@ -38,7 +38,8 @@ const SolutionProgram& solutionProgram(const std::string& name) {
 }
 
 ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "haul-solution-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "haul-solution-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a scratch directory: " +
                                  std::string(std::strerror(errno)));
@@ -67,7 +68,8 @@ std::optional<std::string> ScratchDirectory::readFile(const std::string& name) c
 
 ProcessEnd runProcess(const std::vector<std::string>& arguments, const std::string& directory) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     int errorPipe[2];

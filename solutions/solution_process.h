@@ -24,7 +24,7 @@ const SolutionProgram& solutionProgram(const std::string& name);
 // A fresh directory under the system's temporary directory, removed with everything in it
 // when the object goes.
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory();
     ~ScratchDirectory();
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -36,7 +36,7 @@ public:
     // The whole content, or nothing when the file does not exist or cannot be read.
     std::optional<std::string> readFile(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 

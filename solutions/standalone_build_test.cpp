@@ -17,8 +17,9 @@ namespace {
 
 // Answers for n = 52, B = 37, T = 3, where the closed forms miss the cheapest pair 0 13.
 const std::map<std::string, std::string> answersFor52_37_3 = {
-    {"haul_qz_ok", "1 1\n"},       {"haul_qz", "0 13\n"},         {"haul_brute_swapped", "2 0\n"},
-    {"haul_scan", "0 13\n"},       {"haul_scan_floor", "0 13\n"}, {"haul_scan_trunc", "0 13\n"},
+    {"haul_qz_ok", "1 1\n"},          {"haul_qz", "0 13\n"},
+    {"haul_brute_swapped", "2 0\n"},  {"haul_scan", "0 13\n"},
+    {"haul_scan_floor", "0 13\n"},    {"haul_scan_trunc", "0 13\n"},
     {"haul_greedy_roundup", "1 1\n"}, {"haul_greedy", "1 1\n"},
 };
 
@@ -58,8 +59,8 @@ TEST_P(StandaloneBuildTest, CompilesAloneAndAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySolution, StandaloneBuildTest,
-                         testing::Values("haul_qz_ok", "haul_qz", "haul_brute_swapped",
-                                         "haul_scan", "haul_scan_floor", "haul_scan_trunc",
+                         testing::Values("haul_qz_ok", "haul_qz", "haul_brute_swapped", "haul_scan",
+                                         "haul_scan_floor", "haul_scan_trunc",
                                          "haul_greedy_roundup", "haul_greedy"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;

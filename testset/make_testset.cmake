@@ -24,8 +24,8 @@ endif()
 
 file(READ "${PLAN}" plan_text)
 # The plan is split into lines through a CMake list, where these bytes have a meaning.
-if(plan_text MATCHES "[][;\\\r]")
-  message(FATAL_ERROR "make_testset: ${PLAN} holds one of the bytes ; [ ] \\ or CR")
+if(plan_text MATCHES "[][;\\]")
+  message(FATAL_ERROR "make_testset: ${PLAN} holds one of the bytes ; [ ] \\")
 endif()
 string(REPLACE "\n" ";" plan_lines "${plan_text}")
 

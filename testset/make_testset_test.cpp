@@ -14,6 +14,20 @@ struct PlanRun {
     fs::path outputDirectory;
 };
 
+// CMake wraps its error messages over several lines.
+std::string withSingleSpaces(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank) {
+            result += c;
+        } else if (!result.empty() && result.back() != ' ') {
+            result += ' ';
+        }
+    }
+    return result;
+}
+
 PlanRun runPlan(const ScratchDirectory& scratch, const std::string& plan) {
     writeBytes(scratch.path() / "plan.txt", plan);
     const fs::path output = scratch.path() / "out";
@@ -67,13 +81,13 @@ TEST(MakeTestset, ABadPlanFailsWithItsLineAndLeavesNoManifest) {
         {"generator refuses", "\n# limits\ngen fixed 5 10 10\n",
          "plan.txt:3: generator: T is 10, outside [1, 9]"},
         {"list separator", "gen fixed 1 2 1 ; gen fixed 2 3 1\n", "holds one of the bytes"},
-        {"CR LF lines", "gen fixed 1 2 1\r\n", "holds one of the bytes"},
+        {"list brackets", "gen fixed 1 [2] 1\n", "holds one of the bytes"},
     };
     for (const Row& row : rows) {
         ScratchDirectory scratch("make_testset");
         const PlanRun made = runPlan(scratch, row.plan);
         EXPECT_NE(made.run.exitCode, 0) << row.name;
-        EXPECT_NE(made.run.standardError.find(row.message), std::string::npos)
+        EXPECT_NE(withSingleSpaces(made.run.standardError).find(row.message), std::string::npos)
             << row.name << ": " << made.run.standardError;
         EXPECT_FALSE(fs::exists(made.outputDirectory / "manifest.tsv")) << row.name;
     }

@@ -23,20 +23,20 @@ constexpr int kExitDisagreed = 1;
 constexpr int kExitMisuse = 2;
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : engine_(seed) {}
     // Uniform in [0, bound), bound > 0; the slight bias of the modulo does not matter here.
     std::uint64_t below(std::uint64_t bound) { return engine_() % bound; }
     bool chance(unsigned percent) { return below(100) < percent; }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
 // A byte weighted toward the ones that matter to the reader.
 char interestingByte(Random& random) {
-    static const char kSpecial[] = {'-', ' ', ' ', ' ', '\r', '\r', '\n', '\n', '\x1a',
-                                    '\xff', '\0', '\t', '+', '0'};
+    static const char kSpecial[] = {'-',  ' ',    ' ',    ' ',  '\r', '\r', '\n',
+                                    '\n', '\x1a', '\xff', '\0', '\t', '+',  '0'};
     const std::uint64_t pick = random.below(100);
     if (pick < 50) return static_cast<char>('0' + random.below(10));
     if (pick < 90) return kSpecial[random.below(sizeof kSpecial)];
@@ -58,9 +58,16 @@ std::string validTest(Random& random) {
     const std::int64_t n = valueNear(random, 1, 100000);
     const std::int64_t large = valueNear(random, 2, 1000);
     const std::int64_t small = valueNear(random, 1, large - 1);
-    const char* endings[] = {"", "", "", "\x1a", "\xff", "\x1a" "5 5\r\n", "\xff\xff\0"};
-    std::string test = std::to_string(n) + " " + std::to_string(large) + " " +
-                       std::to_string(small) + "\r\n";
+    const char* endings[] = {"",
+                             "",
+                             "",
+                             "\x1a",
+                             "\xff",
+                             "\x1a"
+                             "5 5\r\n",
+                             "\xff\xff\0"};
+    std::string test =
+        std::to_string(n) + " " + std::to_string(large) + " " + std::to_string(small) + "\r\n";
     test += endings[random.below(sizeof endings / sizeof endings[0])];
     return test;
 }
@@ -103,7 +110,7 @@ std::string nextInput(Random& random) {
 // the end of the data or a 0x1A or 0xFF byte. A token ends at a blank, at 0xFF (consumed) or at
 // the end.
 class Model {
-public:
+  public:
     explicit Model(const std::string& bytes) : bytes_(bytes) {}
 
     bool valid() {
@@ -113,7 +120,7 @@ public:
                (at_ == bytes_.size() || bytes_[at_] == '\x1a' || bytes_[at_] == '\xff');
     }
 
-private:
+  private:
     static bool endsToken(char c) {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\xff';
     }
@@ -193,7 +200,8 @@ int main(int argc, char** argv) {
     const std::string validator = argv[1];
     const std::uint64_t seed = std::stoull(argv[2]);
     const std::uint64_t maxInputs = std::stoull(argv[3]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(argv[4]));
 
     Random random(seed);
     std::uint64_t runs = 0;
@@ -211,8 +219,8 @@ int main(int argc, char** argv) {
                          "output \"%s\", errors:\n%s\n",
                          static_cast<unsigned long long>(seed),
                          static_cast<unsigned long long>(runs), shown(input).c_str(),
-                         valid ? "valid" : "invalid", result.exitCode,
-                         shown(result.output).c_str(), result.errors.c_str());
+                         valid ? "valid" : "invalid", result.exitCode, shown(result.output).c_str(),
+                         result.errors.c_str());
             return kExitDisagreed;
         }
         if (valid) ++validRuns;

@@ -58,7 +58,8 @@ TEST(Validator, Tests) {
         {"line end after B", "5 10\r\n", fail("Unexpected character #13, but ' ' expected")},
         {"letter", "5 x 5\r\n", fail("Expected integer, but \"x\" found")},
         {"leading zero", "5 010 5\r\n", fail("Expected integer, but \"010\" found")},
-        {"beyond 32 bits", "5 10 99999999999\r\n", fail("Expected int32, but \"99999999999\" found")},
+        {"beyond 32 bits", "5 10 99999999999\r\n",
+         fail("Expected int32, but \"99999999999\" found")},
         {"wraps past 64 bits", "5 10 18446744073709551616\r\n",
          fail("Expected int64, but \"18446744073709551616\" found")},
         {"empty input", "", fail("Unexpected end of file - token expected")},
@@ -72,15 +73,22 @@ TEST(Validator, LineEndAndFileEnd) {
     const std::string values = "5 10 5";
     expectVerdicts({
         {"CR LF then the end", values + "\r\n", ""},
-        {"CR LF then 0x1A and more", values + "\r\n\x1a" "garbage\r\n", ""},
-        {"CR LF then 0xFF and more", values + "\r\n\xff" "garbage", ""},
+        {"CR LF then 0x1A and more",
+         values + "\r\n\x1a"
+                  "garbage\r\n",
+         ""},
+        {"CR LF then 0xFF and more",
+         values + "\r\n\xff"
+                  "garbage",
+         ""},
         {"CR LF then 0x1A 0x1A", values + "\r\n\x1a\x1a", ""},
         {"LF alone", values + "\n", fail("Expected EOLN")},
         {"LF CR", values + "\n\r", fail("Expected EOLN")},
         {"CR CR LF", values + "\r\r\n", fail("Expected EOLN")},
         {"CR space", values + "\r ", fail("Expected EOLN")},
         {"CR last", values + "\r", fail("Expected EOLN")},
-        {"0x1A instead of the line end", values + "\x1a", fail("Expected integer, but \"5\x1a\" found")},
+        {"0x1A instead of the line end", values + "\x1a",
+         fail("Expected integer, but \"5\x1a\" found")},
         {"tab", values + "\t\r\n", fail("Expected EOLN")},
         {"CR LF CR LF", values + "\r\n\r\n", fail("Expected EOF")},
         {"CR LF LF", values + "\r\n\n", fail("Expected EOF")},
@@ -96,18 +104,37 @@ TEST(Validator, ByteFFEndsATokenAnywhere) {
     expectVerdicts({
         {"after n", "5\xff 10 5\r\n", ""},
         {"after B", "5 10\xff 5\r\n", ""},
-        {"after n, twice", "5\xff\xff 10 5\r\n", fail("Unexpected character '\xff', but ' ' expected")},
-        {"before a token", "5 \xff" "10 5\r\n", fail("Unexpected end of file - token expected")},
-        {"0x1A before a token", "5 \x1a" "10 5\r\n", fail("Unexpected end of file - token expected")},
+        {"after n, twice", "5\xff\xff 10 5\r\n",
+         fail("Unexpected character '\xff', but ' ' expected")},
+        {"before a token",
+         "5 \xff"
+         "10 5\r\n",
+         fail("Unexpected end of file - token expected")},
+        {"0x1A before a token",
+         "5 \x1a"
+         "10 5\r\n",
+         fail("Unexpected end of file - token expected")},
     });
 }
 
 TEST(Validator, NulBytesAreNoDigits) {
     expectVerdicts({
         {"NUL after n", "5\0 10 5\r\n"s, fail("Expected integer, but \"5\0\" found"s)},
-        {"NUL before n", "\0" "5 10 5\r\n"s, fail("Expected integer, but \"\0" "5\" found"s)},
-        {"NUL inside T", "5 10 4\0" "2\r\n"s, fail("Expected integer, but \"4\0" "2\" found"s)},
-        {"NUL for the space", "5\0" "10 5\r\n"s, fail("Expected integer, but \"5\0" "10\" found"s)},
+        {"NUL before n",
+         "\0"
+         "5 10 5\r\n"s,
+         fail("Expected integer, but \"\0"
+              "5\" found"s)},
+        {"NUL inside T",
+         "5 10 4\0"
+         "2\r\n"s,
+         fail("Expected integer, but \"4\0"
+              "2\" found"s)},
+        {"NUL for the space",
+         "5\0"
+         "10 5\r\n"s,
+         fail("Expected integer, but \"5\0"
+              "10\" found"s)},
         {"NUL for the second space", "5 10\0"s, fail("Expected integer, but \"10\0\" found"s)},
         {"NUL for the line end", "5 10 5\0\r\n"s, fail("Expected integer, but \"5\0\" found"s)},
     });
@@ -117,9 +144,12 @@ TEST(Validator, LongTokenIsQuotedWhole) {
     const std::string digits(1000, '7');
     const std::string letters(200000, 'q');  // spans several read blocks
     expectVerdicts({
-        {"1000 digits as n", digits + " 10 5\r\n", fail("Expected integer, but \"" + digits + "\" found")},
-        {"1000 digits as T", "5 10 " + digits + "\r\n", fail("Expected integer, but \"" + digits + "\" found")},
-        {"letters to the end", "5 " + letters, fail("Expected integer, but \"" + letters + "\" found")},
+        {"1000 digits as n", digits + " 10 5\r\n",
+         fail("Expected integer, but \"" + digits + "\" found")},
+        {"1000 digits as T", "5 10 " + digits + "\r\n",
+         fail("Expected integer, but \"" + digits + "\" found")},
+        {"letters to the end", "5 " + letters,
+         fail("Expected integer, but \"" + letters + "\" found")},
     });
 }
 
@@ -128,8 +158,10 @@ TEST(Validator, MegabytesTokenIsQuotedWhole) {
     const std::string digits(5 << 20, '1');
     expectVerdicts({
         {"to the end", digits, fail("Expected integer, but \"" + digits + "\" found")},
-        {"then the values", digits + " 10 5\r\n", fail("Expected integer, but \"" + digits + "\" found")},
-        {"then 0xFF", "5 " + digits + "\xff", fail("Expected integer, but \"" + digits + "\" found")},
+        {"then the values", digits + " 10 5\r\n",
+         fail("Expected integer, but \"" + digits + "\" found")},
+        {"then 0xFF", "5 " + digits + "\xff",
+         fail("Expected integer, but \"" + digits + "\" found")},
     });
 }
 
@@ -174,7 +206,9 @@ TEST(Validator, TokensInEveryPosition) {
         {"100000000000000000000", Kind::Integer},
         {"0000000000000000000", Kind::Integer},
         {"5\x1a", Kind::Integer},
-        {"\x0b" "5", Kind::Integer},
+        {"\x0b"
+         "5",
+         Kind::Integer},
     };
     struct Position {
         const char* name;
@@ -264,6 +298,30 @@ TEST(Validator, StopsAtTheFileEndMarkOfAnOpenPipe) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         EXPECT_EQ(readWholeFile(outputPath), "");
     }
+}
+
+// Nobody reads the verdict: the write fails, and the exit code is still that of the verdict.
+TEST(Validator, VerdictIntoAClosedPipeStillExitsWithThree) {
+    TemporaryDirectory directory;
+    directory.write("stdin", "0 10 5\r\n");
+    const std::string inputPath = directory.file("stdin");
+    int fromChild[2];
+    ASSERT_EQ(::pipe(fromChild), 0);
+    ::close(fromChild[0]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(::open(inputPath.c_str(), O_RDONLY), STDIN_FILENO);
+        ::dup2(fromChild[1], STDOUT_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execl(VALIDATOR_PATH, VALIDATOR_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(fromChild[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 }  // namespace
