@@ -51,7 +51,9 @@ int main() {
         return reportFileProblem(problemNotThreeIntegers, 0);
     }
 
-    // Prices are 64-bit: nothing bounds B and T here. Capacities stay below 6e6.
+    // Small count outer, large count inner, both ascending, every step taken; only a strictly
+    // cheaper covering pair replaces the best. Prices are 64-bit: nothing bounds B and T here.
+    // Capacities stay below 6e6.
     const int lastCount = n < largestCount ? n : largestCount;
     long long bestPrice = static_cast<long long>(n) * B;
     int bestLarge = 0;

@@ -55,8 +55,8 @@ int main() {
 
     // Every pair up to n of each kind: small count outer, large count inner, both ascending,
     // and only a strictly cheaper covering pair replaces the best, so the fewest small carriers
-    // win a tie. No pair is skipped unpriced for speed. Within the limits every price stays
-    // below 2e8 and every capacity below 6e6.
+    // win a tie. Both loops run to their ends, all (n + 1)^2 steps, with no shortcut. Within the
+    // limits every price stays below 2e8 and every capacity below 6e6.
     int bestPrice = n * T;
     int bestLarge = 0;
     int bestSmall = n;

@@ -147,6 +147,7 @@ void checkLoad(const Load& load) {
     if (smallCheaperPerUnit) {
         EXPECT_EQ(printed["haul_greedy_roundup"], allSmall);
         EXPECT_EQ(printed["haul_greedy"], allSmall);
+        EXPECT_LE(printed["haul_qz_ok"].large, 1);
         if (printed["haul_qz_ok"] != allSmall) {
             EXPECT_TRUE(25 * load.T < 2 * load.B && load.B < 13 * load.T)
                 << "one large carrier can only pay off between 12.5 T and 13 T";

@@ -1,0 +1,82 @@
+// The runner's own cost per run, on a fixture solution that exits at once: a bare spawn and
+// wait (the floor), one process under the runner's limits and watch, and a whole judged run
+// (fresh directory, "haul.in", the solution, the checker, the clean-up).
+// Run: build/release/runner/runner_benchmark
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runner/judging.h"
+#include "runner/sandbox.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixtureBuild = FIXTURE_BUILD_DIR;
+const std::string exitAtOnce = fixtureBuild + "/solutions/fx_accept";
+
+struct Scratch {
+    fs::path root;
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "runner-benchmark-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        std::ofstream(root / "haul.in") << "1 2\n";
+        std::ofstream(root / "test.in") << "1 2\n";
+        std::ofstream(root / "test.ans") << "3\n";
+    }
+    ~Scratch() { fs::remove_all(root); }
+};
+
+void plainSpawn(benchmark::State& state) {
+    Scratch scratch;
+    fs::current_path(scratch.root);
+    char* argv[] = {const_cast<char*>(exitAtOnce.c_str()), nullptr};
+    for (auto _ : state) {
+        pid_t pid;
+        posix_spawn(&pid, exitAtOnce.c_str(), nullptr, nullptr, argv, environ);
+        int status;
+        waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void limitedProcess(benchmark::State& state) {
+    Scratch scratch;
+    runner::ProcessSpec spec;
+    spec.program = exitAtOnce;
+    spec.workingDirectory = scratch.root.string();
+    runner::ProcessLimits limits;
+    limits.cpuSeconds = 1.5;
+    limits.wallSeconds = 3;
+    limits.addressSpaceBytes = 256u << 20;
+    limits.fileSizeBytes = 64u << 20;
+    limits.forbidNewProcesses = true;
+    for (auto _ : state) benchmark::DoNotOptimize(runner::runProcess(spec, limits));
+}
+BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void judgedRun(benchmark::State& state) {
+    Scratch scratch;
+    runner::TestCase test{"001", "bench", (scratch.root / "test.in").string(), (scratch.root / "test.ans").string()};
+    runner::JudgeSettings settings;
+    settings.checkerPath = fixtureBuild + "/checker/checker";
+    settings.workRoot = scratch.root.string();
+    for (auto _ : state) benchmark::DoNotOptimize(runner::judgeRun(exitAtOnce, test, settings));
+}
+BENCHMARK(judgedRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    runner::installProcessGuard();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
