@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -73,7 +74,7 @@ std::string readWholeFile(const std::string& path) {
 }
 
 ChildResult runChild(const std::string& givenProgram, const std::vector<std::string>& arguments,
-                     const std::string& input) {
+                     const std::string& input, std::size_t addressSpaceLimit) {
     // The child starts in the temporary directory, so a relative path would no longer resolve.
     const std::string program = std::filesystem::absolute(givenProgram).string();
     TemporaryDirectory directory;
@@ -90,6 +91,10 @@ ChildResult runChild(const std::string& givenProgram, const std::vector<std::str
         ::dup2(openOrDie(inputPath, O_RDONLY), STDIN_FILENO);
         ::dup2(openOrDie(outputPath, O_WRONLY | O_CREAT | O_TRUNC), STDOUT_FILENO);
         ::dup2(openOrDie(errorPath, O_WRONLY | O_CREAT | O_TRUNC), STDERR_FILENO);
+        if (addressSpaceLimit != 0) {
+            const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(kExecFailed);
+        }
         ::execv(program.c_str(), argv.data());
         _exit(kExecFailed);
     }

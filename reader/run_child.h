@@ -2,6 +2,7 @@
 // temporary directory, and collects its exit code and its output bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,10 @@ struct ChildResult {
     std::string errors;  // standard error, every byte
 };
 
-// Standard output and standard error go to files, so no byte is lost or reordered.
+// Standard output and standard error go to files, so no byte is lost or reordered. A non-zero
+// `addressSpaceLimit` caps the child's memory (in bytes), to watch it run out.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& input);
+                     const std::string& input, std::size_t addressSpaceLimit = 0);
 
 // Whether a pseudo-terminal can be had here (some containers have none).
 bool terminalsAvailable();

@@ -95,8 +95,12 @@ int runnerMain(int argc, char** argv) {
     runner::installProcessGuard();
     runner::ProgressCallback progress;
     if (terminal) {
-        progress = [](std::size_t done, std::size_t total) {
-            std::printf("\r\033[Krunning solutions: %zu of %zu", done, total);
+        progress = [](const std::string& phase, std::size_t done, std::size_t total) {
+            if (total == 0) {
+                std::printf("\r\033[K%s", phase.c_str());
+            } else {
+                std::printf("\r\033[K%s: %zu of %zu", phase.c_str(), done, total);
+            }
             std::fflush(stdout);
         };
     }

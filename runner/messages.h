@@ -160,6 +160,11 @@ inline std::string packageNotSound(int mismatches) {
     return "package NOT sound: " + std::to_string(mismatches) + (mismatches == 1 ? " mismatch" : " mismatches");
 }
 
+// Progress on a terminal.
+inline std::string progressSelfTests() { return "running the self-tests and validating the tests"; }
+inline std::string progressSolutions() { return "running the solutions"; }
+inline std::string progressRepeats() { return "repeating the runs near a limit"; }
+
 // The command line.
 inline std::string interrupted(int signal) {
     return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";

@@ -251,6 +251,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
         }
     } cleanup{session, configuration.workDirectory};
 
+    if (progress) progress(messages::progressSelfTests(), 0, 0);
     for (SelfTestResult& result : validatorSelfTests(configuration, session)) report.selfTests.push_back(result);
     for (SelfTestResult& result : checkerSelfTests(configuration, session)) report.selfTests.push_back(result);
     for (SelfTestResult& result : testChecks(configuration, report.tests, session)) report.selfTests.push_back(result);
@@ -278,7 +279,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
         std::size_t finished = ++done;
         if (!progress) return;
         std::lock_guard<std::mutex> lock(progressMutex);
-        progress(finished, jobs.size());
+        progress(messages::progressSolutions(), finished, jobs.size());
     };
     runInParallel(jobs.size(), configuration.jobs, [&](std::size_t i) {
         SolutionResult& solution = report.solutions[jobs[i].solution];
@@ -287,6 +288,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
     });
 
     // Repeated one at a time, so the machine is as quiet as the runner can make it.
+    if (progress) progress(messages::progressRepeats(), 0, 0);
     for (SolutionResult& solution : report.solutions) {
         for (std::size_t test = 0; test < solution.runs.size() && !interruptRequested(); ++test) {
             RunRecord& run = solution.runs[test];

@@ -25,8 +25,8 @@ struct PackageConfiguration {
     double wallLimitSeconds = 0;       // 0: twice the stop limit
 };
 
-// Reports the runs done so far out of all there are to do.
-using ProgressCallback = std::function<void(std::size_t done, std::size_t total)>;
+// Reports the phase the run is in and, where it counts runs, how many are done out of all.
+using ProgressCallback = std::function<void(const std::string& phase, std::size_t done, std::size_t total)>;
 
 // Throws DeclarationError, TestSetError or std::runtime_error when the package cannot be run at
 // all (a declaration unreadable, a jury program missing); anything that only fails the package

@@ -165,6 +165,20 @@ TEST(Validator, MegabytesTokenIsQuotedWhole) {
     });
 }
 
+// A token larger than the memory the process may have is a failed test, not a crash. The
+// sanitizers' runtime cannot live under an address-space limit, so only the plain build runs it.
+TEST(Validator, TokenBeyondTheMemoryLimitIsAVerdict) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits do not apply under the address sanitizer";
+#else
+    const std::string digits(80 << 20, '3');
+    const ChildResult result = runChild(VALIDATOR_PATH, {}, digits, std::size_t{48} << 20);
+    EXPECT_EQ(result.output, fail("Not enough memory to hold the token"));
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.errors, "");
+#endif
+}
+
 enum class Kind { Value, Integer, Int64, Int32 };
 
 // Each token in the place of n, of B and of T; the other values are valid. A token that is an
