@@ -23,6 +23,7 @@ constexpr std::size_t kLargeToken = 4096;
 constexpr std::size_t kQuoteRoom = 256;
 constexpr std::size_t kLargePagesWorthIt = std::size_t{1} << 22;
 constexpr std::size_t kBoundedGrowth = std::size_t{1} << 20;
+constexpr std::size_t kSteepGrowth = 16;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -112,22 +113,28 @@ void ByteBuffer::appendToToken(std::FILE* handle, std::string& token, const unsi
     const std::size_t needed = token.size() + length;
     const std::size_t room = needed > kLargeToken ? kQuoteRoom : 0;
     if (needed + room > token.capacity()) {
+        const std::size_t doubled = std::max(2 * token.capacity(), needed + room);
         bool reserved = false;
         if (needed > kBoundedGrowth) {
-            // In a regular file the rest of the data bounds the token. Reserving that at once,
-            // instead of a chain of doublings that each copy into fresh memory, touches every
-            // byte once; untouched reserved memory costs nothing. If so much cannot even be
-            // reserved, doubling goes on.
+            // Each growth copies the token into fresh memory, and touching fresh memory is what
+            // costs. In a regular file the rest of the data bounds the token, so that much is
+            // reserved at once; from a pipe the reservation grows steeply, so only few copies
+            // are made. Reserved memory that is never touched costs nothing, and when so much
+            // cannot be reserved, plain doubling goes on.
             const std::size_t left = bytesLeft(handle, bufferedAfterRun);
+            std::size_t wanted = kSteepGrowth * token.capacity();
             if (left != kUnknownSize && left < token.max_size() - needed - room) {
+                wanted = needed + left + room;
+            }
+            if (wanted > doubled && wanted < token.max_size()) {
                 try {
-                    token.reserve(needed + left + room);
+                    token.reserve(wanted);
                     reserved = true;
                 } catch (const std::bad_alloc&) {
                 }
             }
         }
-        if (!reserved) token.reserve(std::max(2 * token.capacity(), needed + room));
+        if (!reserved) token.reserve(doubled);
         if (token.capacity() >= kLargePagesWorthIt) adviseLargePages(token);
     }
     token.append(reinterpret_cast<const char*>(run), length);

@@ -74,44 +74,62 @@ std::string readWholeFile(const std::string& path) {
 }
 
 ChildResult runChild(const std::string& givenProgram, const std::vector<std::string>& arguments,
-                     const std::string& input, std::size_t addressSpaceLimit) {
+                     const std::string& input, const ChildOptions& options) {
     // The child starts in the temporary directory, so a relative path would no longer resolve.
     const std::string program = std::filesystem::absolute(givenProgram).string();
     TemporaryDirectory directory;
-    directory.write("stdin", input);
     const std::string inputPath = directory.file("stdin");
     const std::string outputPath = directory.file("stdout");
     const std::string errorPath = directory.file("stderr");
     std::vector<char*> argv = argumentVector(program, arguments);
+    int toChild[2] = {-1, -1};
+    if (options.inputThroughPipe) {
+        if (::pipe(toChild) != 0) throw std::runtime_error("pipe failed");
+    } else {
+        directory.write("stdin", input);
+    }
 
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         if (::chdir(directory.path().c_str()) != 0) _exit(kExecFailed);
-        ::dup2(openOrDie(inputPath, O_RDONLY), STDIN_FILENO);
+        if (options.inputThroughPipe) {
+            ::dup2(toChild[0], STDIN_FILENO);
+            ::close(toChild[0]);
+            ::close(toChild[1]);
+        } else {
+            ::dup2(openOrDie(inputPath, O_RDONLY), STDIN_FILENO);
+        }
         ::dup2(openOrDie(outputPath, O_WRONLY | O_CREAT | O_TRUNC), STDOUT_FILENO);
         ::dup2(openOrDie(errorPath, O_WRONLY | O_CREAT | O_TRUNC), STDERR_FILENO);
-        if (addressSpaceLimit != 0) {
-            const rlimit limit{addressSpaceLimit, addressSpaceLimit};
+        if (options.addressSpaceLimit != 0) {
+            const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
             if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(kExecFailed);
         }
         ::execv(program.c_str(), argv.data());
         _exit(kExecFailed);
+    }
+    if (options.inputThroughPipe) {
+        ::close(toChild[0]);
+        // The child may stop reading early; its leaving must not end this process.
+        const auto previous = ::signal(SIGPIPE, SIG_IGN);
+        std::size_t written = 0;
+        while (written < input.size()) {
+            const ssize_t put = ::write(toChild[1], input.data() + written, input.size() - written);
+            if (put > 0) {
+                written += static_cast<std::size_t>(put);
+            } else if (put < 0 && errno != EINTR) {
+                break;
+            }
+        }
+        ::close(toChild[1]);
+        ::signal(SIGPIPE, previous);
     }
     ChildResult result;
     result.exitCode = waitForExit(child);
     result.output = readWholeFile(outputPath);
     result.errors = readWholeFile(errorPath);
     return result;
-}
-
-bool terminalsAvailable() {
-    int master = -1;
-    int terminal = -1;
-    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return false;
-    ::close(master);
-    ::close(terminal);
-    return true;
 }
 
 ChildResult runChildOnTerminal(const std::string& program,

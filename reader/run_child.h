@@ -12,10 +12,14 @@ struct ChildResult {
     std::string errors;  // standard error, every byte
 };
 
-// Standard output and standard error go to files, so no byte is lost or reordered. A non-zero
-// `addressSpaceLimit` caps the child's memory (in bytes), to watch it run out.
+struct ChildOptions {
+    std::size_t addressSpaceLimit = 0;  // caps the child's memory (bytes) when not 0
+    bool inputThroughPipe = false;      // standard input a pipe instead of a regular file
+};
+
+// Standard output and standard error go to files, so no byte is lost or reordered.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& input, std::size_t addressSpaceLimit = 0);
+                     const std::string& input, const ChildOptions& options = ChildOptions());
 
 // Whether a pseudo-terminal can be had here (some containers have none).
 bool terminalsAvailable();

@@ -72,7 +72,7 @@ std::string endText(const Attempt& attempt) {
     } else if (process.signal == SIGXFSZ) {
         text = messages::outputLimitExceeded();
     } else {
-        const char* name = strsignal(process.signal);
+        const char* name = sigdescr_np(process.signal);  // unlike strsignal, safe on many threads
         text = messages::killedBySignal(process.signal, name ? name : "");
     }
     if (!attempt.errorText.empty()) text += ": " + attempt.errorText;

@@ -273,6 +273,12 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
         report.solutions.push_back(solution);
     }
 
+    // Runs that may go on to the stop limit start first, so they overlap the many quick ones
+    // instead of trailing after them.
+    std::stable_partition(jobs.begin(), jobs.end(), [&](const Job& job) {
+        return report.solutions[job.solution].declaration.permitted.count(Verdict::TimeLimit) > 0;
+    });
+
     std::atomic<std::size_t> done{0};
     std::mutex progressMutex;
     auto reportProgress = [&] {

@@ -25,9 +25,9 @@ struct Case {
 
 std::string fail(const std::string& message) { return "FAIL " + message + " (stdin)\n"; }
 
-void expectVerdicts(const std::vector<Case>& cases) {
+void expectVerdicts(const std::vector<Case>& cases, const ChildOptions& options = ChildOptions()) {
     for (const Case& row : cases) {
-        const ChildResult result = runChild(VALIDATOR_PATH, {}, row.input);
+        const ChildResult result = runChild(VALIDATOR_PATH, {}, row.input, options);
         EXPECT_EQ(result.output, row.output) << row.name;
         EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name;
         EXPECT_EQ(result.errors, "") << row.name;
@@ -35,7 +35,7 @@ void expectVerdicts(const std::vector<Case>& cases) {
 }
 
 TEST(Validator, Tests) {
-    expectVerdicts({
+    const std::vector<Case> cases = {
         {"sample", "5 10 5\r\n", ""},
         {"least values", "1 2 1\r\n", ""},
         {"greatest values", "100000 1000 999\r\n", ""},
@@ -65,7 +65,10 @@ TEST(Validator, Tests) {
         {"empty input", "", fail("Unexpected end of file - token expected")},
         {"tab as separator", "5\t10 5\r\n", fail("Unexpected character '\t', but ' ' expected")},
         {"input ends after B", "5 10", fail("Unexpected character '\xff', but ' ' expected")},
-    });
+    };
+    expectVerdicts(cases);
+    SCOPED_TRACE("through a pipe");
+    expectVerdicts(cases, {0, true});
 }
 
 // The bytes after the last value, as whole tests.
@@ -153,16 +156,20 @@ TEST(Validator, LongTokenIsQuotedWhole) {
     });
 }
 
-// Above a megabyte the token's memory is reserved from the size of the rest of the file.
+// Above a megabyte a token grows differently from a file (whose size bounds it) and from a pipe.
 TEST(Validator, MegabytesTokenIsQuotedWhole) {
     const std::string digits(5 << 20, '1');
-    expectVerdicts({
-        {"to the end", digits, fail("Expected integer, but \"" + digits + "\" found")},
-        {"then the values", digits + " 10 5\r\n",
-         fail("Expected integer, but \"" + digits + "\" found")},
-        {"then 0xFF", "5 " + digits + "\xff",
-         fail("Expected integer, but \"" + digits + "\" found")},
-    });
+    const std::string verdict = fail("Expected integer, but \"" + digits + "\" found");
+    for (const bool throughPipe : {false, true}) {
+        SCOPED_TRACE(throughPipe ? "pipe" : "file");
+        expectVerdicts(
+            {
+                {"to the end", digits, verdict},
+                {"then the values", digits + " 10 5\r\n", verdict},
+                {"then 0xFF", "5 " + digits + "\xff", verdict},
+            },
+            {0, throughPipe});
+    }
 }
 
 // A token larger than the memory the process may have is a failed test, not a crash. The
@@ -172,7 +179,7 @@ TEST(Validator, TokenBeyondTheMemoryLimitIsAVerdict) {
     GTEST_SKIP() << "address-space limits do not apply under the address sanitizer";
 #else
     const std::string digits(80 << 20, '3');
-    const ChildResult result = runChild(VALIDATOR_PATH, {}, digits, std::size_t{48} << 20);
+    const ChildResult result = runChild(VALIDATOR_PATH, {}, digits, {std::size_t{48} << 20, false});
     EXPECT_EQ(result.output, fail("Not enough memory to hold the token"));
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.errors, "");
