@@ -122,11 +122,13 @@ void ByteBuffer::appendToToken(std::FILE* handle, std::string& token, const unsi
             // are made. Reserved memory that is never touched costs nothing, and when so much
             // cannot be reserved, plain doubling goes on.
             const std::size_t left = bytesLeft(handle, bufferedAfterRun);
-            std::size_t wanted = kSteepGrowth * token.capacity();
+            std::size_t wanted = token.capacity() < token.max_size() / kSteepGrowth
+                                     ? kSteepGrowth * token.capacity()
+                                     : doubled;
             if (left != kUnknownSize && left < token.max_size() - needed - room) {
                 wanted = needed + left + room;
             }
-            if (wanted > doubled && wanted < token.max_size()) {
+            if (wanted != doubled) {
                 try {
                     token.reserve(wanted);
                     reserved = true;

@@ -132,6 +132,15 @@ ChildResult runChild(const std::string& givenProgram, const std::vector<std::str
     return result;
 }
 
+bool terminalsAvailable() {
+    int master = -1;
+    int terminal = -1;
+    if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) != 0) return false;
+    ::close(master);
+    ::close(terminal);
+    return true;
+}
+
 ChildResult runChildOnTerminal(const std::string& program,
                                const std::vector<std::string>& arguments,
                                const std::string& input) {

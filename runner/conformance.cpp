@@ -34,7 +34,8 @@ void checkConformance(PackageReport& report) {
         std::size_t mismatchesBefore = report.mismatches.size();
         solution.matched = false;
         if (!solution.programFound) {
-            report.mismatches.push_back(messages::solutionMissing(declaration.name, solution.programPath));
+            report.mismatches.push_back(
+                messages::solutionMissing(declaration.name, solution.programPath));
             continue;
         }
         std::set<Verdict> seen;
@@ -52,32 +53,39 @@ void checkConformance(PackageReport& report) {
             if (!declaration.permitted.count(run.verdict)) {
                 report.mismatches.push_back(messages::runNotPermitted(
                     declaration.name, test.id, test.planLine, verdictCode(run.verdict),
-                    messages::share(run.timeSeconds, timeLimit), verdictList(declaration.permitted), run.message));
+                    messages::share(run.timeSeconds, timeLimit), verdictList(declaration.permitted),
+                    run.message));
             }
             if (run.verdict == Verdict::Accepted && declaration.mustBeAccepted()) {
                 if (run.timeSeconds > timeLimit / 2) {
-                    report.mismatches.push_back(messages::acceptedTooSlowly(
-                        declaration.name, test.id, test.planLine, messages::share(run.timeSeconds, timeLimit)));
+                    report.mismatches.push_back(
+                        messages::acceptedTooSlowly(declaration.name, test.id, test.planLine,
+                                                    messages::share(run.timeSeconds, timeLimit)));
                 }
-                if (!report.slowestAccepted || run.timeSeconds > report.slowestAccepted->timeSeconds) {
+                if (!report.slowestAccepted ||
+                    run.timeSeconds > report.slowestAccepted->timeSeconds) {
                     report.slowestAccepted = NotableRun{declaration.name, test.id, run.timeSeconds};
                 }
             }
-            if (run.verdict == Verdict::TimeLimit && declaration.required.count(Verdict::TimeLimit)) {
-                if (!report.fastestTimeLimit || run.timeSeconds < report.fastestTimeLimit->timeSeconds) {
-                    report.fastestTimeLimit = NotableRun{declaration.name, test.id, run.timeSeconds};
+            if (run.verdict == Verdict::TimeLimit &&
+                declaration.required.count(Verdict::TimeLimit)) {
+                if (!report.fastestTimeLimit ||
+                    run.timeSeconds < report.fastestTimeLimit->timeSeconds) {
+                    report.fastestTimeLimit =
+                        NotableRun{declaration.name, test.id, run.timeSeconds};
                 }
             }
             pastStopLimit = pastStopLimit || ranPastStopLimit(run, stopSeconds);
         }
         for (Verdict verdict : declaration.required) {
             if (!seen.count(verdict)) {
-                report.mismatches.push_back(messages::requiredNeverSeen(declaration.name, verdictCode(verdict)));
+                report.mismatches.push_back(
+                    messages::requiredNeverSeen(declaration.name, verdictCode(verdict)));
             }
         }
         if (declaration.required.count(Verdict::TimeLimit) && !pastStopLimit && slowest) {
-            std::string slowestText = messages::share(slowest->timeSeconds, timeLimit) + " on test " +
-                                      report.tests[slowestIndex].id;
+            std::string slowestText = messages::share(slowest->timeSeconds, timeLimit) +
+                                      " on test " + report.tests[slowestIndex].id;
             report.mismatches.push_back(messages::neverPastStopLimit(
                 declaration.name, slowestText, messages::fixed(report.stopFactor, 2)));
         }

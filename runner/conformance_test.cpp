@@ -51,25 +51,43 @@ TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
     };
     const Row rows[] = {
         {"accepted everywhere", "s: {permitted: [AC]}", {{AC, 0.1}, {AC, 0.5}}, {}},
-        {"verdict not permitted", "s: {permitted: [AC]}", {{AC, 0.1}, {WA, 0.25}},
-         {"s on test 002 (gen 002): WA at 0.25 of the time limit, not permitted (permitted: AC); \"WA message\""}},
-        {"checker failure is never permitted", "s: {}", {{FAIL, 0.1}},
-         {"s on test 001 (gen 001): FAIL at 0.10 of the time limit, not permitted (permitted: AC WA PE TLE MLE "
+        {"verdict not permitted",
+         "s: {permitted: [AC]}",
+         {{AC, 0.1}, {WA, 0.25}},
+         {"s on test 002 (gen 002): WA at 0.25 of the time limit, not permitted (permitted: AC); "
+          "\"WA message\""}},
+        {"checker failure is never permitted",
+         "s: {}",
+         {{FAIL, 0.1}},
+         {"s on test 001 (gen 001): FAIL at 0.10 of the time limit, not permitted (permitted: AC "
+          "WA PE TLE MLE "
           "RTE); \"FAIL message\""}},
-        {"required verdict missing", "s: {permitted: [AC, WA], required: [WA]}", {{AC, 0.1}, {AC, 0.1}},
+        {"required verdict missing",
+         "s: {permitted: [AC, WA], required: [WA]}",
+         {{AC, 0.1}, {AC, 0.1}},
          {"s: never got WA, which it is required to get"}},
-        {"every required verdict is needed", "s: {permitted: [AC, WA, RTE], required: [WA, RTE]}",
+        {"every required verdict is needed",
+         "s: {permitted: [AC, WA, RTE], required: [WA, RTE]}",
          {{WA, 0.1}, {AC, 0.1}},
          {"s: never got RTE, which it is required to get"}},
-        {"must-accept over half the limit", "s: {permitted: [AC]}", {{AC, 0.51}, {AC, 0.2}},
+        {"must-accept over half the limit",
+         "s: {permitted: [AC]}",
+         {{AC, 0.51}, {AC, 0.2}},
          {"s on test 001 (gen 001): accepted at 0.51 of the time limit, more than half of it"}},
         {"half rule only for must-accept", "s: {permitted: [AC, TLE]}", {{AC, 0.9}}, {}},
-        {"stopped at the limit counts as past it", "s: {permitted: [AC, TLE], required: [TLE]}",
-         {{AC, 0.1}, {TLE, 1.5, true}}, {}},
-        {"past the stop limit by itself", "s: {permitted: [TLE], required: [TLE]}", {{TLE, 1.6}}, {}},
-        {"over the limit but not past the stop limit", "s: {permitted: [AC, TLE], required: [TLE]}",
+        {"stopped at the limit counts as past it",
+         "s: {permitted: [AC, TLE], required: [TLE]}",
+         {{AC, 0.1}, {TLE, 1.5, true}},
+         {}},
+        {"past the stop limit by itself",
+         "s: {permitted: [TLE], required: [TLE]}",
+         {{TLE, 1.6}},
+         {}},
+        {"over the limit but not past the stop limit",
+         "s: {permitted: [AC, TLE], required: [TLE]}",
          {{AC, 0.3}, {TLE, 1.2}},
-         {"s: required to exceed the time limit, but no run went on past 1.50 of it (slowest: 1.20 on test 002)"}},
+         {"s: required to exceed the time limit, but no run went on past 1.50 of it (slowest: 1.20 "
+          "on test 002)"}},
     };
     for (const Row& row : rows) {
         PackageReport report = reportWith(row.declaration, row.runs);
@@ -82,7 +100,8 @@ TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
 
 TEST(Conformance, TimingFiguresComeFromTheSolutionsTheyConcern) {
     PackageReport report = reportWith("fast: {permitted: [AC]}", {{AC, 0.1}, {AC, 0.3}});
-    PackageReport slow = reportWith("slow: {permitted: [AC, TLE], required: [TLE]}", {{AC, 0.45}, {TLE, 1.5, true}});
+    PackageReport slow =
+        reportWith("slow: {permitted: [AC, TLE], required: [TLE]}", {{AC, 0.45}, {TLE, 1.5, true}});
     PackageReport loose = reportWith("loose: {permitted: [AC, WA, TLE]}", {{AC, 0.49}, {TLE, 1.1}});
     report.solutions.push_back(slow.solutions[0]);
     report.solutions.push_back(loose.solutions[0]);
@@ -103,8 +122,8 @@ TEST(Conformance, MissingProgramAndFailedSelfTestAreMismatches) {
     report.selfTests.push_back({"validator", "a", true, ""});
     report.selfTests.push_back({"checker", "b", false, "checker self-test b: broken"});
     checkConformance(report);
-    EXPECT_EQ(report.mismatches,
-              (std::vector<std::string>{"checker self-test b: broken", "s: no program at /build/solutions/s"}));
+    EXPECT_EQ(report.mismatches, (std::vector<std::string>{"checker self-test b: broken",
+                                                           "s: no program at /build/solutions/s"}));
     EXPECT_FALSE(report.solutions[0].matched);
 }
 

@@ -47,16 +47,19 @@ double positiveNumber(const YAML::Node& node, const std::string& fileName, const
 std::uint64_t mebibytes(double value, const std::string& fileName, const std::string& key) {
     // Far beyond any machine, and keeps the conversion to bytes defined.
     constexpr double largestMebibytes = 1024.0 * 1024.0 * 1024.0;
-    if (value > largestMebibytes) throw DeclarationError(messages::notAPositiveNumber(fileName, key));
+    if (value > largestMebibytes)
+        throw DeclarationError(messages::notAPositiveNumber(fileName, key));
     return static_cast<std::uint64_t>(value * bytesPerMebibyte);
 }
 
 std::set<Verdict> verdictList(const YAML::Node& node, const std::string& fileName,
                               const std::string& solution, const std::string& key) {
-    if (!node.IsSequence()) throw DeclarationError(messages::notAVerdictList(fileName, solution, key));
+    if (!node.IsSequence())
+        throw DeclarationError(messages::notAVerdictList(fileName, solution, key));
     std::set<Verdict> verdicts;
     for (const YAML::Node& item : node) {
-        if (!item.IsScalar()) throw DeclarationError(messages::notAVerdictList(fileName, solution, key));
+        if (!item.IsScalar())
+            throw DeclarationError(messages::notAVerdictList(fileName, solution, key));
         std::string code = item.Scalar();
         std::optional<Verdict> verdict = parseDeclarableVerdict(code);
         if (!verdict) throw DeclarationError(messages::unknownVerdict(fileName, solution, code));
@@ -84,13 +87,14 @@ ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string&
         throw DeclarationError(messages::missingKey(fileName, "limits"));
     }
     YAML::Node limits = root["limits"];
-    if (!limits["time_limit"]) throw DeclarationError(messages::missingKey(fileName, "limits.time_limit"));
+    if (!limits["time_limit"])
+        throw DeclarationError(messages::missingKey(fileName, "limits.time_limit"));
     if (!limits["memory"]) throw DeclarationError(messages::missingKey(fileName, "limits.memory"));
 
     ProblemLimits result;
     result.timeLimitSeconds = positiveNumber(limits["time_limit"], fileName, "limits.time_limit");
-    result.memoryLimitBytes =
-        mebibytes(positiveNumber(limits["memory"], fileName, "limits.memory"), fileName, "limits.memory");
+    result.memoryLimitBytes = mebibytes(positiveNumber(limits["memory"], fileName, "limits.memory"),
+                                        fileName, "limits.memory");
     double outputMebibytes = limits["output"]
                                  ? positiveNumber(limits["output"], fileName, "limits.output")
                                  : defaultOutputLimitMebibytes;
@@ -105,7 +109,8 @@ ProblemLimits loadProblemLimits(const std::string& path) {
 std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
                                                   const std::string& fileName) {
     YAML::Node root = parseYaml(yamlText, fileName);
-    if (!root.IsMap() || root.size() == 0) throw DeclarationError(messages::noSolutionsDeclared(fileName));
+    if (!root.IsMap() || root.size() == 0)
+        throw DeclarationError(messages::noSolutionsDeclared(fileName));
 
     std::vector<SolutionDeclaration> declarations;
     std::set<std::string> seen;
@@ -127,22 +132,24 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
             }
         }
         if (body["permitted"]) {
-            declaration.permitted = verdictList(body["permitted"], fileName, declaration.name, "permitted");
+            declaration.permitted =
+                verdictList(body["permitted"], fileName, declaration.name, "permitted");
         } else {
             for (Verdict verdict : allVerdicts) {
                 if (verdict != Verdict::CheckerFailure) declaration.permitted.insert(verdict);
             }
         }
         if (body["required"]) {
-            declaration.required = verdictList(body["required"], fileName, declaration.name, "required");
+            declaration.required =
+                verdictList(body["required"], fileName, declaration.name, "required");
         }
         if (declaration.permitted.empty()) {
             throw DeclarationError(messages::nothingPermitted(fileName, declaration.name));
         }
         for (Verdict verdict : declaration.required) {
             if (!declaration.permitted.count(verdict)) {
-                throw DeclarationError(
-                    messages::requiredNotPermitted(fileName, declaration.name, verdictCode(verdict)));
+                throw DeclarationError(messages::requiredNotPermitted(fileName, declaration.name,
+                                                                      verdictCode(verdict)));
             }
         }
         declarations.push_back(declaration);

@@ -34,7 +34,8 @@ std::string formatJsonReport(const PackageReport& report) {
                       {"outputLimitBytes", report.limits.outputLimitBytes},
                       {"processLimitEnforced", report.processLimitEnforced}};
     Json tests = Json::array();
-    for (const TestCase& test : report.tests) tests.push_back({{"id", test.id}, {"plan", test.planLine}});
+    for (const TestCase& test : report.tests)
+        tests.push_back({{"id", test.id}, {"plan", test.planLine}});
     root["tests"] = tests;
 
     Json selfTests = Json::array();

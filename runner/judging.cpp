@@ -46,8 +46,8 @@ struct Attempt {
     std::string errorText;  // the first line the run wrote on standard error
 };
 
-Attempt runSolution(const std::string& solutionPath, const TestCase& test, const std::string& runDirectory,
-                    const ProcessLimits& limits) {
+Attempt runSolution(const std::string& solutionPath, const TestCase& test,
+                    const std::string& runDirectory, const ProcessLimits& limits) {
     fs::path box = fs::path(runDirectory) / "box";
     fs::remove_all(box);
     fs::create_directory(box);
@@ -82,9 +82,10 @@ std::string endText(const Attempt& attempt) {
 // A failed run is a memory-limit run when the limit is what failed it: run again with twice the
 // address space; if that run ends normally, or still fails after holding more than the limit
 // in memory, the limit was the cause.
-bool failedForMemory(const std::string& solutionPath, const TestCase& test, const std::string& runDirectory,
-                     const JudgeSettings& settings) {
-    Attempt probe = runSolution(solutionPath, test, runDirectory, solutionLimits(settings, 2 * settings.memoryLimitBytes));
+bool failedForMemory(const std::string& solutionPath, const TestCase& test,
+                     const std::string& runDirectory, const JudgeSettings& settings) {
+    Attempt probe = runSolution(solutionPath, test, runDirectory,
+                                solutionLimits(settings, 2 * settings.memoryLimitBytes));
     const ProcessResult& process = probe.process;
     if (process.termination == Termination::Exited && process.exitCode == 0) return true;
     return process.peakMemoryBytes > settings.memoryLimitBytes;
@@ -95,7 +96,8 @@ void judgeOutput(RunRecord& record, const TestCase& test, const std::string& run
     fs::path verdictPath = fs::path(runDirectory) / "checker.out";
     ProcessSpec spec;
     spec.program = settings.checkerPath;
-    spec.arguments = {test.inputPath, (fs::path(runDirectory) / "box" / "haul.out").string(), test.answerPath};
+    spec.arguments = {test.inputPath, (fs::path(runDirectory) / "box" / "haul.out").string(),
+                      test.answerPath};
     spec.workingDirectory = runDirectory;
     spec.standardOutput = verdictPath.string();
     ProcessResult checker = runProcess(spec, juryProgramLimits());
@@ -133,9 +135,11 @@ void removeDirectoryTree(const std::string& path) {
     fs::remove_all(path, error);
     if (!error) return;
     // A run may have taken the write or search permission from its own folders.
-    for (auto entry = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, error);
+    for (auto entry = fs::recursive_directory_iterator(
+             path, fs::directory_options::skip_permission_denied, error);
          !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-        if (entry->is_directory(error)) fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        if (entry->is_directory(error))
+            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, error);
     }
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
     fs::remove_all(path, error);
@@ -150,7 +154,8 @@ std::string firstLineOf(const std::string& path, std::size_t limit) {
     return line;
 }
 
-RunRecord judgeRun(const std::string& solutionPath, const TestCase& test, const JudgeSettings& settings) {
+RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
+                   const JudgeSettings& settings) {
     RunRecord record;
     std::string runDirectory = makeTemporaryDirectory(settings.workRoot, "run-");
     struct Cleanup {
@@ -158,16 +163,18 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test, const 
         ~Cleanup() { removeDirectoryTree(path); }
     } cleanup{runDirectory};
 
-    Attempt attempt = runSolution(solutionPath, test, runDirectory, solutionLimits(settings, settings.memoryLimitBytes));
+    Attempt attempt = runSolution(solutionPath, test, runDirectory,
+                                  solutionLimits(settings, settings.memoryLimitBytes));
     const ProcessResult& process = attempt.process;
     record.cpuSeconds = process.cpuSeconds;
     record.wallSeconds = process.wallSeconds;
     record.memoryBytes = process.peakMemoryBytes;
     record.exitCode = process.exitCode;
     record.signal = process.signal;
-    record.stoppedAtLimit =
-        process.termination == Termination::CpuLimit || process.termination == Termination::WallLimit;
-    record.timeSeconds = process.termination == Termination::WallLimit ? process.wallSeconds : process.cpuSeconds;
+    record.stoppedAtLimit = process.termination == Termination::CpuLimit ||
+                            process.termination == Termination::WallLimit;
+    record.timeSeconds =
+        process.termination == Termination::WallLimit ? process.wallSeconds : process.cpuSeconds;
 
     switch (process.termination) {
         case Termination::Interrupted:
@@ -179,7 +186,8 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test, const 
             return record;
         case Termination::CpuLimit:
             record.verdict = Verdict::TimeLimit;
-            record.message = messages::stoppedAtCpuLimit(settings.timeLimitSeconds * settings.stopFactor);
+            record.message =
+                messages::stoppedAtCpuLimit(settings.timeLimitSeconds * settings.stopFactor);
             return record;
         case Termination::WallLimit:
             record.verdict = Verdict::TimeLimit;
@@ -198,7 +206,8 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test, const 
     if (failed) {
         record.message = endText(attempt);
         bool memory = process.peakMemoryBytes > settings.memoryLimitBytes ||
-                      (process.signal != SIGXFSZ && failedForMemory(solutionPath, test, runDirectory, settings));
+                      (process.signal != SIGXFSZ &&
+                       failedForMemory(solutionPath, test, runDirectory, settings));
         record.verdict = memory ? Verdict::MemoryLimit : Verdict::RuntimeError;
         if (interruptRequested()) record.interrupted = true;
         return record;

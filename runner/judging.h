@@ -43,7 +43,8 @@ struct RunRecord {
 // No address-space limit, so that a sanitizer build of them runs too.
 ProcessLimits juryProgramLimits();
 
-RunRecord judgeRun(const std::string& solutionPath, const TestCase& test, const JudgeSettings& settings);
+RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
+                   const JudgeSettings& settings);
 
 // Makes a fresh directory inside `parent`; throws std::runtime_error when it cannot.
 std::string makeTemporaryDirectory(const std::string& parent, const std::string& prefix);

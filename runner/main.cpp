@@ -37,9 +37,11 @@ std::string orDefault(const std::string& given, const fs::path& fallback) {
 }
 
 int runnerMain(int argc, char** argv) {
-    CLI::App app{"Runs a jury package: self-tests, test validation, every solution on every test, "
-                 "and the check against the declarations."};
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
+    CLI::App app{
+        "Runs a jury package: self-tests, test validation, every solution on every test, "
+        "and the check against the declarations."};
+    app.option_defaults()->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
     std::string packageRoot = ".";
     std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
     std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";
@@ -49,20 +51,29 @@ int runnerMain(int argc, char** argv) {
     app.add_option("--package", packageRoot, "package root (default: the current directory)");
     app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
     app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
-    app.add_option("--submissions", submissions, "submissions.yaml (default: <package>/solutions/submissions.yaml)");
+    app.add_option("--submissions", submissions,
+                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
     app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--solutions", solutions, "directory of the solution programs (default: <build>/solutions)");
-    app.add_option("--validator", validator, "validator program (default: <build>/validator/validator)");
+    app.add_option("--solutions", solutions,
+                   "directory of the solution programs (default: <build>/solutions)");
+    app.add_option("--validator", validator,
+                   "validator program (default: <build>/validator/validator)");
     app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
-    app.add_option("--validator-selftests", validatorSelfTests, "default: <package>/validator/selftests");
+    app.add_option("--validator-selftests", validatorSelfTests,
+                   "default: <package>/validator/selftests");
     app.add_option("--checker-selftests", checkerSelfTests, "default: <package>/checker/selftests");
     app.add_option("--report", reportPath, "JSON report (default: <build>/runner/report.json)");
-    app.add_option("--work", workDirectory, "directory for the runs' temporary directories (default: <build>/runner/work)");
-    app.add_option("--jobs,-j", jobs, "runs at a time (default: all cores; 1: one at a time)")->check(CLI::Range(1, 1024));
-    app.add_option("--repeats", repeats, "attempts of a run near a limit, judged by their median")->check(CLI::Range(1, 99));
-    app.add_option("--wall-limit", wallLimit, "wall-clock limit of a run in seconds (default: 3 x the time limit)")
+    app.add_option("--work", workDirectory,
+                   "directory for the runs' temporary directories (default: <build>/runner/work)");
+    app.add_option("--jobs,-j", jobs, "runs at a time (default: all cores; 1: one at a time)")
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--repeats", repeats, "attempts of a run near a limit, judged by their median")
+        ->check(CLI::Range(1, 99));
+    app.add_option("--wall-limit", wallLimit,
+                   "wall-clock limit of a run in seconds (default: 3 x the time limit)")
         ->check(CLI::PositiveNumber);
-    app.add_option("--color", colour, "auto, always or never")->check(CLI::IsMember({"auto", "always", "never"}));
+    app.add_option("--color", colour, "auto, always or never")
+        ->check(CLI::IsMember({"auto", "always", "never"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -82,7 +93,8 @@ int runnerMain(int argc, char** argv) {
     configuration.solutionsDirectory = orDefault(solutions, build / "solutions");
     configuration.validatorPath = orDefault(validator, build / "validator" / "validator");
     configuration.checkerPath = orDefault(checker, build / "checker" / "checker");
-    configuration.validatorSelfTests = orDefault(validatorSelfTests, root / "validator" / "selftests");
+    configuration.validatorSelfTests =
+        orDefault(validatorSelfTests, root / "validator" / "selftests");
     configuration.checkerSelfTests = orDefault(checkerSelfTests, root / "checker" / "selftests");
     configuration.workDirectory = orDefault(workDirectory, build / "runner" / "work");
     configuration.jobs = jobs;
@@ -111,7 +123,8 @@ int runnerMain(int argc, char** argv) {
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
         std::cerr << messages::setupError(error.what()) << "\n";
-        return runner::interruptRequested() ? InterruptedBase + runner::interruptSignal() : CannotRun;
+        return runner::interruptRequested() ? InterruptedBase + runner::interruptSignal()
+                                            : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {

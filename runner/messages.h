@@ -38,19 +38,24 @@ inline std::string declaredTwice(const std::string& file, const std::string& nam
 inline std::string notAMap(const std::string& file, const std::string& name) {
     return file + ": " + name + ": expected a map with permitted and required";
 }
-inline std::string unknownKey(const std::string& file, const std::string& name, const std::string& key) {
+inline std::string unknownKey(const std::string& file, const std::string& name,
+                              const std::string& key) {
     return file + ": " + name + ": unknown key " + quoted(key) + " (known: permitted, required)";
 }
-inline std::string notAVerdictList(const std::string& file, const std::string& name, const std::string& key) {
+inline std::string notAVerdictList(const std::string& file, const std::string& name,
+                                   const std::string& key) {
     return file + ": " + name + ": " + key + " is not a list of verdicts";
 }
-inline std::string unknownVerdict(const std::string& file, const std::string& name, const std::string& code) {
-    return file + ": " + name + ": unknown verdict " + quoted(code) + " (known: AC, WA, PE, TLE, MLE, RTE)";
+inline std::string unknownVerdict(const std::string& file, const std::string& name,
+                                  const std::string& code) {
+    return file + ": " + name + ": unknown verdict " + quoted(code) +
+           " (known: AC, WA, PE, TLE, MLE, RTE)";
 }
 inline std::string nothingPermitted(const std::string& file, const std::string& name) {
     return file + ": " + name + ": permits no verdict";
 }
-inline std::string requiredNotPermitted(const std::string& file, const std::string& name, const std::string& code) {
+inline std::string requiredNotPermitted(const std::string& file, const std::string& name,
+                                        const std::string& code) {
     return file + ": " + name + ": requires " + code + " but does not permit it";
 }
 inline std::string badManifestLine(const std::string& file, int line) {
@@ -64,6 +69,19 @@ inline std::string cannotMakeDirectory(const std::string& parent, const std::str
 inline std::string missingProgram(const std::string& what, const std::string& path) {
     return "no " + what + " at " + path;
 }
+
+// Starting a process.
+inline std::string withReason(const std::string& what, const std::string& reason) {
+    return what + ": " + reason;
+}
+inline std::string cannotEnterDirectory() { return "cannot enter the working directory"; }
+inline std::string cannotOpenStandardStream(const std::string& stream) {
+    return "cannot open standard " + stream;
+}
+inline std::string cannotSetLimit() { return "cannot set a resource limit"; }
+inline std::string cannotExecute() { return "cannot execute the program"; }
+inline std::string cannotMakePipe() { return "cannot make a pipe"; }
+inline std::string cannotFork() { return "cannot fork"; }
 
 // What ended a run.
 inline std::string exitedWith(int code) { return "exit code " + std::to_string(code); }
@@ -83,15 +101,15 @@ inline std::string checkerDidNotFinish(const std::string& line) {
 }
 
 // Self-tests and test validation.
-inline std::string validatorSelfTestFailed(const std::string& name, int exitCode, const std::string& output,
-                                           const std::string& expected) {
-    return "validator self-test " + name + ": exit code " + std::to_string(exitCode) + " and output " +
-           quoted(output) + ", expected exit code 3 and " + quoted(expected);
+inline std::string validatorSelfTestFailed(const std::string& name, int exitCode,
+                                           const std::string& output, const std::string& expected) {
+    return "validator self-test " + name + ": exit code " + std::to_string(exitCode) +
+           " and output " + quoted(output) + ", expected exit code 3 and " + quoted(expected);
 }
-inline std::string checkerSelfTestFailed(const std::string& name, int exitCode, const std::string& expected,
-                                         const std::string& line) {
-    return "checker self-test " + name + ": exit code " + std::to_string(exitCode) + ", expected " + expected +
-           " (checker: " + quoted(line) + ")";
+inline std::string checkerSelfTestFailed(const std::string& name, int exitCode,
+                                         const std::string& expected, const std::string& line) {
+    return "checker self-test " + name + ": exit code " + std::to_string(exitCode) + ", expected " +
+           expected + " (checker: " + quoted(line) + ")";
 }
 inline std::string selfTestDidNotFinish(const std::string& kind, const std::string& name) {
     return kind + " self-test " + name + ": the program did not finish";
@@ -99,32 +117,35 @@ inline std::string selfTestDidNotFinish(const std::string& kind, const std::stri
 inline std::string noSelfTests(const std::string& kind, const std::string& directory) {
     return "no " + kind + " self-tests in " + directory;
 }
-inline std::string badSelfTest(const std::string& kind, const std::string& name, const std::string& why) {
+inline std::string badSelfTest(const std::string& kind, const std::string& name,
+                               const std::string& why) {
     return kind + " self-test " + name + ": " + why;
 }
 inline std::string testNotValid(const std::string& test, const std::string& plan, int exitCode,
                                 const std::string& output) {
-    return "test " + test + " (" + plan + "): the validator rejects it: exit code " + std::to_string(exitCode) +
-           ", " + quoted(output);
+    return "test " + test + " (" + plan + "): the validator rejects it: exit code " +
+           std::to_string(exitCode) + ", " + quoted(output);
 }
-inline std::string answerNotAccepted(const std::string& test, const std::string& plan, const std::string& line) {
-    return "test " + test + " (" + plan + "): the checker does not accept the jury answer against itself: " +
-           quoted(line);
+inline std::string answerNotAccepted(const std::string& test, const std::string& plan,
+                                     const std::string& line) {
+    return "test " + test + " (" + plan +
+           "): the checker does not accept the jury answer against itself: " + quoted(line);
 }
 
 // Mismatches with the declarations.
 inline std::string share(double seconds, double timeLimit) { return fixed(seconds / timeLimit, 2); }
-inline std::string runNotPermitted(const std::string& solution, const std::string& test, const std::string& plan,
-                                   const std::string& verdict, const std::string& timeShare,
-                                   const std::string& permitted, const std::string& message) {
+inline std::string runNotPermitted(const std::string& solution, const std::string& test,
+                                   const std::string& plan, const std::string& verdict,
+                                   const std::string& timeShare, const std::string& permitted,
+                                   const std::string& message) {
     return solution + " on test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
            " of the time limit, not permitted (permitted: " + permitted + "); " + quoted(message);
 }
 inline std::string requiredNeverSeen(const std::string& solution, const std::string& verdict) {
     return solution + ": never got " + verdict + ", which it is required to get";
 }
-inline std::string acceptedTooSlowly(const std::string& solution, const std::string& test, const std::string& plan,
-                                     const std::string& timeShare) {
+inline std::string acceptedTooSlowly(const std::string& solution, const std::string& test,
+                                     const std::string& plan, const std::string& timeShare) {
     return solution + " on test " + test + " (" + plan + "): accepted at " + timeShare +
            " of the time limit, more than half of it";
 }
@@ -138,9 +159,11 @@ inline std::string solutionMissing(const std::string& solution, const std::strin
 }
 
 // The report.
-inline std::string selfTestSummary(int validatorTests, int checkerTests, int validTests, int tests) {
-    return "self-tests: " + std::to_string(validatorTests) + " validator, " + std::to_string(checkerTests) +
-           " checker; tests valid: " + std::to_string(validTests) + " of " + std::to_string(tests);
+inline std::string selfTestSummary(int validatorTests, int checkerTests, int validTests,
+                                   int tests) {
+    return "self-tests: " + std::to_string(validatorTests) + " validator, " +
+           std::to_string(checkerTests) + " checker; tests valid: " + std::to_string(validTests) +
+           " of " + std::to_string(tests);
 }
 inline std::string processLimitNotEnforced() {
     return "note: running as root, so the kernel does not enforce the process limit";
@@ -149,15 +172,17 @@ inline const char* asDeclared() { return "as declared"; }
 inline const char* notAsDeclared() { return "NOT as declared"; }
 inline const char* mismatchPrefix() { return "mismatch: "; }
 inline std::string timing(const std::string& slowestAccepted, const std::string& fastestTimeLimit) {
-    return "slowest accepted run: " + slowestAccepted + "; fastest time-limit run: " + fastestTimeLimit;
+    return "slowest accepted run: " + slowestAccepted +
+           "; fastest time-limit run: " + fastestTimeLimit;
 }
 inline const char* none() { return "none"; }
 inline std::string packageSound(int solutions, int tests) {
-    return "package sound: " + std::to_string(solutions) + " solutions on " + std::to_string(tests) +
-           " tests behave as declared";
+    return "package sound: " + std::to_string(solutions) + " solutions on " +
+           std::to_string(tests) + " tests behave as declared";
 }
 inline std::string packageNotSound(int mismatches) {
-    return "package NOT sound: " + std::to_string(mismatches) + (mismatches == 1 ? " mismatch" : " mismatches");
+    return "package NOT sound: " + std::to_string(mismatches) +
+           (mismatches == 1 ? " mismatch" : " mismatches");
 }
 
 // Progress on a terminal.
@@ -170,6 +195,8 @@ inline std::string interrupted(int signal) {
     return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";
 }
 inline std::string setupError(const std::string& what) { return "runner: " + what; }
-inline std::string cannotWriteReport(const std::string& path) { return "cannot write the report " + path; }
+inline std::string cannotWriteReport(const std::string& path) {
+    return "cannot write the report " + path;
+}
 
 }  // namespace runner::messages

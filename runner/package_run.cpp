@@ -110,7 +110,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
                                                const std::string& session) {
     std::vector<std::string> inputs = sortedEntries(configuration.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
-        return {{"validator", "-", false, messages::noSelfTests("validator", configuration.validatorSelfTests)}};
+        return {{"validator", "-", false,
+                 messages::noSelfTests("validator", configuration.validatorSelfTests)}};
     }
     std::vector<SelfTestResult> results(inputs.size());
     runInParallel(inputs.size(), configuration.jobs, [&](std::size_t i) {
@@ -120,7 +121,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         result = {"validator", name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
-            result.message = messages::badSelfTest("validator", name, messages::missingTestFile(verdictPath.string()));
+            result.message = messages::badSelfTest("validator", name,
+                                                   messages::missingTestFile(verdictPath.string()));
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
@@ -129,16 +131,19 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("validator", name);
         } else if (!result.passed) {
-            result.message = messages::validatorSelfTestFailed(name, run.exitCode, run.output, expected);
+            result.message =
+                messages::validatorSelfTestFailed(name, run.exitCode, run.output, expected);
         }
     });
     return results;
 }
 
-std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration, const std::string& session) {
+std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration,
+                                             const std::string& session) {
     std::vector<std::string> cases = sortedEntries(configuration.checkerSelfTests, true, "");
     if (cases.empty()) {
-        return {{"checker", "-", false, messages::noSelfTests("checker", configuration.checkerSelfTests)}};
+        return {{"checker", "-", false,
+                 messages::noSelfTests("checker", configuration.checkerSelfTests)}};
     }
     std::vector<SelfTestResult> results(cases.size());
     runInParallel(cases.size(), configuration.jobs, [&](std::size_t i) {
@@ -147,15 +152,17 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
         result = {"checker", cases[i], false, ""};
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
-                result.message = messages::badSelfTest("checker", cases[i], messages::missingTestFile((directory / file).string()));
+                result.message = messages::badSelfTest(
+                    "checker", cases[i], messages::missingTestFile((directory / file).string()));
                 return;
             }
         }
         std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
-        JuryRun run = runJuryProgram(configuration.checkerPath,
-                                     {(directory / "input").string(), (directory / "output").string(),
-                                      (directory / "answer").string()},
-                                     "", session);
+        JuryRun run =
+            runJuryProgram(configuration.checkerPath,
+                           {(directory / "input").string(), (directory / "output").string(),
+                            (directory / "answer").string()},
+                           "", session);
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("checker", cases[i]);
@@ -168,33 +175,41 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
 }
 
 // Every test must pass the validator, and its answer must be accepted against itself.
-std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration, const std::vector<TestCase>& tests,
+std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration,
+                                       const std::vector<TestCase>& tests,
                                        const std::string& session) {
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation = runJuryProgram(configuration.validatorPath, {}, test.inputPath, session);
+        JuryRun validation =
+            runJuryProgram(configuration.validatorPath, {}, test.inputPath, session);
         SelfTestResult& valid = results[2 * i];
-        valid = {"test", test.id, validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
+        valid = {"test", test.id,
+                 validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
         if (!valid.passed) {
-            valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode, validation.output);
+            valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
+                                                   validation.output);
         }
-        JuryRun check = runJuryProgram(configuration.checkerPath, {test.inputPath, test.answerPath, test.answerPath},
-                                       "", session);
+        JuryRun check =
+            runJuryProgram(configuration.checkerPath,
+                           {test.inputPath, test.answerPath, test.answerPath}, "", session);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
         if (!answer.passed) {
-            answer.message = messages::answerNotAccepted(test.id, test.planLine, withoutLineEnd(check.output));
+            answer.message =
+                messages::answerNotAccepted(test.id, test.planLine, withoutLineEnd(check.output));
         }
     });
     return results;
 }
 
-bool near(double value, double threshold) { return value >= threshold - nearBand && value <= threshold + nearBand; }
+bool near(double value, double threshold) {
+    return value >= threshold - nearBand && value <= threshold + nearBand;
+}
 
 // A run whose verdict or timing rule could go either way with a busier or quieter machine.
-bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declaration, double timeLimit,
-                       double stopFactor) {
+bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declaration,
+                       double timeLimit, double stopFactor) {
     if (run.stoppedAtLimit) return false;
     double share = run.timeSeconds / timeLimit;
     if (near(share, 1)) return true;
@@ -204,10 +219,11 @@ bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declarat
 
 // Runs change their working directory, so every path they are given must be absolute.
 PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
-    for (std::string* path :
-         {&configuration.problemPath, &configuration.submissionsPath, &configuration.testSetDirectory,
-          &configuration.solutionsDirectory, &configuration.validatorPath, &configuration.checkerPath,
-          &configuration.validatorSelfTests, &configuration.checkerSelfTests, &configuration.workDirectory}) {
+    for (std::string* path : {&configuration.problemPath, &configuration.submissionsPath,
+                              &configuration.testSetDirectory, &configuration.solutionsDirectory,
+                              &configuration.validatorPath, &configuration.checkerPath,
+                              &configuration.validatorSelfTests, &configuration.checkerSelfTests,
+                              &configuration.workDirectory}) {
         *path = fs::absolute(*path).lexically_normal().string();
     }
     return configuration;
@@ -215,15 +231,17 @@ PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
 
 }  // namespace
 
-PackageReport runPackage(const PackageConfiguration& givenConfiguration, const ProgressCallback& progress) {
+PackageReport runPackage(const PackageConfiguration& givenConfiguration,
+                         const ProgressCallback& progress) {
     const PackageConfiguration configuration = withAbsolutePaths(givenConfiguration);
     PackageReport report;
     report.limits = loadProblemLimits(configuration.problemPath);
     std::vector<SolutionDeclaration> declarations = loadSubmissions(configuration.submissionsPath);
     report.tests = loadTestSet(configuration.testSetDirectory);
     report.processLimitEnforced = processLimitEnforced();
-    for (const auto& [what, path] : {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
-                                     {"checker", configuration.checkerPath}}) {
+    for (const auto& [what, path] :
+         {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
+          {"checker", configuration.checkerPath}}) {
         if (!isExecutableFile(path)) throw std::runtime_error(messages::missingProgram(what, path));
     }
 
@@ -252,9 +270,12 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
     } cleanup{session, configuration.workDirectory};
 
     if (progress) progress(messages::progressSelfTests(), 0, 0);
-    for (SelfTestResult& result : validatorSelfTests(configuration, session)) report.selfTests.push_back(result);
-    for (SelfTestResult& result : checkerSelfTests(configuration, session)) report.selfTests.push_back(result);
-    for (SelfTestResult& result : testChecks(configuration, report.tests, session)) report.selfTests.push_back(result);
+    for (SelfTestResult& result : validatorSelfTests(configuration, session))
+        report.selfTests.push_back(result);
+    for (SelfTestResult& result : checkerSelfTests(configuration, session))
+        report.selfTests.push_back(result);
+    for (SelfTestResult& result : testChecks(configuration, report.tests, session))
+        report.selfTests.push_back(result);
 
     struct Job {
         std::size_t solution;
@@ -264,11 +285,13 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
     for (const SolutionDeclaration& declaration : declarations) {
         SolutionResult solution;
         solution.declaration = declaration;
-        solution.programPath = (fs::path(configuration.solutionsDirectory) / declaration.name).string();
+        solution.programPath =
+            (fs::path(configuration.solutionsDirectory) / declaration.name).string();
         solution.programFound = isExecutableFile(solution.programPath);
         if (solution.programFound) {
             solution.runs.resize(report.tests.size());
-            for (std::size_t test = 0; test < report.tests.size(); ++test) jobs.push_back({report.solutions.size(), test});
+            for (std::size_t test = 0; test < report.tests.size(); ++test)
+                jobs.push_back({report.solutions.size(), test});
         }
         report.solutions.push_back(solution);
     }
@@ -289,7 +312,8 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
     };
     runInParallel(jobs.size(), configuration.jobs, [&](std::size_t i) {
         SolutionResult& solution = report.solutions[jobs[i].solution];
-        solution.runs[jobs[i].test] = judgeRun(solution.programPath, report.tests[jobs[i].test], settings);
+        solution.runs[jobs[i].test] =
+            judgeRun(solution.programPath, report.tests[jobs[i].test], settings);
         reportProgress();
     });
 
@@ -298,25 +322,30 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration, const P
     for (SolutionResult& solution : report.solutions) {
         for (std::size_t test = 0; test < solution.runs.size() && !interruptRequested(); ++test) {
             RunRecord& run = solution.runs[test];
-            if (run.interrupted || !nearDecidingLimit(run, solution.declaration, settings.timeLimitSeconds,
-                                                      settings.stopFactor)) {
+            if (run.interrupted ||
+                !nearDecidingLimit(run, solution.declaration, settings.timeLimitSeconds,
+                                   settings.stopFactor)) {
                 continue;
             }
             std::vector<RunRecord> attempts{run};
-            for (int attempt = 1; attempt < configuration.repeats && !interruptRequested(); ++attempt) {
+            for (int attempt = 1; attempt < configuration.repeats && !interruptRequested();
+                 ++attempt) {
                 attempts.push_back(judgeRun(solution.programPath, report.tests[test], settings));
             }
-            std::sort(attempts.begin(), attempts.end(),
-                      [](const RunRecord& a, const RunRecord& b) { return a.timeSeconds < b.timeSeconds; });
+            std::sort(attempts.begin(), attempts.end(), [](const RunRecord& a, const RunRecord& b) {
+                return a.timeSeconds < b.timeSeconds;
+            });
             RunRecord median = attempts[attempts.size() / 2];
             median.attemptTimes.clear();
-            for (const RunRecord& attempt : attempts) median.attemptTimes.push_back(attempt.timeSeconds);
+            for (const RunRecord& attempt : attempts)
+                median.attemptTimes.push_back(attempt.timeSeconds);
             run = median;
         }
     }
 
     for (const SolutionResult& solution : report.solutions) {
-        for (const RunRecord& run : solution.runs) report.interrupted = report.interrupted || run.interrupted;
+        for (const RunRecord& run : solution.runs)
+            report.interrupted = report.interrupted || run.interrupted;
     }
     report.interrupted = report.interrupted || interruptRequested();
     checkConformance(report);

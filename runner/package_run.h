@@ -11,26 +11,28 @@
 namespace runner {
 
 struct PackageConfiguration {
-    std::string problemPath;           // problem.yaml
-    std::string submissionsPath;       // submissions.yaml
-    std::string testSetDirectory;      // manifest.tsv, NNN.in, NNN.ans
-    std::string solutionsDirectory;    // one program per declared solution, named after it
+    std::string problemPath;         // problem.yaml
+    std::string submissionsPath;     // submissions.yaml
+    std::string testSetDirectory;    // manifest.tsv, NNN.in, NNN.ans
+    std::string solutionsDirectory;  // one program per declared solution, named after it
     std::string validatorPath;
     std::string checkerPath;
-    std::string validatorSelfTests;    // <name>.in with <name>.verdict
-    std::string checkerSelfTests;      // <case>/input, output, answer, expected
-    std::string workDirectory;         // where the runs' temporary directories are made
+    std::string validatorSelfTests;  // <name>.in with <name>.verdict
+    std::string checkerSelfTests;    // <case>/input, output, answer, expected
+    std::string workDirectory;       // where the runs' temporary directories are made
     int jobs = 1;
-    int repeats = 3;                   // attempts of a run near a limit; the median counts
-    double wallLimitSeconds = 0;       // 0: twice the stop limit
+    int repeats = 3;              // attempts of a run near a limit; the median counts
+    double wallLimitSeconds = 0;  // 0: twice the stop limit
 };
 
 // Reports the phase the run is in and, where it counts runs, how many are done out of all.
-using ProgressCallback = std::function<void(const std::string& phase, std::size_t done, std::size_t total)>;
+using ProgressCallback =
+    std::function<void(const std::string& phase, std::size_t done, std::size_t total)>;
 
 // Throws DeclarationError, TestSetError or std::runtime_error when the package cannot be run at
 // all (a declaration unreadable, a jury program missing); anything that only fails the package
 // becomes a mismatch of the report.
-PackageReport runPackage(const PackageConfiguration& configuration, const ProgressCallback& progress);
+PackageReport runPackage(const PackageConfiguration& configuration,
+                         const ProgressCallback& progress);
 
 }  // namespace runner

@@ -63,7 +63,8 @@ BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void judgedRun(benchmark::State& state) {
     Scratch scratch;
-    runner::TestCase test{"001", "bench", (scratch.root / "test.in").string(), (scratch.root / "test.ans").string()};
+    runner::TestCase test{"001", "bench", (scratch.root / "test.in").string(),
+                          (scratch.root / "test.ans").string()};
     runner::JudgeSettings settings;
     settings.checkerPath = fixtureBuild + "/checker/checker";
     settings.workRoot = scratch.root.string();

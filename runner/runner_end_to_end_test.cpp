@@ -4,18 +4,17 @@
 // and misuse is one line on standard error.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -36,7 +35,9 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -86,8 +87,10 @@ Started startRunner(const std::vector<std::string>& arguments, const Scratch& sc
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     EXPECT_EQ(posix_spawn(&started.pid, RUNNER_PATH, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     return started;
@@ -111,12 +114,17 @@ Finished runRunner(const std::vector<std::string>& arguments, const Scratch& scr
 }
 
 std::vector<std::string> fixtureArguments(const Scratch& scratch) {
-    return {"--package", fixturePackage, "--build", fixtureBuild, "--tests", fixturePackage + "/testset",
-            "--work", scratch.work().string(), "--report", scratch.report().string(), "--wall-limit", "2",
-            "-j", "4"};
+    return {"--package",    fixturePackage,
+            "--build",      fixtureBuild,
+            "--tests",      fixturePackage + "/testset",
+            "--work",       scratch.work().string(),
+            "--report",     scratch.report().string(),
+            "--wall-limit", "2",
+            "-j",           "4"};
 }
 
-std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
 }
@@ -169,7 +177,8 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         "fx_children   ...",     "fx_allocate   MMM", "fx_flood      RRR", "fx_burn_half  ...",
         "fx_burn_over  TTT",
     };
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + matrix, lines.begin() + matrix + expectedMatrix.size()),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + matrix,
+                                       lines.begin() + matrix + expectedMatrix.size()),
               expectedMatrix);
     const std::vector<std::string> expectedSummaries = {
         "fx_accept     AC #                    slowest #.# s (#.# TL)   as declared",
@@ -192,8 +201,12 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     EXPECT_EQ(summaries, expectedSummaries);
     // Both quick must-accept programs take about the same time; either may be the slowest.
     std::string timing = withDigitsMasked(lines[lines.size() - 2]);
-    EXPECT_TRUE(timing == "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: #.# TL (fx_hang, test #)" ||
-                timing == "slowest accepted run: #.# TL (fx_children, test #); fastest time-limit run: #.# TL (fx_hang, test #)")
+    EXPECT_TRUE(timing ==
+                    "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: #.# "
+                    "TL (fx_hang, test #)" ||
+                timing ==
+                    "slowest accepted run: #.# TL (fx_children, test #); fastest time-limit run: "
+                    "#.# TL (fx_hang, test #)")
         << timing;
     EXPECT_EQ(lines.back(), "package sound: 12 solutions on 3 tests behave as declared");
 
@@ -218,8 +231,10 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         {"fx_hang", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
         {"fx_sleep", {"TLE", "TLE", "TLE"}, "stopped at 2.000 s of real time"},
         {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_allocate", {"MLE", "MLE", "MLE"},
-         "killed by signal 6 (Aborted): terminate called after throwing an instance of 'std::bad_alloc'"},
+        {"fx_allocate",
+         {"MLE", "MLE", "MLE"},
+         "killed by signal 6 (Aborted): terminate called after throwing an instance of "
+         "'std::bad_alloc'"},
         {"fx_flood", {"RTE", "RTE", "RTE"}, "output limit exceeded"},
         {"fx_burn_half", {"AC", "AC", "AC"}, "OK 3"},
         {"fx_burn_over", {"TLE", "TLE", "TLE"}, "finished, but over the time limit"},
@@ -233,7 +248,8 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         for (const nlohmann::json& result : solution["runs"]) {
             verdicts.push_back(result["verdict"]);
             EXPECT_GT(result["memoryBytes"].get<double>(), 0) << rows[i].solution;
-            EXPECT_DOUBLE_EQ(result["timeShare"].get<double>(), result["timeSeconds"].get<double>() / 0.2);
+            EXPECT_DOUBLE_EQ(result["timeShare"].get<double>(),
+                             result["timeSeconds"].get<double>() / 0.2);
         }
         EXPECT_EQ(verdicts, rows[i].verdicts) << rows[i].solution;
         EXPECT_EQ(solution["runs"][0]["message"], rows[i].firstMessage) << rows[i].solution;
@@ -245,23 +261,30 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
 
 TEST(RunnerOnFixture, BrokenDeclarationsAreEachNamed) {
     Scratch scratch;
-    Finished run = runRunner(
-        with(fixtureArguments(scratch), {"--submissions", fixturePackage + "/solutions/submissions_broken.yaml"}),
-        scratch);
+    Finished run =
+        runRunner(with(fixtureArguments(scratch),
+                       {"--submissions", fixturePackage + "/solutions/submissions_broken.yaml"}),
+                  scratch);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(mismatchLines(run.out),
               (std::vector<std::string>{
                   "mismatch: fx_accept: never got WA, which it is required to get",
-                  "mismatch: fx_wrong on test # (gen # #): WA at #.# of the time limit, not permitted (permitted: AC); "
+                  "mismatch: fx_wrong on test # (gen # #): WA at #.# of the time limit, not "
+                  "permitted (permitted: AC); "
                   "\"WA expected #, found #\"",
-                  "mismatch: fx_burn_half on test # (manual sum.in): accepted at #.# of the time limit, more than half "
+                  "mismatch: fx_burn_half on test # (manual sum.in): accepted at #.# of the time "
+                  "limit, more than half "
                   "of it",
-                  "mismatch: fx_burn_half on test # (gen # #): accepted at #.# of the time limit, more than half of it",
-                  "mismatch: fx_burn_half on test # (gen # #): accepted at #.# of the time limit, more than half of it",
-                  "mismatch: fx_burn_over: required to exceed the time limit, but no run went on past #.# of it "
+                  "mismatch: fx_burn_half on test # (gen # #): accepted at #.# of the time limit, "
+                  "more than half of it",
+                  "mismatch: fx_burn_half on test # (gen # #): accepted at #.# of the time limit, "
+                  "more than half of it",
+                  "mismatch: fx_burn_over: required to exceed the time limit, but no run went on "
+                  "past #.# of it "
                   "(slowest: #.# on test #)",
-                  "mismatch: fx_missing: no program at " + withDigitsMasked(fixtureBuild) + "/solutions/fx_missing",
+                  "mismatch: fx_missing: no program at " + withDigitsMasked(fixtureBuild) +
+                      "/solutions/fx_missing",
               }))
         << run.out;
     std::vector<std::string> lines = linesOf(run.out);
@@ -275,24 +298,29 @@ TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
     Scratch scratch;
     writeFile(scratch.root / "submissions.yaml", "fx_accept: {permitted: [AC, WA]}\n");
     Finished run = runRunner(with(fixtureArguments(scratch),
-                                  {"--submissions", (scratch.root / "submissions.yaml").string(), "--tests",
-                                   fixtureBroken + "/testset", "--validator-selftests",
+                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                   "--tests", fixtureBroken + "/testset", "--validator-selftests",
                                    fixtureBroken + "/validator_selftests", "--checker-selftests",
                                    fixtureBroken + "/checker_selftests"}),
                              scratch);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_EQ(mismatchLines(run.out),
-              (std::vector<std::string>{
-                  "mismatch: validator self-test valid_but_listed: exit code # and output \"\", expected exit code # "
-                  "and \"FAIL expected two numbers and a line end (stdin)\\n\"",
-                  "mismatch: checker self-test claims_wrong: exit code #, expected # (checker: \"OK #\")",
-                  "mismatch: test # (gen three numbers): the validator rejects it: exit code #, \"FAIL expected two "
-                  "numbers and a line end (stdin)\\n\"",
-                  "mismatch: test # (gen bad answer): the checker does not accept the jury answer against itself: "
-                  "\"FAIL bad answer file\"",
-                  "mismatch: fx_accept on test # (gen bad answer): FAIL at #.# of the time limit, not permitted "
-                  "(permitted: AC WA); \"FAIL bad answer file\"",
-              }))
+    EXPECT_EQ(
+        mismatchLines(run.out),
+        (std::vector<std::string>{
+            "mismatch: validator self-test valid_but_listed: exit code # and output \"\", expected "
+            "exit code # "
+            "and \"FAIL expected two numbers and a line end (stdin)\\n\"",
+            "mismatch: checker self-test claims_wrong: exit code #, expected # (checker: \"OK #\")",
+            "mismatch: test # (gen three numbers): the validator rejects it: exit code #, \"FAIL "
+            "expected two "
+            "numbers and a line end (stdin)\\n\"",
+            "mismatch: test # (gen bad answer): the checker does not accept the jury answer "
+            "against itself: "
+            "\"FAIL bad answer file\"",
+            "mismatch: fx_accept on test # (gen bad answer): FAIL at #.# of the time limit, not "
+            "permitted "
+            "(permitted: AC WA); \"FAIL bad answer file\"",
+        }))
         << run.out;
     EXPECT_EQ(linesOf(run.out)[0], "self-tests: 1 validator, 1 checker; tests valid: 2 of 3");
 }
@@ -306,10 +334,11 @@ TEST(RunnerOnFixture, RunsNearALimitAreRepeatedAndJudgedByTheirMedian) {
         Scratch scratch;
         writeFile(scratch.root / "submissions.yaml",
                   "fx_burn_near: {permitted: [AC]}\nfx_accept: {permitted: [AC]}\n");
-        Finished run = runRunner(
-            with(fixtureArguments(scratch),
-                 {"--submissions", (scratch.root / "submissions.yaml").string(), "--repeats", row.repeats}),
-            scratch);
+        Finished run =
+            runRunner(with(fixtureArguments(scratch),
+                           {"--submissions", (scratch.root / "submissions.yaml").string(),
+                            "--repeats", row.repeats}),
+                      scratch);
         ASSERT_LE(run.exitCode, 1) << run.out << run.err;
         nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
         for (const nlohmann::json& result : report["solutions"][0]["runs"]) {
@@ -331,24 +360,44 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
     };
     for (const Row& row : {Row{SIGINT, 130}, Row{SIGTERM, 143}}) {
         Scratch scratch;
-        writeFile(scratch.root / "submissions.yaml", "fx_sleep: {permitted: [TLE]}\nfx_children: {}\n");
+        writeFile(scratch.root / "submissions.yaml",
+                  "fx_sleep: {permitted: [TLE]}\nfx_children: {}\n");
         std::vector<std::string> arguments = fixtureArguments(scratch);
         arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
         Started started = startRunner(
-            with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string()}), scratch);
+            with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string()}),
+            scratch);
         // Wait until the solutions run, then interrupt.
         for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         kill(started.pid, row.signal);
         EXPECT_EQ(exitCodeOf(started.pid), row.exitCode) << row.signal;
-        EXPECT_EQ(readFile(started.err),
-                  "runner: interrupted by signal " + std::to_string(row.signal) + "; every run stopped\n");
+        EXPECT_EQ(readFile(started.err), "runner: interrupted by signal " +
+                                             std::to_string(row.signal) + "; every run stopped\n");
         EXPECT_EQ(readFile(started.out), "");
         EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
         EXPECT_FALSE(fs::exists(scratch.report()));
         EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{}) << row.signal;
     }
+}
+
+TEST(RunnerOnFixture, ProgramThatCannotStartIsARuntimeError) {
+    Scratch scratch;
+    fs::create_directory(scratch.root / "solutions");
+    writeFile(scratch.root / "solutions" / "not_a_program", "neither a binary nor a script\n");
+    fs::permissions(scratch.root / "solutions" / "not_a_program", fs::perms::owner_all);
+    writeFile(scratch.root / "submissions.yaml",
+              "not_a_program: {permitted: [RTE], required: [RTE]}\n");
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                   "--solutions", (scratch.root / "solutions").string()}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["solutions"][0]["runs"][0]["verdict"], "RTE");
+    EXPECT_EQ(report["solutions"][0]["runs"][0]["message"],
+              "cannot execute the program: Exec format error");
 }
 
 TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
@@ -361,9 +410,15 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
         {"unknown option", {"--bogus"}, "runner: The following argument was not expected: --bogus"},
         {"no jobs", {"-j", "0"}, "runner: "},
         {"bad colour", {"--color", "sometimes"}, "runner: "},
-        {"missing problem", {"--problem", "/nonexistent/problem.yaml"}, "runner: cannot read /nonexistent/problem.yaml"},
-        {"missing checker", {"--checker", "/nonexistent/checker"}, "runner: no checker at /nonexistent/checker"},
-        {"missing test set", {"--tests", "/nonexistent"}, "runner: cannot read /nonexistent/manifest.tsv"},
+        {"missing problem",
+         {"--problem", "/nonexistent/problem.yaml"},
+         "runner: cannot read /nonexistent/problem.yaml"},
+        {"missing checker",
+         {"--checker", "/nonexistent/checker"},
+         "runner: no checker at /nonexistent/checker"},
+        {"missing test set",
+         {"--tests", "/nonexistent"},
+         "runner: cannot read /nonexistent/manifest.tsv"},
     };
     for (const Row& row : rows) {
         Scratch scratch;
@@ -371,7 +426,8 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
         EXPECT_EQ(run.exitCode, 2) << row.name;
         EXPECT_EQ(run.out, "") << row.name;
         EXPECT_EQ(run.err.rfind(row.errorStart, 0), 0u) << row.name << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << row.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            << row.name << ": " << run.err;
         EXPECT_FALSE(fs::exists(scratch.work())) << row.name;
     }
 }

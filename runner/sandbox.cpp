@@ -26,16 +26,19 @@
 #include <sstream>
 #include <thread>
 
+#include "runner/messages.h"
+
 namespace runner {
 namespace {
 
-std::mutex registryMutex;      // guards runningProcesses; held across fork so a new child is
+std::mutex registryMutex;          // guards runningProcesses; held across fork so a new child is
 std::set<pid_t> runningProcesses;  // registered before any sweep can see it
 std::mutex sweepMutex;
 std::atomic<int> receivedSignal{0};
 
 double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double seconds(const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; }
@@ -47,16 +50,22 @@ struct StartFailure {
 };
 enum StartStep { StepDirectory = 1, StepInput, StepOutput, StepError, StepLimits, StepExec };
 
-const char* stepName(int step) {
+std::string stepText(int step) {
     switch (step) {
-        case StepDirectory: return "cannot enter the working directory";
-        case StepInput: return "cannot open standard input";
-        case StepOutput: return "cannot open standard output";
-        case StepError: return "cannot open standard error";
-        case StepLimits: return "cannot set a resource limit";
-        case StepExec: return "cannot execute the program";
+        case StepDirectory:
+            return messages::cannotEnterDirectory();
+        case StepInput:
+            return messages::cannotOpenStandardStream("input");
+        case StepOutput:
+            return messages::cannotOpenStandardStream("output");
+        case StepError:
+            return messages::cannotOpenStandardStream("error");
+        case StepLimits:
+            return messages::cannotSetLimit();
+        case StepExec:
+            return messages::cannotExecute();
     }
-    return "cannot start";
+    return messages::cannotExecute();
 }
 
 // Only async-signal-safe calls from here to exec: the runner has other threads.
@@ -93,7 +102,8 @@ struct ChildPlan {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (plan.workingDirectory && chdir(plan.workingDirectory) != 0) reportStartFailure(pipe, StepDirectory);
+    if (plan.workingDirectory && chdir(plan.workingDirectory) != 0)
+        reportStartFailure(pipe, StepDirectory);
     redirect(pipe, StepInput, STDIN_FILENO, plan.standardInput, O_RDONLY);
     redirect(pipe, StepOutput, STDOUT_FILENO, plan.standardOutput, O_WRONLY | O_CREAT | O_TRUNC);
     redirect(pipe, StepError, STDERR_FILENO, plan.standardError, O_WRONLY | O_CREAT | O_TRUNC);
@@ -179,7 +189,8 @@ std::vector<pid_t> childrenOfRunner() {
         while (dirent* entry = readdir(processes)) {
             if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
             std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            std::string text((std::istreambuf_iterator<char>(stat)),
+                             std::istreambuf_iterator<char>());
             std::size_t close = text.rfind(')');
             if (close == std::string::npos) continue;
             std::istringstream rest(text.substr(close + 1));
@@ -258,7 +269,7 @@ ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits) {
 
     int startPipe[2];
     if (pipe2(startPipe, O_CLOEXEC) != 0) {
-        result.startError = std::string("cannot create a pipe: ") + std::strerror(errno);
+        result.startError = messages::withReason(messages::cannotMakePipe(), std::strerror(errno));
         return result;
     }
     double startTime = monotonicSeconds();
@@ -278,7 +289,7 @@ ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits) {
     close(startPipe[1]);
     if (pid < 0) {
         close(startPipe[0]);
-        result.startError = std::string("cannot fork: ") + std::strerror(errno);
+        result.startError = messages::withReason(messages::cannotFork(), std::strerror(errno));
         return result;
     }
     setpgid(pid, pid);  // also done by the child; whichever comes first makes the group
@@ -313,7 +324,8 @@ ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits) {
         double untilLimit = 0.1;
         if (stoppedBy == Termination::Exited) {
             if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
-            if (limits.wallSeconds > 0) untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
+            if (limits.wallSeconds > 0)
+                untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
         }
         waitForChange(pidDescriptor, untilLimit);
     }
@@ -335,7 +347,8 @@ ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits) {
     result.peakMemoryBytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
     if (reported == static_cast<ssize_t>(sizeof failure)) {
         result.termination = Termination::StartFailed;
-        result.startError = std::string(stepName(failure.step)) + ": " + std::strerror(failure.error);
+        result.startError =
+            messages::withReason(stepText(failure.step), std::strerror(failure.error));
     } else if (stoppedBy != Termination::Exited) {
         result.termination = stoppedBy;
     } else if (WIFEXITED(status)) {

@@ -12,20 +12,20 @@
 namespace runner {
 
 struct ProcessLimits {
-    double cpuSeconds = 0;              // the run is stopped once its CPU time reaches this
-    double wallSeconds = 0;             // the run is stopped once this much real time passed
+    double cpuSeconds = 0;                // the run is stopped once its CPU time reaches this
+    double wallSeconds = 0;               // the run is stopped once this much real time passed
     std::uint64_t addressSpaceBytes = 0;  // 0: no limit
     std::uint64_t fileSizeBytes = 0;      // 0: no limit; bounds every file the run writes
     bool forbidNewProcesses = false;      // enforced by the kernel only for users other than root
 };
 
 struct ProcessSpec {
-    std::string program;            // absolute path
+    std::string program;  // absolute path
     std::vector<std::string> arguments;
-    std::string workingDirectory;   // empty: the runner's own
-    std::string standardInput;      // empty: /dev/null
-    std::string standardOutput;     // empty: /dev/null
-    std::string standardError;      // empty: /dev/null
+    std::string workingDirectory;  // empty: the runner's own
+    std::string standardInput;     // empty: /dev/null
+    std::string standardOutput;    // empty: /dev/null
+    std::string standardError;     // empty: /dev/null
 };
 
 enum class Termination {

@@ -44,7 +44,8 @@ std::vector<TestCase> loadTestSet(const std::string& directory) {
         test.inputPath = (std::filesystem::path(directory) / (id + ".in")).string();
         test.answerPath = (std::filesystem::path(directory) / (id + ".ans")).string();
         for (const std::string& path : {test.inputPath, test.answerPath}) {
-            if (!std::filesystem::is_regular_file(path)) throw TestSetError(messages::missingTestFile(path));
+            if (!std::filesystem::is_regular_file(path))
+                throw TestSetError(messages::missingTestFile(path));
         }
         tests.push_back(test);
     }

@@ -13,13 +13,20 @@ constexpr std::size_t testsPerGroup = 10;
 
 const char* colourOf(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Accepted: return "\033[32m";
-        case Verdict::WrongAnswer: return "\033[31m";
-        case Verdict::PresentationError: return "\033[33m";
-        case Verdict::TimeLimit: return "\033[35m";
-        case Verdict::MemoryLimit: return "\033[36m";
-        case Verdict::RuntimeError: return "\033[91m";
-        case Verdict::CheckerFailure: return "\033[97;41m";
+        case Verdict::Accepted:
+            return "\033[32m";
+        case Verdict::WrongAnswer:
+            return "\033[31m";
+        case Verdict::PresentationError:
+            return "\033[33m";
+        case Verdict::TimeLimit:
+            return "\033[35m";
+        case Verdict::MemoryLimit:
+            return "\033[36m";
+        case Verdict::RuntimeError:
+            return "\033[91m";
+        case Verdict::CheckerFailure:
+            return "\033[97;41m";
     }
     return "";
 }
@@ -34,7 +41,8 @@ std::string padded(const std::string& text, std::size_t width) {
 
 std::size_t nameWidth(const PackageReport& report) {
     std::size_t width = 8;
-    for (const SolutionResult& solution : report.solutions) width = std::max(width, solution.declaration.name.size());
+    for (const SolutionResult& solution : report.solutions)
+        width = std::max(width, solution.declaration.name.size());
     return width + 2;
 }
 
@@ -48,7 +56,8 @@ std::string timeText(double seconds, double timeLimit) {
 
 std::string notableText(const std::optional<NotableRun>& run, double timeLimit) {
     if (!run) return messages::none();
-    return messages::share(run->timeSeconds, timeLimit) + " TL (" + run->solution + ", test " + run->test + ")";
+    return messages::share(run->timeSeconds, timeLimit) + " TL (" + run->solution + ", test " +
+           run->test + ")";
 }
 
 // Messages quote what programs wrote; control bytes among them must not reach a terminal.
@@ -96,7 +105,8 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
             std::string mark(1, verdictMark(verdict));
             if (colour) {
                 bool permitted = solution.declaration.permitted.count(verdict) > 0;
-                mark = std::string(colourOf(verdict)) + (permitted ? "" : reverseVideo) + mark + resetColour;
+                mark = std::string(colourOf(verdict)) + (permitted ? "" : reverseVideo) + mark +
+                       resetColour;
             }
             text += mark;
         }
@@ -114,8 +124,10 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
         if (selfTest.kind == "test" && selfTest.passed) ++validTests;
     }
     std::string text = messages::selfTestSummary(validatorTests, checkerTests, validTests,
-                                                 static_cast<int>(report.tests.size())) + "\n";
-    if (!report.processLimitEnforced) text += std::string(messages::processLimitNotEnforced()) + "\n";
+                                                 static_cast<int>(report.tests.size())) +
+                       "\n";
+    if (!report.processLimitEnforced)
+        text += std::string(messages::processLimitNotEnforced()) + "\n";
     text += formatMatrix(report, colour);
 
     std::size_t width = nameWidth(report);
@@ -128,7 +140,8 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
         }
         std::string countText;
         for (const auto& [verdict, count] : counts) {
-            countText += (countText.empty() ? "" : " ") + verdictCode(verdict) + " " + std::to_string(count);
+            countText +=
+                (countText.empty() ? "" : " ") + verdictCode(verdict) + " " + std::to_string(count);
         }
         if (!solution.programFound) countText = "-";
         text += padded(solution.declaration.name, width) + padded(countText, 24) + "slowest " +
@@ -141,11 +154,12 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
         text += painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
     }
     text += messages::timing(notableText(report.slowestAccepted, timeLimit),
-                             notableText(report.fastestTimeLimit, timeLimit)) + "\n";
-    std::string closing = report.sound()
-                              ? messages::packageSound(static_cast<int>(report.solutions.size()),
-                                                       static_cast<int>(report.tests.size()))
-                              : messages::packageNotSound(static_cast<int>(report.mismatches.size()));
+                             notableText(report.fastestTimeLimit, timeLimit)) +
+            "\n";
+    std::string closing =
+        report.sound() ? messages::packageSound(static_cast<int>(report.solutions.size()),
+                                                static_cast<int>(report.tests.size()))
+                       : messages::packageNotSound(static_cast<int>(report.mismatches.size()));
     text += painted(closing, report.sound() ? green : red, colour) + "\n";
     return text;
 }

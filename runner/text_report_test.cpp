@@ -10,7 +10,8 @@
 namespace runner {
 namespace {
 
-PackageReport reportOf(std::size_t testCount, const std::vector<std::pair<std::string, std::string>>& rows) {
+PackageReport reportOf(std::size_t testCount,
+                       const std::vector<std::pair<std::string, std::string>>& rows) {
     PackageReport report;
     report.limits.timeLimitSeconds = 1;
     for (std::size_t i = 0; i < testCount; ++i) {
@@ -41,7 +42,8 @@ std::string lastLine(const std::string& text) {
 }
 
 TEST(TextReport, MatrixGroupsTestsByTen) {
-    PackageReport report = reportOf(23, {{"quick", "......................."}, {"a_long_name", "..W.......T.........RMP"}});
+    PackageReport report = reportOf(
+        23, {{"quick", "......................."}, {"a_long_name", "..W.......T.........RMP"}});
     EXPECT_EQ(formatMatrix(report, false),
               "             001-010    011-020    021-023\n"
               "quick        .......... .......... ...\n"
@@ -59,12 +61,15 @@ TEST(TextReport, PlainReportHasNoEscapeOrControlBytes) {
     for (char c : text) {
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "byte " << static_cast<int>(c);
     }
-    EXPECT_NE(text.find("mismatch: s on test 003 (plan): TLE at 0.25 of the time limit, not permitted "
-                        "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("mismatch: s on test 003 (plan): TLE at 0.25 of the time limit, not permitted "
+                  "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find("s         AC 1 WA 1 TLE 1         slowest 0.250 s (0.25 TL)   NOT as declared\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "s         AC 1 WA 1 TLE 1         slowest 0.250 s (0.25 TL)   NOT as declared\n"),
+        std::string::npos)
         << text;
     EXPECT_EQ(lastLine(text), "package NOT sound: 1 mismatch\n");
 }

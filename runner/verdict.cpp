@@ -5,26 +5,40 @@ namespace runner {
 
 std::string verdictCode(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Accepted: return "AC";
-        case Verdict::WrongAnswer: return "WA";
-        case Verdict::PresentationError: return "PE";
-        case Verdict::TimeLimit: return "TLE";
-        case Verdict::MemoryLimit: return "MLE";
-        case Verdict::RuntimeError: return "RTE";
-        case Verdict::CheckerFailure: return "FAIL";
+        case Verdict::Accepted:
+            return "AC";
+        case Verdict::WrongAnswer:
+            return "WA";
+        case Verdict::PresentationError:
+            return "PE";
+        case Verdict::TimeLimit:
+            return "TLE";
+        case Verdict::MemoryLimit:
+            return "MLE";
+        case Verdict::RuntimeError:
+            return "RTE";
+        case Verdict::CheckerFailure:
+            return "FAIL";
     }
     return "?";
 }
 
 char verdictMark(Verdict verdict) {
     switch (verdict) {
-        case Verdict::Accepted: return '.';
-        case Verdict::WrongAnswer: return 'W';
-        case Verdict::PresentationError: return 'P';
-        case Verdict::TimeLimit: return 'T';
-        case Verdict::MemoryLimit: return 'M';
-        case Verdict::RuntimeError: return 'R';
-        case Verdict::CheckerFailure: return '!';
+        case Verdict::Accepted:
+            return '.';
+        case Verdict::WrongAnswer:
+            return 'W';
+        case Verdict::PresentationError:
+            return 'P';
+        case Verdict::TimeLimit:
+            return 'T';
+        case Verdict::MemoryLimit:
+            return 'M';
+        case Verdict::RuntimeError:
+            return 'R';
+        case Verdict::CheckerFailure:
+            return '!';
     }
     return '?';
 }
