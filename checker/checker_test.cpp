@@ -1,7 +1,7 @@
 // End-to-end tests of the checker program: it runs on real files in a fresh temporary directory,
 // and each case compares the exit code and the whole verdict line. Covers hostile contestant
-// outputs, every jury failure, the committed self-test cases, and every generated answer file
-// judged against itself.
+// outputs, every jury failure, the committed self-test cases, every generated answer file
+// judged against itself, and the fast solutions' lines on the test set judged by their price.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,25 @@ TEST(Checker, JudgesHostileOutputs) {
     });
 }
 
+// A 1 GiB token, made as a sparse file so that it costs no disk: judged by its first bytes.
+TEST(Checker, JudgesAGibibyteTokenByItsFirstBytes) {
+    TemporaryDirectory directory;
+    const fs::path input = directory.path() / "input.txt";
+    const fs::path output = directory.path() / "output.txt";
+    const fs::path answer = directory.path() / "answer.txt";
+    writeFile(input, sampleInput);
+    writeFile(answer, sampleAnswer);
+    writeFile(output, "1");
+    fs::resize_file(output, std::uintmax_t{1} << 30);
+    const RunResult result =
+        runChecker({input.string(), output.string(), answer.string()}, directory.path());
+    EXPECT_EQ(result.exitCode, exitWrongFormat);
+    std::string quotedNuls;
+    for (int i = 0; i < 31; ++i) quotedNuls += "\\x00";
+    EXPECT_EQ(result.standardOutput,
+              "PE The large count is not an integer: \"1" + quotedNuls + "\"...\n");
+}
+
 TEST(Checker, ReadsHugeBlankRunsWhole) {
     const std::string blanks(1 << 20, ' ');
     expectCases({
@@ -318,6 +338,94 @@ TEST(Checker, AcceptsEveryGeneratedAnswerAgainstItself) {
         EXPECT_EQ(result.exitCode, exitAccepted) << answer << ": " << result.standardOutput;
         EXPECT_EQ(result.standardOutput.rfind("OK ", 0), 0u) << answer;
     }
+}
+
+// The answers of the fast wrong solutions on every generated test, each line that differs from
+// the jury's judged against it: the checker accepts exactly the covering pairs at the least
+// price, which is computed here, not taken from the jury. Some of those lines cost the same as
+// the jury's (the closed form prefers small carriers on a tie, the scan large ones), and they
+// must be accepted too.
+struct JudgedSolution {
+    const char* name;
+    const char* path;
+};
+
+const std::vector<JudgedSolution> judgedSolutions = {
+#include "judged_solution_paths.inc"
+};
+
+// Runs a solution in `directory` on the test and returns what it wrote to haul.out.
+std::string runSolution(const JudgedSolution& solution, const fs::path& directory,
+                        const std::string& test) {
+    writeFile(directory / "haul.in", test);
+    fs::remove(directory / "haul.out");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(127);
+        execl(solution.path, solution.path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << solution.name;
+    return readFile(directory / "haul.out");
+}
+
+// The least price over every large count that may be part of a cheapest pair, each with the
+// fewest small carriers that cover the rest.
+int64_t leastPriceOf(int64_t n, int64_t largePrice, int64_t smallPrice) {
+    int64_t least = INT64_MAX;
+    for (int64_t large = 0; large <= (n + 49) / 50; ++large) {
+        const int64_t rest = std::max<int64_t>(0, n - 50 * large);
+        least = std::min(least, large * largePrice + (rest + 3) / 4 * smallPrice);
+    }
+    return least;
+}
+
+TEST(Checker, AcceptsExactlyTheCheapestAnswersOfTheSolutions) {
+    const fs::path testset = TESTSET_DIR;
+    if (!fs::is_directory(testset)) GTEST_SKIP() << "no generated test set in " << testset;
+    std::vector<fs::path> inputs;
+    for (const auto& entry : fs::directory_iterator(testset)) {
+        if (entry.path().extension() == ".in") inputs.push_back(entry.path());
+    }
+    if (inputs.empty()) GTEST_SKIP() << "no tests in " << testset;
+    std::sort(inputs.begin(), inputs.end());
+    ASSERT_FALSE(judgedSolutions.empty()) << "no solution is built";
+
+    TemporaryDirectory directory;
+    const fs::path output = directory.path() / "haul.out";
+    int accepted = 0;
+    int rejected = 0;
+    for (const fs::path& input : inputs) {
+        const std::string test = readFile(input);
+        fs::path answer = input;
+        answer.replace_extension(".ans");
+        std::istringstream values(test);
+        int64_t n = 0, largePrice = 0, smallPrice = 0;
+        values >> n >> largePrice >> smallPrice;
+        const int64_t least = leastPriceOf(n, largePrice, smallPrice);
+        for (const JudgedSolution& solution : judgedSolutions) {
+            const std::string printed = runSolution(solution, directory.path(), test);
+            if (printed == readFile(answer)) continue;  // the jury's own line is judged above
+            std::istringstream counts(printed);
+            int64_t large = -1, small = -1;
+            counts >> large >> small;
+            const bool cheapest = large >= 0 && small >= 0 && 50 * large + 4 * small >= n &&
+                                  large * largePrice + small * smallPrice == least;
+            const RunResult result =
+                runChecker({input.string(), output.string(), answer.string()}, directory.path());
+            const std::string row = std::string(solution.name) + " on " +
+                                    input.filename().string() + " printing " + printed;
+            EXPECT_EQ(result.exitCode, cheapest ? exitAccepted : exitWrongAnswer)
+                << row << ": " << result.standardOutput;
+            ++(cheapest ? accepted : rejected);
+        }
+    }
+    EXPECT_GT(accepted, 0) << "no cheapest answer differs from the jury's";
+    EXPECT_GT(rejected, 0) << "no wrong answer among the solutions";
+    std::printf("%d lines unlike the jury's: %d accepted, %d rejected\n", accepted + rejected,
+                accepted, rejected);
 }
 
 }  // namespace
