@@ -6,9 +6,9 @@
 namespace runner {
 namespace {
 
-std::string verdictList(const std::set<Verdict>& verdicts) {
+std::string verdictList(const std::set<Verdict>& verdicts, const char* separator = " ") {
     std::string text;
-    for (Verdict verdict : verdicts) text += (text.empty() ? "" : " ") + verdictCode(verdict);
+    for (Verdict verdict : verdicts) text += (text.empty() ? "" : separator) + verdictCode(verdict);
     return text;
 }
 
@@ -58,17 +58,16 @@ void checkConformance(PackageReport& report) {
             }
             if (run.verdict == Verdict::Accepted && declaration.mustBeAccepted()) {
                 if (run.timeSeconds > timeLimit / 2) {
-                    report.mismatches.push_back(
-                        messages::acceptedTooSlowly(declaration.name, test.id, test.planLine,
-                                                    messages::share(run.timeSeconds, timeLimit)));
+                    report.mismatches.push_back(messages::acceptedTooSlowly(
+                        declaration.name, test.id, test.planLine,
+                        messages::share(run.timeSeconds, timeLimit), run.message));
                 }
                 if (!report.slowestAccepted ||
                     run.timeSeconds > report.slowestAccepted->timeSeconds) {
                     report.slowestAccepted = NotableRun{declaration.name, test.id, run.timeSeconds};
                 }
             }
-            if (run.verdict == Verdict::TimeLimit &&
-                declaration.required.count(Verdict::TimeLimit)) {
+            if (run.verdict == Verdict::TimeLimit && declaration.mustExceedTimeLimit()) {
                 if (!report.fastestTimeLimit ||
                     run.timeSeconds < report.fastestTimeLimit->timeSeconds) {
                     report.fastestTimeLimit =
@@ -77,17 +76,19 @@ void checkConformance(PackageReport& report) {
             }
             pastStopLimit = pastStopLimit || ranPastStopLimit(run, stopSeconds);
         }
-        for (Verdict verdict : declaration.required) {
-            if (!seen.count(verdict)) {
-                report.mismatches.push_back(
-                    messages::requiredNeverSeen(declaration.name, verdictCode(verdict)));
-            }
+        bool requiredSeen = declaration.required.empty();
+        for (Verdict verdict : declaration.required)
+            requiredSeen = requiredSeen || seen.count(verdict);
+        if (!requiredSeen) {
+            report.mismatches.push_back(messages::requiredNeverSeen(
+                declaration.name, verdictList(declaration.required, " or ")));
         }
-        if (declaration.required.count(Verdict::TimeLimit) && !pastStopLimit && slowest) {
-            std::string slowestText = messages::share(slowest->timeSeconds, timeLimit) +
-                                      " on test " + report.tests[slowestIndex].id;
+        if (declaration.mustExceedTimeLimit() && !pastStopLimit && slowest) {
+            const TestCase& test = report.tests[slowestIndex];
             report.mismatches.push_back(messages::neverPastStopLimit(
-                declaration.name, slowestText, messages::fixed(report.stopFactor, 2)));
+                declaration.name, messages::fixed(report.stopFactor, 2), test.id, test.planLine,
+                verdictCode(slowest->verdict), messages::share(slowest->timeSeconds, timeLimit),
+                slowest->message));
         }
         solution.matched = report.mismatches.size() == mismatchesBefore;
     }

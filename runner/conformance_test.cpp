@@ -66,14 +66,19 @@ TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
          "s: {permitted: [AC, WA], required: [WA]}",
          {{AC, 0.1}, {AC, 0.1}},
          {"s: never got WA, which it is required to get"}},
-        {"every required verdict is needed",
+        {"one of the required verdicts is enough",
          "s: {permitted: [AC, WA, RTE], required: [WA, RTE]}",
          {{WA, 0.1}, {AC, 0.1}},
-         {"s: never got RTE, which it is required to get"}},
+         {}},
+        {"none of the required verdicts",
+         "s: {permitted: [AC, WA, RTE], required: [WA, RTE]}",
+         {{AC, 0.1}, {AC, 0.1}},
+         {"s: never got WA or RTE, which it is required to get"}},
         {"must-accept over half the limit",
          "s: {permitted: [AC]}",
          {{AC, 0.51}, {AC, 0.2}},
-         {"s on test 001 (gen 001): accepted at 0.51 of the time limit, more than half of it"}},
+         {"s on test 001 (gen 001): AC at 0.51 of the time limit, more than half of it; \"AC "
+          "message\""}},
         {"half rule only for must-accept", "s: {permitted: [AC, TLE]}", {{AC, 0.9}}, {}},
         {"stopped at the limit counts as past it",
          "s: {permitted: [AC, TLE], required: [TLE]}",
@@ -86,8 +91,12 @@ TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
         {"over the limit but not past the stop limit",
          "s: {permitted: [AC, TLE], required: [TLE]}",
          {{AC, 0.3}, {TLE, 1.2}},
-         {"s: required to exceed the time limit, but no run went on past 1.50 of it (slowest: 1.20 "
-          "on test 002)"}},
+         {"s: required to exceed the time limit, but no run went on past 1.50 of it; slowest: test "
+          "002 (gen 002): TLE at 1.20 of the time limit; \"TLE message\""}},
+        {"TLE as one of several required verdicts is no claim to be too slow",
+         "s: {permitted: [AC, WA, TLE], required: [WA, TLE]}",
+         {{AC, 0.3}, {TLE, 1.2}},
+         {}},
     };
     for (const Row& row : rows) {
         PackageReport report = reportWith(row.declaration, row.runs);

@@ -26,10 +26,15 @@ struct ProblemLimits {
 struct SolutionDeclaration {
     std::string name;
     std::set<Verdict> permitted;  // every run's verdict must be one of these
-    std::set<Verdict> required;   // each of these must occur on at least one test
+    // At least one test must get one of these, as judges read the list: [WA, TLE] is met by a
+    // single WA.
+    std::set<Verdict> required;
 
     // A solution that must pass every test: the half-limit rule applies to it.
     bool mustBeAccepted() const { return permitted == std::set<Verdict>{Verdict::Accepted}; }
+
+    // A solution declared too slow: it must run past the stop limit on at least one test.
+    bool mustExceedTimeLimit() const { return required == std::set<Verdict>{Verdict::TimeLimit}; }
 };
 
 // problem.yaml: limits.time_limit (seconds, > 0), limits.memory (MiB, > 0), limits.output

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -53,6 +54,9 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     fs::create_directory(box);
     fs::copy_file(test.inputPath, box / "haul.in");
     std::string errorPath = (fs::path(runDirectory) / "solution.err").string();
+    // An earlier attempt can write beside its box; what it left there is not the runner's file.
+    std::error_code ignored;
+    fs::remove(errorPath, ignored);
 
     ProcessSpec spec;
     spec.program = solutionPath;
@@ -60,7 +64,8 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     spec.standardError = errorPath;
     Attempt attempt;
     attempt.process = runProcess(spec, limits);
-    attempt.errorText = firstLineOf(errorPath, messageLimit);
+    if (!fs::is_symlink(errorPath, ignored))
+        attempt.errorText = firstLineOf(errorPath, messageLimit);
     return attempt;
 }
 
@@ -91,13 +96,28 @@ bool failedForMemory(const std::string& solutionPath, const TestCase& test,
     return process.peakMemoryBytes > settings.memoryLimitBytes;
 }
 
+// A "haul.out" that is a link, a pipe or a device is no output of the run's own: the checker
+// would read whatever it points to, or block on a pipe until its own limit.
+bool isOwnPlainFile(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return true;  // missing: the checker's to judge
+    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
 void judgeOutput(RunRecord& record, const TestCase& test, const std::string& runDirectory,
                  const JudgeSettings& settings) {
+    std::string outputPath = (fs::path(runDirectory) / "box" / "haul.out").string();
+    if (!isOwnPlainFile(outputPath)) {
+        record.verdict = Verdict::PresentationError;
+        record.message = messages::outputNotPlainFile();
+        return;
+    }
     fs::path verdictPath = fs::path(runDirectory) / "checker.out";
+    std::error_code ignored;
+    fs::remove(verdictPath, ignored);  // the run may have put something there
     ProcessSpec spec;
     spec.program = settings.checkerPath;
-    spec.arguments = {test.inputPath, (fs::path(runDirectory) / "box" / "haul.out").string(),
-                      test.answerPath};
+    spec.arguments = {test.inputPath, outputPath, test.answerPath};
     spec.workingDirectory = runDirectory;
     spec.standardOutput = verdictPath.string();
     ProcessResult checker = runProcess(spec, juryProgramLimits());

@@ -96,6 +96,9 @@ inline std::string stoppedAtWallLimit(double seconds) {
     return "stopped at " + fixed(seconds, 3) + " s of real time";
 }
 inline std::string overTimeLimit() { return "finished, but over the time limit"; }
+inline std::string outputNotPlainFile() {
+    return "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)";
+}
 inline std::string checkerDidNotFinish(const std::string& line) {
     return "the checker did not finish" + (line.empty() ? std::string() : ": " + line);
 }
@@ -141,18 +144,24 @@ inline std::string runNotPermitted(const std::string& solution, const std::strin
     return solution + " on test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
            " of the time limit, not permitted (permitted: " + permitted + "); " + quoted(message);
 }
-inline std::string requiredNeverSeen(const std::string& solution, const std::string& verdict) {
-    return solution + ": never got " + verdict + ", which it is required to get";
+// `verdicts`: the required ones, "WA" or "WA or TLE"; any one of them on one test would do.
+inline std::string requiredNeverSeen(const std::string& solution, const std::string& verdicts) {
+    return solution + ": never got " + verdicts + ", which it is required to get";
 }
 inline std::string acceptedTooSlowly(const std::string& solution, const std::string& test,
-                                     const std::string& plan, const std::string& timeShare) {
-    return solution + " on test " + test + " (" + plan + "): accepted at " + timeShare +
-           " of the time limit, more than half of it";
+                                     const std::string& plan, const std::string& timeShare,
+                                     const std::string& message) {
+    return solution + " on test " + test + " (" + plan + "): AC at " + timeShare +
+           " of the time limit, more than half of it; " + quoted(message);
 }
-inline std::string neverPastStopLimit(const std::string& solution, const std::string& slowest,
-                                      const std::string& stopShare) {
+// Names the solution's slowest run.
+inline std::string neverPastStopLimit(const std::string& solution, const std::string& stopShare,
+                                      const std::string& test, const std::string& plan,
+                                      const std::string& verdict, const std::string& timeShare,
+                                      const std::string& message) {
     return solution + ": required to exceed the time limit, but no run went on past " + stopShare +
-           " of it (slowest: " + slowest + ")";
+           " of it; slowest: test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
+           " of the time limit; " + quoted(message);
 }
 inline std::string solutionMissing(const std::string& solution, const std::string& path) {
     return solution + ": no program at " + path;

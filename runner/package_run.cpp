@@ -214,7 +214,7 @@ bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declarat
     double share = run.timeSeconds / timeLimit;
     if (near(share, 1)) return true;
     if (declaration.mustBeAccepted() && near(share, 0.5)) return true;
-    return declaration.required.count(Verdict::TimeLimit) && share >= stopFactor - nearBand;
+    return declaration.mustExceedTimeLimit() && share >= stopFactor - nearBand;
 }
 
 // Runs change their working directory, so every path they are given must be absolute.

@@ -1,10 +1,12 @@
 // The runner program on the fixture package: every fixture program reaches its verdict, the
-// declarations that hold pass and the ones that break are named, the piped report is plain, the
-// JSON report has every run, runs near a limit are repeated, an interrupt leaves nothing behind,
-// and misuse is one line on standard error.
+// declarations that hold pass and the ones that break are named, the piped report is plain and
+// the one on a terminal coloured, the JSON report has every run, runs near a limit are repeated,
+// an interrupt leaves nothing behind, and misuse is one line on standard error.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,7 +93,15 @@ Started startRunner(const std::vector<std::string>& arguments, const Scratch& sc
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    EXPECT_EQ(posix_spawn(&started.pid, RUNNER_PATH, &actions, nullptr, argv.data(), environ), 0);
+    // A process group of its own, as a shell gives a foreground job, so that a test can signal
+    // the whole group the way a terminal's Ctrl-C does.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    EXPECT_EQ(posix_spawn(&started.pid, RUNNER_PATH, &actions, &attributes, argv.data(), environ),
+              0);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
 }
@@ -168,14 +178,14 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     EXPECT_EQ(run.out.find('\r'), std::string::npos) << "progress when piped";
 
     std::vector<std::string> lines = linesOf(run.out);
-    ASSERT_GE(lines.size(), 28u) << run.out;
+    ASSERT_GE(lines.size(), 32u) << run.out;
     EXPECT_EQ(lines[0], "self-tests: 2 validator, 3 checker; tests valid: 3 of 3");
     std::size_t matrix = lines[1].rfind("note: ", 0) == 0 ? 2 : 1;
     const std::vector<std::string> expectedMatrix = {
         "              001-003", "fx_accept     ...", "fx_wrong      .W.", "fx_format     PPP",
-        "fx_crash      RRR",     "fx_exit_code  RRR", "fx_hang       TTT", "fx_sleep      TTT",
-        "fx_children   ...",     "fx_allocate   MMM", "fx_flood      RRR", "fx_burn_half  ...",
-        "fx_burn_over  TTT",
+        "fx_not_plain  PPP",     "fx_crash      RRR", "fx_exit_code  RRR", "fx_hang       TTT",
+        "fx_sleep      TTT",     "fx_children   ...", "fx_swarm      ...", "fx_allocate   MMM",
+        "fx_flood      RRR",     "fx_burn_half  ...", "fx_burn_over  TTT",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + matrix,
                                        lines.begin() + matrix + expectedMatrix.size()),
@@ -184,11 +194,13 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         "fx_accept     AC #                    slowest #.# s (#.# TL)   as declared",
         "fx_wrong      AC # WA #               slowest #.# s (#.# TL)   as declared",
         "fx_format     PE #                    slowest #.# s (#.# TL)   as declared",
+        "fx_not_plain  PE #                    slowest #.# s (#.# TL)   as declared",
         "fx_crash      RTE #                   slowest #.# s (#.# TL)   as declared",
         "fx_exit_code  RTE #                   slowest #.# s (#.# TL)   as declared",
         "fx_hang       TLE #                   slowest #.# s (#.# TL)   as declared",
         "fx_sleep      TLE #                   slowest #.# s (#.# TL)  as declared",
         "fx_children   AC #                    slowest #.# s (#.# TL)   as declared",
+        "fx_swarm      AC #                    slowest #.# s (#.# TL)   as declared",
         "fx_allocate   MLE #                   slowest #.# s (#.# TL)   as declared",
         "fx_flood      RTE #                   slowest #.# s (#.# TL)   as declared",
         "fx_burn_half  AC #                    slowest #.# s (#.# TL)   as declared",
@@ -199,16 +211,17 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         summaries.push_back(withDigitsMasked(lines[i]));
     }
     EXPECT_EQ(summaries, expectedSummaries);
-    // Both quick must-accept programs take about the same time; either may be the slowest.
+    // The quick must-accept programs take about the same time; any of them may be the slowest.
     std::string timing = withDigitsMasked(lines[lines.size() - 2]);
-    EXPECT_TRUE(timing ==
-                    "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: #.# "
-                    "TL (fx_hang, test #)" ||
-                timing ==
-                    "slowest accepted run: #.# TL (fx_children, test #); fastest time-limit run: "
-                    "#.# TL (fx_hang, test #)")
-        << timing;
-    EXPECT_EQ(lines.back(), "package sound: 12 solutions on 3 tests behave as declared");
+    bool timingAsExpected = false;
+    for (const char* slowest : {"fx_accept", "fx_children", "fx_swarm"}) {
+        timingAsExpected =
+            timingAsExpected || timing == std::string("slowest accepted run: #.# TL (") + slowest +
+                                              ", test #); fastest time-limit run: #.# TL (fx_hang, "
+                                              "test #)";
+    }
+    EXPECT_TRUE(timingAsExpected) << timing;
+    EXPECT_EQ(lines.back(), "package sound: 14 solutions on 3 tests behave as declared");
 
     EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
     EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
@@ -226,11 +239,15 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         {"fx_accept", {"AC", "AC", "AC"}, "OK 3"},
         {"fx_wrong", {"AC", "WA", "AC"}, "OK 3"},
         {"fx_format", {"PE", "PE", "PE"}, "PE the output is not a number"},
+        {"fx_not_plain",
+         {"PE", "PE", "PE"},
+         "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)"},
         {"fx_crash", {"RTE", "RTE", "RTE"}, "killed by signal 6 (Aborted): fixture crash"},
         {"fx_exit_code", {"RTE", "RTE", "RTE"}, "exit code 3"},
         {"fx_hang", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
         {"fx_sleep", {"TLE", "TLE", "TLE"}, "stopped at 2.000 s of real time"},
         {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
+        {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
         {"fx_allocate",
          {"MLE", "MLE", "MLE"},
          "killed by signal 6 (Aborted): terminate called after throwing an instance of "
@@ -255,8 +272,8 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         EXPECT_EQ(solution["runs"][0]["message"], rows[i].firstMessage) << rows[i].solution;
     }
     // Stopped at the CPU limit: the run went on to one and a half times the time limit.
-    EXPECT_GE(report["solutions"][5]["runs"][0]["cpuSeconds"].get<double>(), 0.3);
-    EXPECT_EQ(report["solutions"][5]["runs"][0]["stoppedAtLimit"], true);
+    EXPECT_GE(report["solutions"][6]["runs"][0]["cpuSeconds"].get<double>(), 0.3);
+    EXPECT_EQ(report["solutions"][6]["runs"][0]["stoppedAtLimit"], true);
 }
 
 TEST(RunnerOnFixture, BrokenDeclarationsAreEachNamed) {
@@ -267,22 +284,27 @@ TEST(RunnerOnFixture, BrokenDeclarationsAreEachNamed) {
                   scratch);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(mismatchLines(run.out),
+    std::vector<std::string> mismatches = mismatchLines(run.out);
+    // fx_burn_over takes the same time on every test: any of them may be its slowest.
+    for (std::string& line : mismatches) {
+        std::size_t manual = line.find("slowest: test # (manual sum.in)");
+        if (manual != std::string::npos) line.replace(manual, 31, "slowest: test # (gen # #)");
+    }
+    EXPECT_EQ(mismatches,
               (std::vector<std::string>{
                   "mismatch: fx_accept: never got WA, which it is required to get",
                   "mismatch: fx_wrong on test # (gen # #): WA at #.# of the time limit, not "
                   "permitted (permitted: AC); "
                   "\"WA expected #, found #\"",
-                  "mismatch: fx_burn_half on test # (manual sum.in): accepted at #.# of the time "
-                  "limit, more than half "
-                  "of it",
-                  "mismatch: fx_burn_half on test # (gen # #): accepted at #.# of the time limit, "
-                  "more than half of it",
-                  "mismatch: fx_burn_half on test # (gen # #): accepted at #.# of the time limit, "
-                  "more than half of it",
+                  "mismatch: fx_burn_half on test # (manual sum.in): AC at #.# of the time "
+                  "limit, more than half of it; \"OK #\"",
+                  "mismatch: fx_burn_half on test # (gen # #): AC at #.# of the time limit, "
+                  "more than half of it; \"OK #\"",
+                  "mismatch: fx_burn_half on test # (gen # #): AC at #.# of the time limit, "
+                  "more than half of it; \"OK #\"",
                   "mismatch: fx_burn_over: required to exceed the time limit, but no run went on "
-                  "past #.# of it "
-                  "(slowest: #.# on test #)",
+                  "past #.# of it; slowest: test # (gen # #): TLE at #.# of the time limit; "
+                  "\"finished, but over the time limit\"",
                   "mismatch: fx_missing: no program at " + withDigitsMasked(fixtureBuild) +
                       "/solutions/fx_missing",
               }))
@@ -357,11 +379,13 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
     struct Row {
         int signal;
         int exitCode;
+        bool toGroup;  // to the runner's whole process group, as Ctrl-C on a terminal sends it
     };
-    for (const Row& row : {Row{SIGINT, 130}, Row{SIGTERM, 143}}) {
+    for (const Row& row :
+         {Row{SIGINT, 130, true}, Row{SIGINT, 130, false}, Row{SIGTERM, 143, false}}) {
         Scratch scratch;
         writeFile(scratch.root / "submissions.yaml",
-                  "fx_sleep: {permitted: [TLE]}\nfx_children: {}\n");
+                  "fx_sleep: {permitted: [TLE]}\nfx_children: {}\nfx_swarm: {}\n");
         std::vector<std::string> arguments = fixtureArguments(scratch);
         arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
         Started started = startRunner(
@@ -371,7 +395,7 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
         for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        kill(started.pid, row.signal);
+        kill(row.toGroup ? -started.pid : started.pid, row.signal);
         EXPECT_EQ(exitCodeOf(started.pid), row.exitCode) << row.signal;
         EXPECT_EQ(readFile(started.err), "runner: interrupted by signal " +
                                              std::to_string(row.signal) + "; every run stopped\n");
@@ -380,6 +404,69 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
         EXPECT_FALSE(fs::exists(scratch.report()));
         EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{}) << row.signal;
     }
+}
+
+// On a terminal the runner shows progress and colours the matrix; a run finds no terminal to
+// write on, so nothing of it reaches the screen.
+TEST(RunnerOnFixture, OnATerminalProgressAndColourShowAndNoRunReachesTheScreen) {
+    Scratch scratch;
+    writeFile(scratch.root / "submissions.yaml",
+              "fx_terminal: {permitted: [AC]}\nfx_wrong: {permitted: [AC, WA]}\n");
+    std::vector<std::string> texts{RUNNER_PATH};
+    for (const std::string& argument :
+         with(fixtureArguments(scratch),
+              {"--submissions", (scratch.root / "submissions.yaml").string()}))
+        texts.push_back(argument);
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    int screen = -1;
+    pid_t pid = forkpty(&screen, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execv(RUNNER_PATH, argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = read(screen, buffer, sizeof buffer);
+        if (got > 0) {
+            shown.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;  // EIO once the runner's side of the terminal is closed
+        }
+    }
+    close(screen);
+    EXPECT_EQ(exitCodeOf(pid), 0) << shown;
+    EXPECT_NE(shown.find("\r\033[Krunning the solutions: 1 of 6"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("fx_wrong     \033[32m.\033[0m\033[31mW\033[0m\033[32m.\033[0m"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("scribbled"), std::string::npos) << shown;
+    EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
+}
+
+TEST(RunnerOnFixture, LinksARunPlantsWhereTheRunnerWritesAreNotFollowed) {
+    Scratch scratch;
+    writeFile(scratch.root / "victim", "precious\n");
+    writeFile(scratch.root / "submissions.yaml",
+              "fx_plant: {permitted: [AC, RTE], required: [RTE]}\n");
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", (scratch.root / "submissions.yaml").string()}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(readFile(scratch.root / "victim"), "precious\n");
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    std::vector<std::string> verdicts, messages;
+    for (const nlohmann::json& result : report["solutions"][0]["runs"]) {
+        verdicts.push_back(result["verdict"]);
+        messages.push_back(result["message"]);
+    }
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"RTE", "AC", "AC"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"exit code 1", "OK 12", "OK 30"}));
+    EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
 }
 
 TEST(RunnerOnFixture, ProgramThatCannotStartIsARuntimeError) {

@@ -1,6 +1,6 @@
-// Process control on Linux: fork, a process group per run, resource limits set in the child
-// before exec, a pidfd to sleep on, and a registry of the processes being run so that the
-// interrupt watcher and the stray sweep never touch a process some run is still waiting for.
+// Process control on Linux: fork, a session (and so a process group) per run, resource limits set
+// in the child before exec, a pidfd to sleep on, and a registry of the processes being run so that
+// the interrupt watcher and the stray sweep never touch a process some run is still waiting for.
 #include "runner/sandbox.h"
 
 #include <dirent.h>
@@ -98,15 +98,19 @@ struct ChildPlan {
 };
 
 [[noreturn]] void startChild(const ChildPlan& plan, int pipe) {
-    setpgid(0, 0);
+    // A session of its own is also a group of its own, and it has no controlling terminal: the
+    // run cannot write on the runner's terminal, read from it, or get the terminal's signals.
+    setsid();
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     if (plan.workingDirectory && chdir(plan.workingDirectory) != 0)
         reportStartFailure(pipe, StepDirectory);
     redirect(pipe, StepInput, STDIN_FILENO, plan.standardInput, O_RDONLY);
-    redirect(pipe, StepOutput, STDOUT_FILENO, plan.standardOutput, O_WRONLY | O_CREAT | O_TRUNC);
-    redirect(pipe, StepError, STDERR_FILENO, plan.standardError, O_WRONLY | O_CREAT | O_TRUNC);
+    // Never through a link: an earlier run may have planted one where the runner writes.
+    int writeFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    redirect(pipe, StepOutput, STDOUT_FILENO, plan.standardOutput, writeFlags);
+    redirect(pipe, StepError, STDERR_FILENO, plan.standardError, writeFlags);
 
     setLimit(pipe, RLIMIT_CORE, 0, 0);
     if (plan.limits.cpuSeconds > 0) {
@@ -292,8 +296,9 @@ ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits) {
         result.startError = messages::withReason(messages::cannotFork(), std::strerror(errno));
         return result;
     }
-    setpgid(pid, pid);  // also done by the child; whichever comes first makes the group
-
+    // The child made its session before exec, so once the pipe reports exec (or a failure) the
+    // group exists. The parent must not set the group itself: a group leader cannot start a
+    // session.
     StartFailure failure{};
     ssize_t reported;
     do {

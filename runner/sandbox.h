@@ -1,8 +1,8 @@
-// Runs one program as a process group of its own under limits, and keeps every process the
-// runner starts accounted for: at a limit, after the run and on an interrupt the whole group is
-// killed, and descendants that left the group (re-parented to the runner, which is a child
-// subreaper) are found and killed too. CPU time and peak memory come from the finished process's
-// own resource usage.
+// Runs one program in a session of its own (so a process group of its own, without a controlling
+// terminal) under limits, and keeps every process the runner starts accounted for: at a limit,
+// after the run and on an interrupt the whole group is killed, and descendants that left the group
+// (re-parented to the runner, which is a child subreaper) are found and killed too. CPU time and
+// peak memory come from the finished process's own resource usage.
 #pragma once
 
 #include <cstdint>
