@@ -23,8 +23,8 @@ struct AnswerRow {
     std::array<const char*, 8> expected;  // the printed line without its line end
 };
 
-// The exhaustive searches take (n + 1)^2 steps; beyond this load their rows are left to the
-// benchmark, to keep the suite fast.
+// The exhaustive searches take (n + 1)^2 steps; beyond this load their cells are skipped to keep
+// the suite fast (limit_check_test.cpp runs haul_qz once at the largest load).
 constexpr int largestLoadForExhaustiveSearch = 1000;
 
 // clang-format off

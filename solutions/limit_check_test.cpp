@@ -55,7 +55,7 @@ TEST(LimitCheckTest, OutsideTheLimitsAbortsWithReportAndEmptyAnswer) {
 struct OnLimitRow {
     const char* name;
     const char* test;
-    const char* expectedQz;  // nullptr: too many steps for a test
+    const char* expectedQz;  // nullptr: not run
     const char* expectedQzOk;
 };
 
@@ -63,7 +63,9 @@ const OnLimitRow onLimitRows[] = {
     {"smallest load and prices", "1 2 1\r\n", "0 1\n", "0 1\n"},
     {"largest prices, small price one below", "5 1000 999\r\n", "1 0\n", "1 0\n"},
     {"largest prices, load 1000", "1000 1000 999\r\n", "20 0\n", "20 0\n"},
-    {"largest load", "100000 1000 999\r\n", nullptr, "2000 0\n"},
+    // The exhaustive search's dearest pair, n large and n small carriers at the largest prices,
+    // costs 199,900,000: still 32 bits, which the sanitizer build proves once, in 10^10 steps.
+    {"largest load", "100000 1000 999\r\n", "2000 0\n", "2000 0\n"},
 };
 
 TEST(LimitCheckTest, OnTheLimitsRunsNormally) {

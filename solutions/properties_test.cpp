@@ -3,9 +3,12 @@
 // print the cheapest pair with the fewest small carriers; the other programs miss it exactly
 // where their rules say. The tests reach every price-ratio class: large carriers cheaper per
 // unit (B below, at and above 12 T, up to 12.5 T) and small ones cheaper (B between 12.5 T and
-// 13 T, at 13 T and above).
+// 13 T, at 13 T and above), each with the remainders of the load by 50 and by 4 that change
+// an answer, and B on and beside every multiple k T that decides "one large carrier more or k
+// small ones".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -175,6 +178,34 @@ const std::vector<std::pair<long long, long long>> chosenPrices = {
     {50, 4},   {51, 4},   {52, 4},   {53, 4},   {120, 10},  {121, 10},
     {125, 10}, {126, 10}, {129, 10}, {131, 10}, {1000, 80}, {1000, 999}};
 
+// Loads that reach classes the grid above leaves out: remainders by 50 such as 2, 5, 7, 8, 14,
+// 15, 47 and 48 behind none up to four full large carriers (so a remainder meets each load
+// modulo 4 that matters), equal prices where B is a small multiple of T, 4 B = 50 T with the
+// smallest T, and a large carrier far dearer than the small ones it saves.
+struct PriceLoads {
+    long long B, T;
+    std::vector<long long> loads;
+};
+
+const std::vector<PriceLoads> remainderClassLoads = {
+    {2, 1, {7, 8, 48, 55, 57, 58, 105, 107, 108, 149}},
+    {3, 2, {8, 105}},
+    {12, 1, {47, 48, 148}},
+    {25, 2, {14, 15, 47, 48, 52, 104, 148, 149, 151, 153, 154, 197, 198, 201, 202}},
+    {37, 3, {47, 48, 52, 148, 151}},
+    {100, 1, {50, 51, 53, 54}},
+};
+
+std::vector<LoadGroup> remainderClassGroups() {
+    std::vector<LoadGroup> groups;
+    for (const PriceLoads& prices : remainderClassLoads) {
+        LoadGroup group{"B" + std::to_string(prices.B) + "_T" + std::to_string(prices.T), {}};
+        for (long long n : prices.loads) group.loads.push_back(Load{n, prices.B, prices.T});
+        groups.push_back(group);
+    }
+    return groups;
+}
+
 std::vector<LoadGroup> chosenGroups() {
     std::vector<LoadGroup> groups;
     for (const auto& [B, T] : chosenPrices) {
@@ -215,6 +246,27 @@ std::vector<LoadGroup> randomGroups() {
     return groups;
 }
 
+// Random valid loads up to 200 units with B within one unit of k T for k from 1 to 13 (every
+// threshold "one large carrier against s small ones", equal prices included) or of 12.5 T.
+std::vector<LoadGroup> ratioBoundaryGroups() {
+    constexpr int groupCount = 4;
+    constexpr int loadsPerGroup = 12;
+    std::vector<LoadGroup> groups;
+    for (int index = 0; index < groupCount; ++index) {
+        std::mt19937_64 engine(20261223 + index);
+        LoadGroup group{"ratio_boundary_" + std::to_string(index), {}};
+        for (int count = 0; count < loadsPerGroup; ++count) {
+            const long long n = inRange(engine, 1, 200);
+            const long long T = inRange(engine, 2, 76);
+            const long long near = count % 4 == 3 ? 25 * T / 2 : inRange(engine, 1, 13) * T;
+            const long long B = std::max(near + inRange(engine, -1, 1), T + 1);
+            group.loads.push_back(Load{n, B, T});
+        }
+        groups.push_back(group);
+    }
+    return groups;
+}
+
 class PropertyTest : public testing::TestWithParam<LoadGroup> {
   protected:
     // The programs allocate nothing, so under the sanitizers the leak check at the end of each
@@ -236,6 +288,10 @@ std::string groupName(const testing::TestParamInfo<LoadGroup>& info) { return in
 
 INSTANTIATE_TEST_SUITE_P(ChosenLoads, PropertyTest, testing::ValuesIn(chosenGroups()), groupName);
 INSTANTIATE_TEST_SUITE_P(RandomLoads, PropertyTest, testing::ValuesIn(randomGroups()), groupName);
+INSTANTIATE_TEST_SUITE_P(RemainderClasses, PropertyTest, testing::ValuesIn(remainderClassGroups()),
+                         groupName);
+INSTANTIATE_TEST_SUITE_P(RatioBoundaries, PropertyTest, testing::ValuesIn(ratioBoundaryGroups()),
+                         groupName);
 
 }  // namespace
 }  // namespace solutions

@@ -1,6 +1,7 @@
 // Each solution source compiles alone, as a judge compiles a submission ("-O2 -std=c++17" on
 // the one file, here with the warnings on), without a warning, and the program it makes
-// answers a test; the two checked programs name their own file and line when the check fails.
+// answers a test; the two checked programs name their own file and line when the check fails,
+// with NDEBUG defined too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +56,17 @@ TEST_P(StandaloneBuildTest, CompilesAloneAndAnswers) {
     if (checked != limitCheckLines.end()) {
         const SolutionRun outside = runSolution(executable, "0 2 1\r\n");
         expectLimitCheckAbort(outside.end, outside.answer, program, source, checked->second);
+
+        // A build with NDEBUG must keep the check: it guards the judge, not the developer.
+        const std::string withoutDebug = program + "_ndebug";
+        const ProcessEnd compiledWithoutDebug = runProcess(
+            {SOLUTION_COMPILER, "-O2", "-std=c++17", "-DNDEBUG", source, "-o", withoutDebug},
+            build.path());
+        ASSERT_EQ(compiledWithoutDebug.exitCode, 0) << compiledWithoutDebug.errorText;
+        const SolutionRun outsideWithoutDebug =
+            runSolution(build.pathOf(withoutDebug), "5 7 7\r\n");
+        expectLimitCheckAbort(outsideWithoutDebug.end, outsideWithoutDebug.answer, withoutDebug,
+                              source, checked->second);
     }
 }
 
