@@ -8,6 +8,7 @@
 #include <new>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 17;
+// Large enough that a long token from a pipe costs few reads (a widened pipe holds this much).
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
 // Tokens above this size keep spare room behind their bytes, so that quoting one in a message
 // (a prefix, a suffix and the stream's name) does not copy it a second time.
@@ -89,6 +91,23 @@ void adviseLargePages(std::string& token) {
 #endif
 }
 
+// Lets a pipe hold a whole block, so that a long token arrives in few reads and the writer is
+// switched with less often. A hint only: a pipe that cannot grow stays as it is, and one that is
+// larger already is never shrunk.
+void widenPipe(std::FILE* handle) {
+#if defined(__linux__) && defined(F_SETPIPE_SZ)
+    const int descriptor = fileno(handle);
+    struct stat status;
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)) {
+        const int wanted = static_cast<int>(kBlockSize);
+        const int current = ::fcntl(descriptor, F_GETPIPE_SZ);
+        if (current >= 0 && current < wanted) ::fcntl(descriptor, F_SETPIPE_SZ, wanted);
+    }
+#else
+    (void)handle;
+#endif
+}
+
 }  // namespace
 
 std::size_t ByteBuffer::bytesLeft(std::FILE* handle, std::size_t buffered) const {
@@ -119,14 +138,20 @@ void ByteBuffer::appendToToken(std::FILE* handle, std::string& token, const unsi
             // Each growth copies the token into fresh memory, and touching fresh memory is what
             // costs. In a regular file the rest of the data bounds the token, so that much is
             // reserved at once; from a pipe the reservation grows steeply, so only few copies
-            // are made. Reserved memory that is never touched costs nothing, and when so much
-            // cannot be reserved, plain doubling goes on.
+            // are made. Never less than doubling: a file that grows while it is read must not
+            // make every block a copy of the whole token. Reserved memory that is never touched
+            // costs nothing, and when so much cannot be reserved, plain doubling goes on.
             const std::size_t left = bytesLeft(handle, bufferedAfterRun);
-            std::size_t wanted = token.capacity() < token.max_size() / kSteepGrowth
-                                     ? kSteepGrowth * token.capacity()
-                                     : doubled;
-            if (left != kUnknownSize && left < token.max_size() - needed - room) {
-                wanted = needed + left + room;
+            std::size_t wanted = doubled;
+            if (left != kUnknownSize) {
+                if (left < token.max_size() - needed - room) {
+                    wanted = std::max(needed + left + room, doubled);
+                }
+            } else {
+                widenPipe(handle);
+                if (token.capacity() < token.max_size() / kSteepGrowth) {
+                    wanted = std::max(kSteepGrowth * token.capacity(), doubled);
+                }
             }
             if (wanted != doubled) {
                 try {

@@ -45,6 +45,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 wc_times=()
 validator_times=()
 validator_peaks=()
+piped_times=()
+piped_peaks=()
 for _ in $(seq "$runs"); do
   start=$(date +%s.%N)
   cat "$token" | wc -c >/dev/null
@@ -54,15 +56,26 @@ for _ in $(seq "$runs"); do
   measured="$( { /usr/bin/time -f '%e %M' "$validator" <"$token" >/dev/null || true; } 2>&1 | tail -n 1)"
   validator_times+=("${measured% *}")
   validator_peaks+=("${measured#* }")
+  # The same token through a pipe, as when another program feeds the validator.
+  measured="$( { /usr/bin/time -f '%e %M' sh -c 'cat "$1" | "$2" >/dev/null' sh "$token" \
+    "$validator" || true; } 2>&1 | tail -n 1)"
+  piped_times+=("${measured% *}")
+  piped_peaks+=("${measured#* }")
 done
 
 wc_median="$(printf '%s\n' "${wc_times[@]}" | median)"
 validator_median="$(printf '%s\n' "${validator_times[@]}" | median)"
 peak_median="$(printf '%s\n' "${validator_peaks[@]}" | median)"
+piped_median="$(printf '%s\n' "${piped_times[@]}" | median)"
+piped_peak_median="$(printf '%s\n' "${piped_peaks[@]}" | median)"
 echo "token: $size_mib MiB, $runs runs (medians)"
-echo "cat FILE | wc -c:      $wc_median s   (runs: ${wc_times[*]})"
-echo "validator < FILE:      $validator_median s   (runs: ${validator_times[*]})"
-awk -v v="$validator_median" -v w="$wc_median" -v p="$peak_median" -v t="$token_bytes" 'BEGIN {
-  printf "time ratio:            %.2f\n", v / w
-  printf "validator peak RSS:    %d KiB = %.2f x the token\n", p, p * 1024 / t
+echo "cat FILE | wc -c:          $wc_median s   (runs: ${wc_times[*]})"
+echo "validator < FILE:          $validator_median s   (runs: ${validator_times[*]})"
+echo "cat FILE | validator:      $piped_median s   (runs: ${piped_times[*]})"
+awk -v v="$validator_median" -v q="$piped_median" -v w="$wc_median" -v p="$peak_median" \
+    -v r="$piped_peak_median" -v t="$token_bytes" 'BEGIN {
+  printf "time ratio, file:          %.2f\n", v / w
+  printf "time ratio, pipe:          %.2f\n", q / w
+  printf "validator peak RSS, file:  %d KiB = %.2f x the token\n", p, p * 1024 / t
+  printf "validator peak RSS, pipe:  %d KiB = %.2f x the token\n", r, r * 1024 / t
 }'

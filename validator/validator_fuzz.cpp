@@ -225,8 +225,9 @@ int main(int argc, char** argv) {
         }
         if (valid) ++validRuns;
     }
-    std::printf("validator_fuzz: seed %llu, %llu inputs (%llu valid), all agreed\n",
+    std::printf("validator_fuzz: seed %llu, %llu inputs (%llu valid), all agreed%s\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(runs),
-                static_cast<unsigned long long>(validRuns));
+                static_cast<unsigned long long>(validRuns),
+                runs < maxInputs ? "; stopped early by the time budget" : "");
     return kExitPassed;
 }
