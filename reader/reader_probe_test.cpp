@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/run_child.h"
+#include "testing/child_process.h"
 
 namespace {
 

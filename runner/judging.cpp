@@ -58,12 +58,12 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     std::error_code ignored;
     fs::remove(errorPath, ignored);
 
-    ProcessSpec spec;
-    spec.program = solutionPath;
-    spec.workingDirectory = box.string();
-    spec.standardError = errorPath;
+    LaunchRequest request;
+    request.program = solutionPath;
+    request.workingDirectory = box.string();
+    request.standardError = errorPath;
     Attempt attempt;
-    attempt.process = runProcess(spec, limits);
+    attempt.process = runProcess(request, limits);
     if (!fs::is_symlink(errorPath, ignored))
         attempt.errorText = firstLineOf(errorPath, messageLimit);
     return attempt;
@@ -115,12 +115,12 @@ void judgeOutput(RunRecord& record, const TestCase& test, const std::string& run
     fs::path verdictPath = fs::path(runDirectory) / "checker.out";
     std::error_code ignored;
     fs::remove(verdictPath, ignored);  // the run may have put something there
-    ProcessSpec spec;
-    spec.program = settings.checkerPath;
-    spec.arguments = {test.inputPath, outputPath, test.answerPath};
-    spec.workingDirectory = runDirectory;
-    spec.standardOutput = verdictPath.string();
-    ProcessResult checker = runProcess(spec, juryProgramLimits());
+    LaunchRequest request;
+    request.program = settings.checkerPath;
+    request.arguments = {test.inputPath, outputPath, test.answerPath};
+    request.workingDirectory = runDirectory;
+    request.standardOutput = verdictPath.string();
+    ProcessResult checker = runProcess(request, juryProgramLimits());
     record.message = firstLineOf(verdictPath.string(), messageLimit);
 
     enum CheckerExit { Accepted = 0, WrongAnswer = 1, WrongFormat = 2 };

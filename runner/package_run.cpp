@@ -86,17 +86,17 @@ struct JuryRun {
 JuryRun runJuryProgram(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& standardInput, const std::string& sessionDirectory) {
     std::string directory = makeTemporaryDirectory(sessionDirectory, "jury-");
-    ProcessSpec spec;
-    spec.program = program;
-    spec.arguments = arguments;
-    spec.workingDirectory = directory;
-    spec.standardInput = standardInput;
-    spec.standardOutput = (fs::path(directory) / "stdout").string();
-    ProcessResult process = runProcess(spec, juryProgramLimits());
+    LaunchRequest request;
+    request.program = program;
+    request.arguments = arguments;
+    request.workingDirectory = directory;
+    request.standardInput = standardInput;
+    request.standardOutput = (fs::path(directory) / "stdout").string();
+    ProcessResult process = runProcess(request, juryProgramLimits());
     JuryRun run;
     run.finished = process.termination == Termination::Exited;
     run.exitCode = process.exitCode;
-    run.output = readWholeFile(spec.standardOutput);
+    run.output = readWholeFile(request.standardOutput);
     removeDirectoryTree(directory);
     return run;
 }

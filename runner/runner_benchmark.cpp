@@ -48,16 +48,16 @@ BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void limitedProcess(benchmark::State& state) {
     Scratch scratch;
-    runner::ProcessSpec spec;
-    spec.program = exitAtOnce;
-    spec.workingDirectory = scratch.root.string();
+    runner::LaunchRequest request;
+    request.program = exitAtOnce;
+    request.workingDirectory = scratch.root.string();
     runner::ProcessLimits limits;
     limits.cpuSeconds = 1.5;
     limits.wallSeconds = 3;
     limits.addressSpaceBytes = 256u << 20;
     limits.fileSizeBytes = 64u << 20;
     limits.forbidNewProcesses = true;
-    for (auto _ : state) benchmark::DoNotOptimize(runner::runProcess(spec, limits));
+    for (auto _ : state) benchmark::DoNotOptimize(runner::runProcess(request, limits));
 }
 BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

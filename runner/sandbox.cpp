@@ -255,20 +255,20 @@ void killStrayDescendants() {
     }
 }
 
-ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits) {
+ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limits) {
     ProcessResult result;
-    std::vector<std::string> argumentTexts{spec.program};
-    argumentTexts.insert(argumentTexts.end(), spec.arguments.begin(), spec.arguments.end());
+    std::vector<std::string> argumentTexts{request.program};
+    argumentTexts.insert(argumentTexts.end(), request.arguments.begin(), request.arguments.end());
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) argv.push_back(text.data());
     argv.push_back(nullptr);
     const char* devNull = "/dev/null";
-    ChildPlan plan{spec.program.c_str(),
+    ChildPlan plan{request.program.c_str(),
                    argv.data(),
-                   spec.workingDirectory.empty() ? nullptr : spec.workingDirectory.c_str(),
-                   spec.standardInput.empty() ? devNull : spec.standardInput.c_str(),
-                   spec.standardOutput.empty() ? devNull : spec.standardOutput.c_str(),
-                   spec.standardError.empty() ? devNull : spec.standardError.c_str(),
+                   request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
+                   request.standardInput.empty() ? devNull : request.standardInput.c_str(),
+                   request.standardOutput.empty() ? devNull : request.standardOutput.c_str(),
+                   request.standardError.empty() ? devNull : request.standardError.c_str(),
                    limits};
 
     int startPipe[2];

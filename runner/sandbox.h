@@ -19,7 +19,7 @@ struct ProcessLimits {
     bool forbidNewProcesses = false;      // enforced by the kernel only for users other than root
 };
 
-struct ProcessSpec {
+struct LaunchRequest {
     std::string program;  // absolute path
     std::vector<std::string> arguments;
     std::string workingDirectory;  // empty: the runner's own
@@ -49,7 +49,7 @@ struct ProcessResult {
 
 // Starts the program, waits until it ends or reaches a limit, kills its whole group, and then
 // kills whatever descendants the runner inherited. Safe to call from several threads at once.
-ProcessResult runProcess(const ProcessSpec& spec, const ProcessLimits& limits);
+ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limits);
 
 // Makes the runner the subreaper of its descendants and routes SIGINT, SIGTERM and SIGHUP to a
 // watcher thread that kills every running group. Call once, before any other thread starts.

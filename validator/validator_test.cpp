@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "reader/run_child.h"
+#include "testing/child_process.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(Validator, Tests) {
     };
     expectVerdicts(cases);
     SCOPED_TRACE("through a pipe");
-    expectVerdicts(cases, {0, true});
+    expectVerdicts(cases, {0, true, {}});
 }
 
 // The bytes after the last value, as whole tests.
@@ -168,7 +168,7 @@ TEST(Validator, MegabytesTokenIsQuotedWhole) {
                 {"then the values", digits + " 10 5\r\n", verdict},
                 {"then 0xFF", "5 " + digits + "\xff", verdict},
             },
-            {0, throughPipe});
+            {0, throughPipe, {}});
     }
 }
 
@@ -179,7 +179,8 @@ TEST(Validator, TokenBeyondTheMemoryLimitIsAVerdict) {
     GTEST_SKIP() << "address-space limits do not apply under the address sanitizer";
 #else
     const std::string digits(80 << 20, '3');
-    const ChildResult result = runChild(VALIDATOR_PATH, {}, digits, {std::size_t{48} << 20, false});
+    const ChildResult result =
+        runChild(VALIDATOR_PATH, {}, digits, {std::size_t{48} << 20, false, {}});
     EXPECT_EQ(result.output, fail("Not enough memory to hold the token"));
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.errors, "");

@@ -15,9 +15,12 @@ struct ChildResult {
 struct ChildOptions {
     std::size_t addressSpaceLimit = 0;  // caps the child's memory (bytes) when not 0
     bool inputThroughPipe = false;      // standard input a pipe instead of a regular file
+    std::string
+        workingDirectory;  // where the child runs; the private temporary directory when empty
 };
 
-// Standard output and standard error go to files, so no byte is lost or reordered.
+// Standard input, output and error are files of a private temporary directory, so no byte is
+// lost or reordered.
 ChildResult runChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& input, const ChildOptions& options = ChildOptions());
 

@@ -1,5 +1,5 @@
-// Child processes for end-to-end tests, through fork and exec.
-#include "reader/run_child.h"
+// Child processes for the tests of every folder, through fork and exec.
+#include "testing/child_process.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -92,7 +92,9 @@ ChildResult runChild(const std::string& givenProgram, const std::vector<std::str
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
-        if (::chdir(directory.path().c_str()) != 0) _exit(kExecFailed);
+        const std::string& workingDirectory =
+            options.workingDirectory.empty() ? directory.path() : options.workingDirectory;
+        if (::chdir(workingDirectory.c_str()) != 0) _exit(kExecFailed);
         if (options.inputThroughPipe) {
             ::dup2(toChild[0], STDIN_FILENO);
             ::close(toChild[0]);
