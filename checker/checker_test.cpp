@@ -3,21 +3,18 @@
 // outputs, every jury failure, the committed self-test cases, every generated answer file
 // judged against itself, and the fast solutions' lines on the test set judged by their price.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -28,65 +25,10 @@ constexpr int exitWrongAnswer = 1;
 constexpr int exitWrongFormat = 2;
 constexpr int exitJuryFailure = 3;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-// A fresh directory, removed with everything in it at the end of the test.
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "checker_test_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-struct RunResult {
-    int exitCode = -1;  // -1: did not exit normally (a crash)
-    std::string standardOutput;
-    std::string standardError;
-};
-
-// Runs the checker with the given arguments; its two output streams go to files in `directory`.
-RunResult runChecker(const std::vector<std::string>& arguments, const fs::path& directory) {
-    const fs::path outPath = directory / "checker.stdout";
-    const fs::path errPath = directory / "checker.stderr";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!freopen(outPath.c_str(), "wb", stdout) || !freopen(errPath.c_str(), "wb", stderr)) {
-            _exit(127);
-        }
-        std::vector<char*> argv;
-        std::string program = CHECKER_PATH;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = arguments;
-        for (auto& argument : copies) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    RunResult result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.standardOutput = readFile(outPath);
-    result.standardError = readFile(errPath);
-    return result;
+// Runs the checker with the given arguments in a directory of its own, so the paths in them
+// must be absolute.
+ChildResult runChecker(const std::vector<std::string>& arguments) {
+    return runChild(CHECKER_PATH, arguments, "");
 }
 
 // One run on three files; a file that is nullopt is not created.
@@ -99,10 +41,10 @@ struct Case {
     std::string verdict;  // the whole standard output; {input}, {output}, {answer} stand for paths
 };
 
-std::string withPaths(std::string text, const fs::path& directory) {
+std::string withPaths(std::string text, const TemporaryDirectory& directory) {
     for (const char* name : {"input", "output", "answer"}) {
         const std::string marker = std::string("{") + name + "}";
-        const std::string path = (directory / (std::string(name) + ".txt")).string();
+        const std::string path = directory.file(std::string(name) + ".txt");
         for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
             text.replace(at, marker.size(), path);
         }
@@ -110,23 +52,21 @@ std::string withPaths(std::string text, const fs::path& directory) {
     return text;
 }
 
-RunResult runCase(const Case& row, const TemporaryDirectory& directory) {
-    const fs::path input = directory.path() / "input.txt";
-    const fs::path output = directory.path() / "output.txt";
-    const fs::path answer = directory.path() / "answer.txt";
-    if (row.input) writeFile(input, *row.input);
-    if (row.output) writeFile(output, *row.output);
-    if (row.answer) writeFile(answer, *row.answer);
-    return runChecker({input.string(), output.string(), answer.string()}, directory.path());
+ChildResult runCase(const Case& row, const TemporaryDirectory& directory) {
+    if (row.input) directory.write("input.txt", *row.input);
+    if (row.output) directory.write("output.txt", *row.output);
+    if (row.answer) directory.write("answer.txt", *row.answer);
+    return runChecker(
+        {directory.file("input.txt"), directory.file("output.txt"), directory.file("answer.txt")});
 }
 
 void expectCases(const std::vector<Case>& rows) {
     for (const Case& row : rows) {
         TemporaryDirectory directory;
-        const RunResult result = runCase(row, directory);
+        const ChildResult result = runCase(row, directory);
         EXPECT_EQ(result.exitCode, row.exitCode) << row.name;
-        EXPECT_EQ(result.standardOutput, withPaths(row.verdict, directory.path())) << row.name;
-        EXPECT_EQ(result.standardError, "") << row.name;
+        EXPECT_EQ(result.output, withPaths(row.verdict, directory)) << row.name;
+        EXPECT_EQ(result.errors, "") << row.name;
     }
 }
 
@@ -200,20 +140,18 @@ TEST(Checker, JudgesHostileOutputs) {
 // A 1 GiB token, made as a sparse file so that it costs no disk: judged by its first bytes.
 TEST(Checker, JudgesAGibibyteTokenByItsFirstBytes) {
     TemporaryDirectory directory;
-    const fs::path input = directory.path() / "input.txt";
-    const fs::path output = directory.path() / "output.txt";
-    const fs::path answer = directory.path() / "answer.txt";
-    writeFile(input, sampleInput);
-    writeFile(answer, sampleAnswer);
-    writeFile(output, "1");
+    const std::string input = directory.file("input.txt");
+    const std::string output = directory.file("output.txt");
+    const std::string answer = directory.file("answer.txt");
+    directory.write("input.txt", sampleInput);
+    directory.write("answer.txt", sampleAnswer);
+    directory.write("output.txt", "1");
     fs::resize_file(output, std::uintmax_t{1} << 30);
-    const RunResult result =
-        runChecker({input.string(), output.string(), answer.string()}, directory.path());
+    const ChildResult result = runChecker({input, output, answer});
     EXPECT_EQ(result.exitCode, exitWrongFormat);
     std::string quotedNuls;
     for (int i = 0; i < 31; ++i) quotedNuls += "\\x00";
-    EXPECT_EQ(result.standardOutput,
-              "PE The large count is not an integer: \"1" + quotedNuls + "\"...\n");
+    EXPECT_EQ(result.output, "PE The large count is not an integer: \"1" + quotedNuls + "\"...\n");
 }
 
 TEST(Checker, ReadsHugeBlankRunsWhole) {
@@ -235,21 +173,19 @@ TEST(Checker, GivesEveryRandomOutputAContestantVerdict) {
     std::mt19937_64 engine(20261222);
     const auto below = [&engine](uint64_t bound) { return engine() % bound; };
     TemporaryDirectory directory;
-    const fs::path input = directory.path() / "input.txt";
-    const fs::path output = directory.path() / "output.txt";
-    const fs::path answer = directory.path() / "answer.txt";
-    writeFile(input, sampleInput);
-    writeFile(answer, sampleAnswer);
+    directory.write("input.txt", sampleInput);
+    directory.write("answer.txt", sampleAnswer);
     const int runs = 200;
     int accepted = 0;
     for (int run = 0; run < runs; ++run) {
         std::string bytes = run % 2 == 0 ? "0 13" : "";  // half of them start like an answer
         const uint64_t length = below(12);
         for (uint64_t i = 0; i < length; ++i) bytes += alphabet[below(alphabet.size())];
-        writeFile(output, bytes);
-        const RunResult result =
-            runChecker({input.string(), output.string(), answer.string()}, directory.path());
-        const std::string& line = result.standardOutput;
+        directory.write("output.txt", bytes);
+        const ChildResult result =
+            runChecker({directory.file("input.txt"), directory.file("output.txt"),
+                        directory.file("answer.txt")});
+        const std::string& line = result.output;
         const bool contestantWord =
             line.rfind("OK ", 0) == 0 || line.rfind("WA ", 0) == 0 || line.rfind("PE ", 0) == 0;
         const bool printableLine =
@@ -278,13 +214,12 @@ TEST(Checker, BlamesTheJuryForMissingFiles) {
 }
 
 TEST(Checker, RefusesAWrongCommandLine) {
-    TemporaryDirectory directory;
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{}, {"a"}, {"a", "b"}, {"a", "b", "c", "d"}}) {
-        const RunResult result = runChecker(arguments, directory.path());
+        const ChildResult result = runChecker(arguments);
         EXPECT_EQ(result.exitCode, exitJuryFailure) << arguments.size() << " arguments";
-        EXPECT_EQ(result.standardOutput, "") << arguments.size() << " arguments";
-        EXPECT_EQ(result.standardError, "usage: checker INPUT OUTPUT ANSWER\n")
+        EXPECT_EQ(result.output, "") << arguments.size() << " arguments";
+        EXPECT_EQ(result.errors, "usage: checker INPUT OUTPUT ANSWER\n")
             << arguments.size() << " arguments";
     }
 }
@@ -301,21 +236,19 @@ TEST(Checker, PassesItsSelfTests) {
     ASSERT_FALSE(folders.empty()) << "no self-test folders in " << CHECKER_SELFTESTS_DIR;
     for (const fs::path& folder : folders) {
         const std::string name = folder.filename().string();
-        const std::string expectedText = readFile(folder / "expected");
+        const std::string expectedText = readWholeFile(folder / "expected");
         ASSERT_TRUE(expectedText.size() == 2 && expectedText[0] >= '0' && expectedText[0] <= '3' &&
                     expectedText[1] == '\n')
             << name << ": expected must hold one exit code 0..3 and a newline";
         const int expected = expectedText[0] - '0';
-        TemporaryDirectory directory;
-        const RunResult result =
+        const ChildResult result =
             runChecker({(folder / "input").string(), (folder / "output").string(),
-                        (folder / "answer").string()},
-                       directory.path());
+                        (folder / "answer").string()});
         EXPECT_EQ(result.exitCode, expected) << name;
-        EXPECT_EQ(result.standardOutput.rfind(words[std::size_t(expected)], 0), 0u)
-            << name << ": " << result.standardOutput;
+        EXPECT_EQ(result.output.rfind(words[std::size_t(expected)], 0), 0u)
+            << name << ": " << result.output;
         if (fs::exists(folder / "verdict")) {
-            EXPECT_EQ(result.standardOutput, readFile(folder / "verdict")) << name;
+            EXPECT_EQ(result.output, readWholeFile(folder / "verdict")) << name;
         }
     }
 }
@@ -329,14 +262,12 @@ TEST(Checker, AcceptsEveryGeneratedAnswerAgainstItself) {
     }
     if (answers.empty()) GTEST_SKIP() << "no answer files in " << testset;
     std::sort(answers.begin(), answers.end());
-    TemporaryDirectory directory;
     for (const fs::path& answer : answers) {
         fs::path input = answer;
         input.replace_extension(".in");
-        const RunResult result =
-            runChecker({input.string(), answer.string(), answer.string()}, directory.path());
-        EXPECT_EQ(result.exitCode, exitAccepted) << answer << ": " << result.standardOutput;
-        EXPECT_EQ(result.standardOutput.rfind("OK ", 0), 0u) << answer;
+        const ChildResult result = runChecker({input.string(), answer.string(), answer.string()});
+        EXPECT_EQ(result.exitCode, exitAccepted) << answer << ": " << result.output;
+        EXPECT_EQ(result.output.rfind("OK ", 0), 0u) << answer;
     }
 }
 
@@ -355,20 +286,15 @@ const std::vector<JudgedSolution> judgedSolutions = {
 };
 
 // Runs a solution in `directory` on the test and returns what it wrote to haul.out.
-std::string runSolution(const JudgedSolution& solution, const fs::path& directory,
+std::string runSolution(const JudgedSolution& solution, const TemporaryDirectory& directory,
                         const std::string& test) {
-    writeFile(directory / "haul.in", test);
-    fs::remove(directory / "haul.out");
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(127);
-        execl(solution.path, solution.path, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << solution.name;
-    return readFile(directory / "haul.out");
+    directory.write("haul.in", test);
+    fs::remove(directory.file("haul.out"));
+    ChildOptions options;
+    options.workingDirectory = directory.path();
+    const ChildResult result = runChild(solution.path, {}, "", options);
+    EXPECT_EQ(result.exitCode, 0) << solution.name;
+    return readWholeFile(directory.file("haul.out"));
 }
 
 // The least price over every large count that may be part of a cheapest pair, each with the
@@ -394,11 +320,11 @@ TEST(Checker, AcceptsExactlyTheCheapestAnswersOfTheSolutions) {
     ASSERT_FALSE(judgedSolutions.empty()) << "no solution is built";
 
     TemporaryDirectory directory;
-    const fs::path output = directory.path() / "haul.out";
+    const std::string output = directory.file("haul.out");
     int accepted = 0;
     int rejected = 0;
     for (const fs::path& input : inputs) {
-        const std::string test = readFile(input);
+        const std::string test = readWholeFile(input);
         fs::path answer = input;
         answer.replace_extension(".ans");
         std::istringstream values(test);
@@ -406,19 +332,18 @@ TEST(Checker, AcceptsExactlyTheCheapestAnswersOfTheSolutions) {
         values >> n >> largePrice >> smallPrice;
         const int64_t least = leastPriceOf(n, largePrice, smallPrice);
         for (const JudgedSolution& solution : judgedSolutions) {
-            const std::string printed = runSolution(solution, directory.path(), test);
-            if (printed == readFile(answer)) continue;  // the jury's own line is judged above
+            const std::string printed = runSolution(solution, directory, test);
+            if (printed == readWholeFile(answer)) continue;  // the jury's own line is judged above
             std::istringstream counts(printed);
             int64_t large = -1, small = -1;
             counts >> large >> small;
             const bool cheapest = large >= 0 && small >= 0 && 50 * large + 4 * small >= n &&
                                   large * largePrice + small * smallPrice == least;
-            const RunResult result =
-                runChecker({input.string(), output.string(), answer.string()}, directory.path());
+            const ChildResult result = runChecker({input.string(), output, answer.string()});
             const std::string row = std::string(solution.name) + " on " +
                                     input.filename().string() + " printing " + printed;
             EXPECT_EQ(result.exitCode, cheapest ? exitAccepted : exitWrongAnswer)
-                << row << ": " << result.standardOutput;
+                << row << ": " << result.output;
             ++(cheapest ? accepted : rejected);
         }
     }
