@@ -1,53 +1,24 @@
 // The generator program end to end: exact bytes on standard output, one error line on
 // standard error, and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "testing/child_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode;
-    std::string standardOutput;
-    std::string standardError;
-};
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Runs the generator on the words of the argument text.
+ChildResult runGenerator(const std::string& arguments) {
+    std::istringstream text(arguments);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    return runChild(GENERATOR_PATH, words, "");
 }
 
-class GeneratorProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("generator_test_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
-    ProgramRun run(const std::string& arguments) {
-        const fs::path out = directory_ / "stdout";
-        const fs::path err = directory_ / "stderr";
-        const std::string command = std::string("'") + GENERATOR_PATH + "' " + arguments + " >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), readBytes(err)};
-    }
-
-    fs::path directory_;
-};
-
-TEST_F(GeneratorProgram, WritesTheTestOrOneErrorLine) {
+TEST(GeneratorProgram, WritesTheTestOrOneErrorLine) {
     struct Row {
         const char* name;
         const char* arguments;
@@ -67,31 +38,30 @@ TEST_F(GeneratorProgram, WritesTheTestOrOneErrorLine) {
          "at12half, above12half, at13 or above13)\n"},
     };
     for (const Row& row : rows) {
-        const ProgramRun result = run(row.arguments);
+        const ChildResult result = runGenerator(row.arguments);
         EXPECT_EQ(result.exitCode, row.exitCode) << row.name;
-        EXPECT_EQ(result.standardOutput, row.standardOutput) << row.name;
-        EXPECT_EQ(result.standardError, row.standardError) << row.name;
+        EXPECT_EQ(result.output, row.standardOutput) << row.name;
+        EXPECT_EQ(result.errors, row.standardError) << row.name;
     }
 }
 
-TEST_F(GeneratorProgram, RandomTestIsReproducibleAndSeedDependent) {
-    const ProgramRun first = run("random any 1 100000 5");
-    const ProgramRun again = run("random any 1 100000 5");
-    const ProgramRun other = run("random any 1 100000 6");
+TEST(GeneratorProgram, RandomTestIsReproducibleAndSeedDependent) {
+    const ChildResult first = runGenerator("random any 1 100000 5");
+    const ChildResult again = runGenerator("random any 1 100000 5");
+    const ChildResult other = runGenerator("random any 1 100000 6");
     EXPECT_EQ(first.exitCode, 0);
-    EXPECT_EQ(first.standardError, "");
-    EXPECT_EQ(first.standardOutput, again.standardOutput);
-    EXPECT_NE(first.standardOutput, other.standardOutput);
+    EXPECT_EQ(first.errors, "");
+    EXPECT_EQ(first.output, again.output);
+    EXPECT_NE(first.output, other.output);
 }
 
-TEST_F(GeneratorProgram, ReportsAFailedWrite) {
-    const std::string command = std::string("'") + GENERATOR_PATH + "' fixed 1 2 1 >/dev/full 2>'" +
-                                (directory_ / "stderr").string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(readBytes(directory_ / "stderr"),
-              "generator: cannot write the test to standard output\n");
+TEST(GeneratorProgram, ReportsAFailedWrite) {
+    // The shell only points standard output at a full device and then becomes the generator.
+    const ChildResult result =
+        runChild("/bin/sh", {"-c", "exec \"$0\" fixed 1 2 1 >/dev/full", GENERATOR_PATH}, "");
+    ASSERT_LT(result.exitCode, 128) << "ended by signal " << result.exitCode - 128;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "generator: cannot write the test to standard output\n");
 }
 
 }  // namespace

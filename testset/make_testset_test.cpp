@@ -2,15 +2,17 @@
 // generator and answer program.
 #include <gtest/gtest.h>
 
-#include "testset/test_support.h"
+#include <filesystem>
+#include <string>
 
-namespace haul_testset {
+#include "testing/child_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct PlanRun {
-    ProgramRun run;
+    ChildResult run;
     fs::path outputDirectory;
 };
 
@@ -28,40 +30,46 @@ std::string withSingleSpaces(const std::string& text) {
     return result;
 }
 
-PlanRun runPlan(const ScratchDirectory& scratch, const std::string& plan) {
-    writeBytes(scratch.path() / "plan.txt", plan);
-    const fs::path output = scratch.path() / "out";
-    const ProgramRun run = runProgram(
-        {CMAKE_COMMAND, "-DPLAN=" + (scratch.path() / "plan.txt").string(),
-         "-DMANUAL_DIR=" + scratch.path().string(), "-DGENERATOR=" GENERATOR_PATH,
-         "-DSOLVER=" SOLVER_PATH, "-DOUTPUT_DIR=" + output.string(), "-P", MAKE_TESTSET_SCRIPT},
-        scratch.path(), {});
+PlanRun runPlan(const TemporaryDirectory& scratch, const std::string& plan) {
+    scratch.write("plan.txt", plan);
+    const fs::path output = scratch.file("out");
+    ChildOptions options;
+    options.workingDirectory = scratch.path();
+    const ChildResult run =
+        runChild(CMAKE_COMMAND,
+                 {"-DPLAN=" + scratch.file("plan.txt"), "-DMANUAL_DIR=" + scratch.path(),
+                  "-DGENERATOR=" GENERATOR_PATH, "-DSOLVER=" SOLVER_PATH,
+                  "-DOUTPUT_DIR=" + output.string(), "-P", MAKE_TESTSET_SCRIPT},
+                 "", options);
     return {run, output};
 }
 
+std::string readOutput(const PlanRun& made, const std::string& name) {
+    return readWholeFile((made.outputDirectory / name).string());
+}
+
 TEST(MakeTestset, NumbersThePlanLinesThatMakeTests) {
-    ScratchDirectory scratch("make_testset");
-    writeBytes(scratch.path() / "hand.in", "5 10 5\r\n");
+    TemporaryDirectory scratch;
+    scratch.write("hand.in", "5 10 5\r\n");
     const PlanRun made = runPlan(
         scratch, "# a comment\n\nmanual hand.in\n  \t\ngen fixed 1 2 1\n#gen fixed 2 3 1\n");
-    ASSERT_EQ(made.run.exitCode, 0) << made.run.standardError;
-    EXPECT_EQ(readBytes(made.outputDirectory / "manifest.tsv"),
-              "001\tmanual hand.in\n002\tgen fixed 1 2 1\n");
-    EXPECT_EQ(readBytes(made.outputDirectory / "001.in"), "5 10 5\r\n");
-    EXPECT_EQ(readBytes(made.outputDirectory / "001.ans"), "1 0\n");
-    EXPECT_EQ(readBytes(made.outputDirectory / "002.in"), "1 2 1\r\n");
-    EXPECT_EQ(readBytes(made.outputDirectory / "002.ans"), "0 1\n");
+    ASSERT_EQ(made.run.exitCode, 0) << made.run.errors;
+    EXPECT_EQ(readOutput(made, "manifest.tsv"), "001\tmanual hand.in\n002\tgen fixed 1 2 1\n");
+    EXPECT_EQ(readOutput(made, "001.in"), "5 10 5\r\n");
+    EXPECT_EQ(readOutput(made, "001.ans"), "1 0\n");
+    EXPECT_EQ(readOutput(made, "002.in"), "1 2 1\r\n");
+    EXPECT_EQ(readOutput(made, "002.ans"), "0 1\n");
     EXPECT_FALSE(fs::exists(made.outputDirectory / "003.in"));
     EXPECT_FALSE(fs::exists(made.outputDirectory / "answer_work"));
 }
 
 TEST(MakeTestset, AShorterPlanLeavesNoOldTests) {
-    ScratchDirectory scratch("make_testset");
+    TemporaryDirectory scratch;
     ASSERT_EQ(runPlan(scratch, "gen fixed 1 2 1\ngen fixed 2 3 1\ngen fixed 3 4 1\n").run.exitCode,
               0);
     const PlanRun made = runPlan(scratch, "gen fixed 4 5 1\n");
-    ASSERT_EQ(made.run.exitCode, 0) << made.run.standardError;
-    EXPECT_EQ(readBytes(made.outputDirectory / "manifest.tsv"), "001\tgen fixed 4 5 1\n");
+    ASSERT_EQ(made.run.exitCode, 0) << made.run.errors;
+    EXPECT_EQ(readOutput(made, "manifest.tsv"), "001\tgen fixed 4 5 1\n");
     for (const char* file : {"002.in", "002.ans", "003.in", "003.ans"}) {
         EXPECT_FALSE(fs::exists(made.outputDirectory / file)) << file;
     }
@@ -84,14 +92,13 @@ TEST(MakeTestset, ABadPlanFailsWithItsLineAndLeavesNoManifest) {
         {"list brackets", "gen fixed 1 [2] 1\n", "holds one of the bytes"},
     };
     for (const Row& row : rows) {
-        ScratchDirectory scratch("make_testset");
+        TemporaryDirectory scratch;
         const PlanRun made = runPlan(scratch, row.plan);
         EXPECT_NE(made.run.exitCode, 0) << row.name;
-        EXPECT_NE(withSingleSpaces(made.run.standardError).find(row.message), std::string::npos)
-            << row.name << ": " << made.run.standardError;
+        EXPECT_NE(withSingleSpaces(made.run.errors).find(row.message), std::string::npos)
+            << row.name << ": " << made.run.errors;
         EXPECT_FALSE(fs::exists(made.outputDirectory / "manifest.tsv")) << row.name;
     }
 }
 
 }  // namespace
-}  // namespace haul_testset

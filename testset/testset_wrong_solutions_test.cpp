@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "testing/child_process.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -37,11 +38,15 @@ bool isDearer(const Pair& pair, const TaskValues& values) {
 
 constexpr long long smallLoad = 200;
 
-Pair runOn(const BuiltSolution& solution, const ScratchDirectory& work, const GeneratedTest& test) {
-    writeBytes(work.path() / "haul.in", test.input);
-    const ProgramRun run = runProgram({solution.path}, work.path(), {});
+// Solutions read haul.in and write haul.out in the directory they run in.
+Pair runOn(const BuiltSolution& solution, const TemporaryDirectory& work,
+           const GeneratedTest& test) {
+    work.write("haul.in", test.input);
+    ChildOptions options;
+    options.workingDirectory = work.path();
+    const ChildResult run = runChild(solution.path, {}, "", options);
     EXPECT_EQ(run.exitCode, 0) << solution.name << " on " << test.name;
-    std::istringstream out(readBytes(work.path() / "haul.out"));
+    std::istringstream out(readWholeFile(work.file("haul.out")));
     Pair printed;
     out >> printed.large >> printed.small;
     return printed;
@@ -64,7 +69,7 @@ TEST(WrongSolutions, EachFailsOnSomeTest) {
         const BuiltSolution* solution = findBuilt(name);
         ASSERT_NE(solution, nullptr) << name << " is not built";
 
-        ScratchDirectory work(name);
+        TemporaryDirectory work;
         std::string caughtBy;
         for (const GeneratedTest& test : tests) {
             if (isDearer(runOn(*solution, work, test), parseTaskValues(test.input))) {
@@ -79,7 +84,7 @@ TEST(WrongSolutions, EachFailsOnSomeTest) {
 TEST(WrongSolutions, SwappedPricesSearchFailsOnSomeTest) {
     const BuiltSolution* swapped = findBuilt("haul_brute_swapped");
     ASSERT_NE(swapped, nullptr) << "haul_brute_swapped is not built";
-    ScratchDirectory work("haul_brute_swapped");
+    TemporaryDirectory work;
     bool caught = false;
     for (const GeneratedTest& test : loadGeneratedTests(TESTSET_DIR)) {
         const TaskValues values = parseTaskValues(test.input);

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "testing/child_process.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -31,26 +32,24 @@ TEST(ValidatorSelftests, EveryInputHasItsVerdict) {
 }
 
 TEST(ValidatorSelftests, EveryInvalidInputGetsItsVerdictLine) {
-    ScratchDirectory work("validator_selftests");
     for (const std::string& name : stemsWithExtension(SELFTEST_DIR, ".in")) {
-        const fs::path input = fs::path(SELFTEST_DIR) / (name + ".in");
-        const ProgramRun run = runProgram({VALIDATOR_PATH}, work.path(), input);
-        EXPECT_EQ(run.standardOutput, readBytes(fs::path(SELFTEST_DIR) / (name + ".verdict")))
+        const std::string input = readWholeFile((fs::path(SELFTEST_DIR) / (name + ".in")).string());
+        const ChildResult run = runChild(VALIDATOR_PATH, {}, input);
+        EXPECT_EQ(run.output,
+                  readWholeFile((fs::path(SELFTEST_DIR) / (name + ".verdict")).string()))
             << name;
         EXPECT_EQ(run.exitCode, invalidExit) << name;
-        EXPECT_EQ(run.standardError, "") << name;
+        EXPECT_EQ(run.errors, "") << name;
     }
 }
 
 TEST(ValidatorSelftests, EveryTestOfTheSetPasses) {
     const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
     ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
-    ScratchDirectory work("validator_testset");
     for (const GeneratedTest& test : tests) {
-        const ProgramRun run =
-            runProgram({VALIDATOR_PATH}, work.path(), fs::path(TESTSET_DIR) / (test.name + ".in"));
+        const ChildResult run = runChild(VALIDATOR_PATH, {}, test.input);
         EXPECT_EQ(run.exitCode, validExit) << test.name;
-        EXPECT_EQ(run.standardOutput, "") << test.name;
+        EXPECT_EQ(run.output, "") << test.name;
     }
 }
 
@@ -71,12 +70,10 @@ TEST(ValidatorSelftests, EndOfFileMarksPass) {
         {"0xFF ending n before the space", std::string("5\xff 10 5\r\n")},
         {"limits", "100000 1000 999\r\n"},
     };
-    ScratchDirectory work("validator_valid");
     for (const Row& row : rows) {
-        writeBytes(work.path() / "input", row.bytes);
-        const ProgramRun run = runProgram({VALIDATOR_PATH}, work.path(), work.path() / "input");
+        const ChildResult run = runChild(VALIDATOR_PATH, {}, row.bytes);
         EXPECT_EQ(run.exitCode, validExit) << row.name;
-        EXPECT_EQ(run.standardOutput, "") << row.name;
+        EXPECT_EQ(run.output, "") << row.name;
     }
 }
 
