@@ -57,59 +57,59 @@ TEST(HarnessTest, EveryLayoutReadsTheSameThreeNumbers) {
 TEST(HarnessTest, AnOldAnswerIsReplacedWhole) {
     for (const SolutionProgram& program : allSolutionPrograms()) {
         SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.writeFile("haul.in", "5 10 5\r\n");
-        directory.writeFile("haul.out", "123456789 987654321\nmore\n");
-        const ProcessEnd end = runProcess({program.path}, directory.path());
+        TemporaryDirectory directory;
+        directory.write("haul.in", "5 10 5\r\n");
+        directory.write("haul.out", "123456789 987654321\nmore\n");
+        const ProcessEnd end = runProcess(program.path, {}, directory.path());
         EXPECT_EQ(end.exitCode, 0);
-        EXPECT_EQ(directory.readFile("haul.out"), answersFor5_10_5.at(program.name));
+        EXPECT_EQ(readFileIfPresent(directory.file("haul.out")), answersFor5_10_5.at(program.name));
     }
 }
 
-// Each row prepares the scratch directory; the program must then end with exit code 1, this
+// Each row prepares the test directory; the program must then end with exit code 1, this
 // one line after "<program>: " on standard error, and "haul.out" as given (absent: nullopt).
 struct FileProblemRow {
     const char* name;
-    std::function<void(const ScratchDirectory&)> prepare;
+    std::function<void(const TemporaryDirectory&)> prepare;
     const char* expectedProblem;
     std::optional<std::string> expectedAnswer;
 };
 
-void writeTest(const ScratchDirectory& directory, const std::string& bytes) {
-    directory.writeFile("haul.in", bytes);
+void writeTest(const TemporaryDirectory& directory, const std::string& bytes) {
+    directory.write("haul.in", bytes);
 }
 
 const char notThreeIntegers[] = "\"haul.in\" does not begin with three integers";
 
 const std::vector<FileProblemRow> fileProblemRows = {
-    {"no haul.in", [](const ScratchDirectory&) {},
+    {"no haul.in", [](const TemporaryDirectory&) {},
      "cannot open \"haul.in\": No such file or directory", std::nullopt},
     {"haul.in is a directory",
-     [](const ScratchDirectory& d) { std::filesystem::create_directory(d.pathOf("haul.in")); },
+     [](const TemporaryDirectory& d) { std::filesystem::create_directory(d.file("haul.in")); },
      "cannot read \"haul.in\": Is a directory", std::string()},
-    {"empty haul.in", [](const ScratchDirectory& d) { writeTest(d, ""); }, notThreeIntegers,
+    {"empty haul.in", [](const TemporaryDirectory& d) { writeTest(d, ""); }, notThreeIntegers,
      std::string()},
-    {"only white space", [](const ScratchDirectory& d) { writeTest(d, " \r\n\t\n"); },
+    {"only white space", [](const TemporaryDirectory& d) { writeTest(d, " \r\n\t\n"); },
      notThreeIntegers, std::string()},
-    {"two integers", [](const ScratchDirectory& d) { writeTest(d, "5 10\r\n"); }, notThreeIntegers,
-     std::string()},
+    {"two integers", [](const TemporaryDirectory& d) { writeTest(d, "5 10\r\n"); },
+     notThreeIntegers, std::string()},
     {"a word in place of the second",
-     [](const ScratchDirectory& d) { writeTest(d, "5 ten 5\r\n"); }, notThreeIntegers,
+     [](const TemporaryDirectory& d) { writeTest(d, "5 ten 5\r\n"); }, notThreeIntegers,
      std::string()},
-    {"a lone minus as the third", [](const ScratchDirectory& d) { writeTest(d, "5 10 -\r\n"); },
+    {"a lone minus as the third", [](const TemporaryDirectory& d) { writeTest(d, "5 10 -\r\n"); },
      notThreeIntegers, std::string()},
-    {"text first", [](const ScratchDirectory& d) { writeTest(d, "n=5 B=10 T=5\r\n"); },
+    {"text first", [](const TemporaryDirectory& d) { writeTest(d, "n=5 B=10 T=5\r\n"); },
      notThreeIntegers, std::string()},
     {"an old answer is emptied before the input is found wanting",
-     [](const ScratchDirectory& d) {
+     [](const TemporaryDirectory& d) {
          writeTest(d, "5 10\r\n");
-         d.writeFile("haul.out", "1 0\n");
+         d.write("haul.out", "1 0\n");
      },
      notThreeIntegers, std::string()},
     {"haul.out is a directory",
-     [](const ScratchDirectory& d) {
+     [](const TemporaryDirectory& d) {
          writeTest(d, "5 10 5\r\n");
-         std::filesystem::create_directory(d.pathOf("haul.out"));
+         std::filesystem::create_directory(d.file("haul.out"));
      },
      "cannot create \"haul.out\": Is a directory", std::nullopt},
 };
@@ -118,13 +118,13 @@ TEST(HarnessTest, UnusableFilesEndWithOneLineAndExitCodeOne) {
     for (const SolutionProgram& program : allSolutionPrograms()) {
         for (const FileProblemRow& row : fileProblemRows) {
             SCOPED_TRACE(program.name + ", " + row.name);
-            ScratchDirectory directory;
+            TemporaryDirectory directory;
             row.prepare(directory);
-            const ProcessEnd end = runProcess({program.path}, directory.path());
+            const ProcessEnd end = runProcess(program.path, {}, directory.path());
             EXPECT_TRUE(end.exited);
             EXPECT_EQ(end.exitCode, 1);
             EXPECT_EQ(end.errorText, program.name + ": " + row.expectedProblem + "\n");
-            EXPECT_EQ(directory.readFile("haul.out"), row.expectedAnswer);
+            EXPECT_EQ(readFileIfPresent(directory.file("haul.out")), row.expectedAnswer);
         }
     }
 }
@@ -133,10 +133,10 @@ TEST(HarnessTest, AnAnswerThatCannotBeWrittenIsNoSuccess) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this machine";
     for (const SolutionProgram& program : allSolutionPrograms()) {
         SCOPED_TRACE(program.name);
-        ScratchDirectory directory;
-        directory.writeFile("haul.in", "5 10 5\r\n");
-        std::filesystem::create_symlink("/dev/full", directory.pathOf("haul.out"));
-        const ProcessEnd end = runProcess({program.path}, directory.path());
+        TemporaryDirectory directory;
+        directory.write("haul.in", "5 10 5\r\n");
+        std::filesystem::create_symlink("/dev/full", directory.file("haul.out"));
+        const ProcessEnd end = runProcess(program.path, {}, directory.path());
         EXPECT_TRUE(end.exited);
         EXPECT_EQ(end.exitCode, 1);
         EXPECT_EQ(end.errorText,

@@ -1,11 +1,14 @@
 // Runs a solution program the way a judge does: as its own process, in a fresh directory that
 // holds the test as "haul.in", with the answer read back from "haul.out". Used by the tests and
-// the benchmark of the solutions.
+// the benchmark of the solutions; the child processes and directories themselves come from
+// testing/child_process.h.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "testing/child_process.h"
 
 namespace solutions {
 
@@ -21,25 +24,6 @@ const std::vector<SolutionProgram>& allSolutionPrograms();
 // The built program of that name; fails the calling test when there is none.
 const SolutionProgram& solutionProgram(const std::string& name);
 
-// A fresh directory under the system's temporary directory, removed with everything in it
-// when the object goes.
-class ScratchDirectory {
-  public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
-    void writeFile(const std::string& name, const std::string& bytes) const;
-    // The whole content, or nothing when the file does not exist or cannot be read.
-    std::optional<std::string> readFile(const std::string& name) const;
-
-  private:
-    std::string path_;
-};
-
 // How a process ended and what it wrote on standard error.
 struct ProcessEnd {
     bool exited = false;    // ended by exit or return from main
@@ -48,9 +32,15 @@ struct ProcessEnd {
     std::string errorText;  // all of standard error
 };
 
-// Runs `arguments` (the program path first) with `directory` as working directory, standard
-// input and output on /dev/null, and waits for its end.
-ProcessEnd runProcess(const std::vector<std::string>& arguments, const std::string& directory);
+// Splits a child's end into exit and signal.
+ProcessEnd processEnd(const ChildResult& result);
+
+// Runs `program` with `arguments` in `directory`, standard input empty, and waits for its end.
+ProcessEnd runProcess(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& directory);
+
+// The whole content of a regular file; nothing when there is none at `path`.
+std::optional<std::string> readFileIfPresent(const std::string& path);
 
 // One solution run on one test in a fresh directory.
 struct SolutionRun {

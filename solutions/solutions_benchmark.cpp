@@ -20,11 +20,11 @@ constexpr long long exhaustiveLoad = 20000;
 constexpr int exhaustiveRepetitions = 5;
 
 void timeRuns(benchmark::State& state, const std::string& program, const std::string& test) {
-    ScratchDirectory directory;
-    directory.writeFile("haul.in", test);
+    TemporaryDirectory directory;
+    directory.write("haul.in", test);
     const std::string path = solutionProgram(program).path;
     for (auto _ : state) {
-        const ProcessEnd end = runProcess({path}, directory.path());
+        const ProcessEnd end = runProcess(path, {}, directory.path());
         if (!end.exited || end.exitCode != 0) {
             state.SkipWithError(("run failed: " + end.errorText).c_str());
             break;

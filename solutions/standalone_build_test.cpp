@@ -36,17 +36,17 @@ class StandaloneBuildTest : public testing::TestWithParam<std::string> {};
 TEST_P(StandaloneBuildTest, CompilesAloneAndAnswers) {
     const std::string program = GetParam();
     const std::string source = program + ".cpp";
-    ScratchDirectory build;
+    TemporaryDirectory build;
     const std::string text = readSource(source);
     ASSERT_FALSE(text.empty()) << "cannot read " << source;
-    build.writeFile(source, text);
+    build.write(source, text);
 
-    const ProcessEnd compiled = runProcess(
-        {SOLUTION_COMPILER, "-O2", "-std=c++17", "-Wall", "-Wextra", source, "-o", program},
-        build.path());
+    const ProcessEnd compiled =
+        runProcess(SOLUTION_COMPILER,
+                   {"-O2", "-std=c++17", "-Wall", "-Wextra", source, "-o", program}, build.path());
     ASSERT_EQ(compiled.exitCode, 0) << compiled.errorText;
     EXPECT_EQ(compiled.errorText, "") << "warnings";
-    const std::string executable = build.pathOf(program);
+    const std::string executable = build.file(program);
 
     const SolutionRun run = runSolution(executable, "52 37 3\r\n");
     EXPECT_EQ(run.end.exitCode, 0);
@@ -59,12 +59,11 @@ TEST_P(StandaloneBuildTest, CompilesAloneAndAnswers) {
 
         // A build with NDEBUG must keep the check: it guards the judge, not the developer.
         const std::string withoutDebug = program + "_ndebug";
-        const ProcessEnd compiledWithoutDebug = runProcess(
-            {SOLUTION_COMPILER, "-O2", "-std=c++17", "-DNDEBUG", source, "-o", withoutDebug},
-            build.path());
+        const ProcessEnd compiledWithoutDebug =
+            runProcess(SOLUTION_COMPILER,
+                       {"-O2", "-std=c++17", "-DNDEBUG", source, "-o", withoutDebug}, build.path());
         ASSERT_EQ(compiledWithoutDebug.exitCode, 0) << compiledWithoutDebug.errorText;
-        const SolutionRun outsideWithoutDebug =
-            runSolution(build.pathOf(withoutDebug), "5 7 7\r\n");
+        const SolutionRun outsideWithoutDebug = runSolution(build.file(withoutDebug), "5 7 7\r\n");
         expectLimitCheckAbort(outsideWithoutDebug.end, outsideWithoutDebug.answer, withoutDebug,
                               source, checked->second);
     }

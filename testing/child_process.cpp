@@ -37,14 +37,18 @@ int openOrDie(const std::string& path, int flags) {
     return descriptor;
 }
 
-int waitForExit(pid_t child) {
+// Waits for the child and records how it ended in the result.
+void waitForEnd(pid_t child, ChildResult& result) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signalNumber = WTERMSIG(status);
+        result.exitCode = 128 + result.signalNumber;
+    }
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ ChildResult runChild(const std::string& givenProgram, const std::vector<std::str
         ::signal(SIGPIPE, previous);
     }
     ChildResult result;
-    result.exitCode = waitForExit(child);
+    waitForEnd(child, result);
     result.output = readWholeFile(outputPath);
     result.errors = readWholeFile(errorPath);
     return result;
@@ -185,6 +189,6 @@ ChildResult runChildOnTerminal(const std::string& program,
         }
     }
     ::close(master);
-    result.exitCode = waitForExit(child);
+    waitForEnd(child, result);
     return result;
 }

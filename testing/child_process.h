@@ -7,9 +7,10 @@
 #include <vector>
 
 struct ChildResult {
-    int exitCode = -1;   // the exit status, or 128 + signal number when a signal ended it
-    std::string output;  // standard output, every byte
-    std::string errors;  // standard error, every byte
+    int exitCode = -1;     // the exit status, or 128 + signal number when a signal ended it
+    int signalNumber = 0;  // the signal that ended it, 0 when it exited
+    std::string output;    // standard output, every byte
+    std::string errors;    // standard error, every byte
 };
 
 struct ChildOptions {
