@@ -32,7 +32,7 @@ PackageReport reportWith(const std::string& declarationYaml, const std::vector<P
         report.tests.push_back({id, "gen " + id, "", ""});
     }
     SolutionResult solution;
-    solution.declaration = parseSubmissions(declarationYaml, "s.yaml").at(0);
+    solution.declaration = package::parseSubmissions(declarationYaml, "s.yaml").at(0);
     solution.programFound = true;
     for (const PlannedRun& run : runs) solution.runs.push_back(record(run));
     report.solutions.push_back(solution);

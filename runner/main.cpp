@@ -22,7 +22,7 @@
 #include "runner/json_report.h"
 #include "runner/messages.h"
 #include "runner/package_run.h"
-#include "runner/sandbox.h"
+#include "isolation/process.h"
 #include "runner/text_report.h"
 
 namespace {
@@ -104,7 +104,7 @@ int runnerMain(int argc, char** argv) {
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
-    runner::installProcessGuard();
+    isolation::installProcessGuard();
     runner::ProgressCallback progress;
     if (terminal) {
         progress = [](const std::string& phase, std::size_t done, std::size_t total) {
@@ -123,13 +123,13 @@ int runnerMain(int argc, char** argv) {
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
         std::cerr << messages::setupError(error.what()) << "\n";
-        return runner::interruptRequested() ? InterruptedBase + runner::interruptSignal()
+        return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()
                                             : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {
-        std::cerr << messages::interrupted(runner::interruptSignal()) << "\n";
-        return InterruptedBase + runner::interruptSignal();
+        std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
+        return InterruptedBase + isolation::interruptSignal();
     }
 
     std::error_code error;

@@ -14,93 +14,8 @@ inline std::string fixed(double value, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
-
-// Declarations and test set.
-inline std::string cannotReadFile(const std::string& path) { return "cannot read " + path; }
-inline std::string badYaml(const std::string& file, const std::string& what) {
-    return file + ": not valid YAML: " + what;
-}
-inline std::string missingKey(const std::string& file, const std::string& key) {
-    return file + ": missing " + key;
-}
-inline std::string notAPositiveNumber(const std::string& file, const std::string& key) {
-    return file + ": " + key + " is not a positive number";
-}
-inline std::string noSolutionsDeclared(const std::string& file) {
-    return file + ": declares no solution (expected a map from solution name to its verdicts)";
-}
-inline std::string badSolutionName(const std::string& file, const std::string& name) {
-    return file + ": " + quoted(name) + " is not a program name (letters, digits, '_', '-', '.')";
-}
-inline std::string declaredTwice(const std::string& file, const std::string& name) {
-    return file + ": " + name + " is declared twice";
-}
-inline std::string notAMap(const std::string& file, const std::string& name) {
-    return file + ": " + name + ": expected a map with permitted and required";
-}
-inline std::string unknownKey(const std::string& file, const std::string& name,
-                              const std::string& key) {
-    return file + ": " + name + ": unknown key " + quoted(key) + " (known: permitted, required)";
-}
-inline std::string notAVerdictList(const std::string& file, const std::string& name,
-                                   const std::string& key) {
-    return file + ": " + name + ": " + key + " is not a list of verdicts";
-}
-inline std::string unknownVerdict(const std::string& file, const std::string& name,
-                                  const std::string& code) {
-    return file + ": " + name + ": unknown verdict " + quoted(code) +
-           " (known: AC, WA, PE, TLE, MLE, RTE)";
-}
-inline std::string nothingPermitted(const std::string& file, const std::string& name) {
-    return file + ": " + name + ": permits no verdict";
-}
-inline std::string requiredNotPermitted(const std::string& file, const std::string& name,
-                                        const std::string& code) {
-    return file + ": " + name + ": requires " + code + " but does not permit it";
-}
-inline std::string badManifestLine(const std::string& file, int line) {
-    return file + ":" + std::to_string(line) + ": expected a test number, a tab and the plan line";
-}
-inline std::string missingTestFile(const std::string& path) { return "missing test file " + path; }
-inline std::string emptyTestSet(const std::string& file) { return file + ": lists no test"; }
-inline std::string cannotMakeDirectory(const std::string& parent, const std::string& why) {
-    return "cannot make a directory in " + parent + ": " + why;
-}
 inline std::string missingProgram(const std::string& what, const std::string& path) {
     return "no " + what + " at " + path;
-}
-
-// Starting a process.
-inline std::string withReason(const std::string& what, const std::string& reason) {
-    return what + ": " + reason;
-}
-inline std::string cannotEnterDirectory() { return "cannot enter the working directory"; }
-inline std::string cannotOpenStandardStream(const std::string& stream) {
-    return "cannot open standard " + stream;
-}
-inline std::string cannotSetLimit() { return "cannot set a resource limit"; }
-inline std::string cannotExecute() { return "cannot execute the program"; }
-inline std::string cannotMakePipe() { return "cannot make a pipe"; }
-inline std::string cannotFork() { return "cannot fork"; }
-
-// What ended a run.
-inline std::string exitedWith(int code) { return "exit code " + std::to_string(code); }
-inline std::string killedBySignal(int signal, const std::string& name) {
-    return "killed by signal " + std::to_string(signal) + " (" + name + ")";
-}
-inline std::string outputLimitExceeded() { return "output limit exceeded"; }
-inline std::string stoppedAtCpuLimit(double seconds) {
-    return "stopped at " + fixed(seconds, 3) + " s of CPU time";
-}
-inline std::string stoppedAtWallLimit(double seconds) {
-    return "stopped at " + fixed(seconds, 3) + " s of real time";
-}
-inline std::string overTimeLimit() { return "finished, but over the time limit"; }
-inline std::string outputNotPlainFile() {
-    return "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)";
-}
-inline std::string checkerDidNotFinish(const std::string& line) {
-    return "the checker did not finish" + (line.empty() ? std::string() : ": " + line);
 }
 
 // Self-tests and test validation.
@@ -207,5 +122,4 @@ inline std::string setupError(const std::string& what) { return "runner: " + wha
 inline std::string cannotWriteReport(const std::string& path) {
     return "cannot write the report " + path;
 }
-
 }  // namespace runner::messages

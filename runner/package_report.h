@@ -7,11 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "runner/declarations.h"
-#include "runner/judging.h"
-#include "runner/test_set.h"
+#include "package/declarations.h"
+#include "judging/judging.h"
+#include "package/test_manifest.h"
 
 namespace runner {
+
+// The vocabulary of a package run: declarations, tests, verdicts and judged runs.
+using judging::JudgeSettings;
+using judging::RunRecord;
+using package::allVerdicts;
+using package::ProblemLimits;
+using package::SolutionDeclaration;
+using package::TestCase;
+using package::Verdict;
+using package::verdictCode;
+using package::verdictMark;
 
 struct SelfTestResult {
     std::string kind;  // "validator", "checker", "test", "answer"

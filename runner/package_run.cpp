@@ -14,11 +14,20 @@
 #include <thread>
 
 #include "runner/conformance.h"
+#include "package/messages.h"
 #include "runner/messages.h"
-#include "runner/sandbox.h"
+#include "isolation/process.h"
 
 namespace runner {
 namespace {
+
+using isolation::interruptRequested;
+using isolation::LaunchRequest;
+using isolation::ProcessResult;
+using isolation::Termination;
+using judging::judgeRun;
+using judging::makeTemporaryDirectory;
+using judging::removeDirectoryTree;
 
 namespace fs = std::filesystem;
 
@@ -92,7 +101,7 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
     request.workingDirectory = directory;
     request.standardInput = standardInput;
     request.standardOutput = (fs::path(directory) / "stdout").string();
-    ProcessResult process = runProcess(request, juryProgramLimits());
+    ProcessResult process = isolation::runProcess(request, judging::juryProgramLimits());
     JuryRun run;
     run.finished = process.termination == Termination::Exited;
     run.exitCode = process.exitCode;
@@ -122,7 +131,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
             result.message = messages::badSelfTest("validator", name,
-                                                   messages::missingTestFile(verdictPath.string()));
+                                                   package::messages::missingTestFile(verdictPath.string()));
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
@@ -153,7 +162,7 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
-                    "checker", cases[i], messages::missingTestFile((directory / file).string()));
+                    "checker", cases[i], package::messages::missingTestFile((directory / file).string()));
                 return;
             }
         }
@@ -235,10 +244,10 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
                          const ProgressCallback& progress) {
     const PackageConfiguration configuration = withAbsolutePaths(givenConfiguration);
     PackageReport report;
-    report.limits = loadProblemLimits(configuration.problemPath);
-    std::vector<SolutionDeclaration> declarations = loadSubmissions(configuration.submissionsPath);
-    report.tests = loadTestSet(configuration.testSetDirectory);
-    report.processLimitEnforced = processLimitEnforced();
+    report.limits = package::loadProblemLimits(configuration.problemPath);
+    std::vector<SolutionDeclaration> declarations = package::loadSubmissions(configuration.submissionsPath);
+    report.tests = package::loadTestSet(configuration.testSetDirectory);
+    report.processLimitEnforced = isolation::processLimitEnforced();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
           {"checker", configuration.checkerPath}}) {
@@ -262,7 +271,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
         std::string path;
         std::string parent;
         ~SessionCleanup() {
-            killStrayDescendants();
+            isolation::killStrayDescendants();
             removeDirectoryTree(path);
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runner/judging.h"
-#include "runner/sandbox.h"
+#include "judging/judging.h"
+#include "isolation/process.h"
 
 extern char** environ;
 
@@ -48,34 +48,34 @@ BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void limitedProcess(benchmark::State& state) {
     Scratch scratch;
-    runner::LaunchRequest request;
+    isolation::LaunchRequest request;
     request.program = exitAtOnce;
     request.workingDirectory = scratch.root.string();
-    runner::ProcessLimits limits;
+    isolation::ProcessLimits limits;
     limits.cpuSeconds = 1.5;
     limits.wallSeconds = 3;
     limits.addressSpaceBytes = 256u << 20;
     limits.fileSizeBytes = 64u << 20;
     limits.forbidNewProcesses = true;
-    for (auto _ : state) benchmark::DoNotOptimize(runner::runProcess(request, limits));
+    for (auto _ : state) benchmark::DoNotOptimize(isolation::runProcess(request, limits));
 }
 BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void judgedRun(benchmark::State& state) {
     Scratch scratch;
-    runner::TestCase test{"001", "bench", (scratch.root / "test.in").string(),
+    package::TestCase test{"001", "bench", (scratch.root / "test.in").string(),
                           (scratch.root / "test.ans").string()};
-    runner::JudgeSettings settings;
+    judging::JudgeSettings settings;
     settings.checkerPath = fixtureBuild + "/checker/checker";
     settings.workRoot = scratch.root.string();
-    for (auto _ : state) benchmark::DoNotOptimize(runner::judgeRun(exitAtOnce, test, settings));
+    for (auto _ : state) benchmark::DoNotOptimize(judging::judgeRun(exitAtOnce, test, settings));
 }
 BENCHMARK(judgedRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    runner::installProcessGuard();
+    isolation::installProcessGuard();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

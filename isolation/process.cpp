@@ -1,7 +1,7 @@
 // Process control on Linux: fork, a session (and so a process group) per run, resource limits set
 // in the child before exec, a pidfd to sleep on, and a registry of the processes being run so that
 // the interrupt watcher and the stray sweep never touch a process some run is still waiting for.
-#include "runner/sandbox.h"
+#include "isolation/process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,9 +26,9 @@
 #include <sstream>
 #include <thread>
 
-#include "runner/messages.h"
+#include "isolation/messages.h"
 
-namespace runner {
+namespace isolation {
 namespace {
 
 std::mutex registryMutex;          // guards runningProcesses; held across fork so a new child is
@@ -366,4 +366,4 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     return result;
 }
 
-}  // namespace runner
+}  // namespace isolation

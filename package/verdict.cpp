@@ -1,7 +1,7 @@
 // Spellings of the verdicts.
-#include "runner/verdict.h"
+#include "package/verdict.h"
 
-namespace runner {
+namespace package {
 
 std::string verdictCode(Verdict verdict) {
     switch (verdict) {
@@ -50,4 +50,4 @@ std::optional<Verdict> parseDeclarableVerdict(const std::string& code) {
     return std::nullopt;
 }
 
-}  // namespace runner
+}  // namespace package

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace runner {
+namespace isolation {
 
 struct ProcessLimits {
     double cpuSeconds = 0;                // the run is stopped once its CPU time reaches this
@@ -67,4 +67,4 @@ void killStrayDescendants();
 // Whether the kernel enforces a process limit for the user the runner runs as.
 bool processLimitEnforced();
 
-}  // namespace runner
+}  // namespace isolation

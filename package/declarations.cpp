@@ -1,5 +1,5 @@
 // Reading problem.yaml and submissions.yaml with yaml-cpp.
-#include "runner/declarations.h"
+#include "package/declarations.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "runner/messages.h"
+#include "package/messages.h"
 
-namespace runner {
+namespace package {
 namespace {
 
 constexpr std::uint64_t bytesPerMebibyte = 1024 * 1024;
@@ -99,7 +99,36 @@ ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string&
                                  ? positiveNumber(limits["output"], fileName, "limits.output")
                                  : defaultOutputLimitMebibytes;
     result.outputLimitBytes = mebibytes(outputMebibytes, fileName, "limits.output");
+    if (limits["processes"]) {
+        double processes = positiveNumber(limits["processes"], fileName, "limits.processes");
+        if (processes != std::floor(processes) || processes > 4096)
+            throw DeclarationError(messages::notAPositiveNumber(fileName, "limits.processes"));
+        result.processes = static_cast<int>(processes);
+    }
     return result;
+}
+
+ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& fileName) {
+    ProblemDeclaration problem;
+    problem.limits = parseProblemLimits(yamlText, fileName);
+    YAML::Node root = parseYaml(yamlText, fileName);
+    const std::pair<const char*, std::string*> texts[] = {
+        {"name", &problem.metadata.name},
+        {"short_name", &problem.metadata.shortName},
+        {"uuid", &problem.metadata.uuid},
+        {"author", &problem.metadata.author},
+        {"source", &problem.metadata.source},
+        {"license", &problem.metadata.license},
+        {"rights_owner", &problem.metadata.rightsOwner},
+    };
+    for (const auto& [key, target] : texts) {
+        if (root[key] && root[key].IsScalar()) *target = root[key].Scalar();
+    }
+    return problem;
+}
+
+ProblemDeclaration loadProblem(const std::string& path) {
+    return parseProblem(readWholeFile(path), path);
 }
 
 ProblemLimits loadProblemLimits(const std::string& path) {
@@ -161,4 +190,4 @@ std::vector<SolutionDeclaration> loadSubmissions(const std::string& path) {
     return parseSubmissions(readWholeFile(path), path);
 }
 
-}  // namespace runner
+}  // namespace package

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace runner {
+namespace package {
 
 enum class Verdict {
     Accepted,
@@ -32,4 +32,4 @@ char verdictMark(Verdict verdict);
 // The verdict a declaration may name; checker failure is not one of them.
 std::optional<Verdict> parseDeclarableVerdict(const std::string& code);
 
-}  // namespace runner
+}  // namespace package

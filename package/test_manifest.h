@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace runner {
+namespace package {
 
 struct TestSetError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -22,4 +22,4 @@ struct TestCase {
 // Reads "<directory>/manifest.tsv"; every listed test must have its .in and .ans files.
 std::vector<TestCase> loadTestSet(const std::string& directory);
 
-}  // namespace runner
+}  // namespace package

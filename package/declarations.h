@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/verdict.h"
+#include "package/verdict.h"
 
-namespace runner {
+namespace package {
 
 struct DeclarationError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -21,6 +21,24 @@ struct ProblemLimits {
     double timeLimitSeconds = 0;
     std::uint64_t memoryLimitBytes = 0;
     std::uint64_t outputLimitBytes = 0;
+    // Processes and threads a run may have at once, itself included: 1 forbids starting any.
+    int processes = 1;
+};
+
+// What a judge shows and files the problem under; every export writes it from here.
+struct ProblemMetadata {
+    std::string name;       // the title, "Haul"
+    std::string shortName;  // the directory name of an export: lower-case letters and digits
+    std::string uuid;
+    std::string author;
+    std::string source;
+    std::string license;
+    std::string rightsOwner;
+};
+
+struct ProblemDeclaration {
+    ProblemMetadata metadata;
+    ProblemLimits limits;
 };
 
 struct SolutionDeclaration {
@@ -38,9 +56,14 @@ struct SolutionDeclaration {
 };
 
 // problem.yaml: limits.time_limit (seconds, > 0), limits.memory (MiB, > 0), limits.output
-// (MiB, > 0, optional with a default of 64).
+// (MiB, > 0, optional with a default of 64), limits.processes (optional, default 1).
 ProblemLimits loadProblemLimits(const std::string& path);
 ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string& fileName);
+
+// problem.yaml whole: the limits above and the metadata keys name, short_name, uuid, author,
+// source, license and rights_owner (each a text; missing ones stay empty).
+ProblemDeclaration loadProblem(const std::string& path);
+ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& fileName);
 
 // submissions.yaml: a map from solution name to {permitted: [...], required: [...]}, in file
 // order. A missing `permitted` permits every verdict; a missing `required` requires none.
@@ -48,4 +71,4 @@ std::vector<SolutionDeclaration> loadSubmissions(const std::string& path);
 std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
                                                   const std::string& fileName);
 
-}  // namespace runner
+}  // namespace package

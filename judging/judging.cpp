@@ -1,5 +1,5 @@
 // Judging one run.
-#include "runner/judging.h"
+#include "judging/judging.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -11,9 +11,12 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "runner/messages.h"
+#include "judging/messages.h"
 
-namespace runner {
+namespace judging {
+
+using isolation::interruptRequested;
+using isolation::runProcess;
 namespace {
 
 namespace fs = std::filesystem;
@@ -236,4 +239,4 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
     return record;
 }
 
-}  // namespace runner
+}  // namespace judging

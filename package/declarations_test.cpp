@@ -1,9 +1,9 @@
 // Reading problem.yaml and submissions.yaml: the values, the defaults and every refusal.
-#include "runner/declarations.h"
+#include "package/declarations.h"
 
 #include <gtest/gtest.h>
 
-namespace runner {
+namespace package {
 namespace {
 
 TEST(ProblemLimits, ReadsLimitsInSecondsAndMebibytes) {
@@ -12,6 +12,22 @@ TEST(ProblemLimits, ReadsLimitsInSecondsAndMebibytes) {
     EXPECT_DOUBLE_EQ(limits.timeLimitSeconds, 1.5);
     EXPECT_EQ(limits.memoryLimitBytes, 256u << 20);
     EXPECT_EQ(limits.outputLimitBytes, 8u << 20);
+}
+
+TEST(ProblemDeclaration, ReadsTheMetadataAndTheProcessLimit) {
+    ProblemDeclaration problem = parseProblem(
+        "name: Haul\nshort_name: haul\nuuid: 0-1\nauthor: A\nsource: S\nlicense: permission\n"
+        "rights_owner: R\nlimits: {time_limit: 1, memory: 256, processes: 3}\n",
+        "p.yaml");
+    EXPECT_EQ(problem.metadata.name, "Haul");
+    EXPECT_EQ(problem.metadata.shortName, "haul");
+    EXPECT_EQ(problem.metadata.uuid, "0-1");
+    EXPECT_EQ(problem.metadata.author, "A");
+    EXPECT_EQ(problem.metadata.source, "S");
+    EXPECT_EQ(problem.metadata.license, "permission");
+    EXPECT_EQ(problem.metadata.rightsOwner, "R");
+    EXPECT_EQ(problem.limits.processes, 3);
+    EXPECT_EQ(parseProblem("limits: {time_limit: 1, memory: 2}\n", "p.yaml").limits.processes, 1);
 }
 
 TEST(ProblemLimits, OutputLimitDefaultsTo64Mebibytes) {
@@ -135,4 +151,4 @@ TEST(Submissions, RefusesEachFaultWithOneLineNamingIt) {
 }
 
 }  // namespace
-}  // namespace runner
+}  // namespace package

@@ -1,13 +1,13 @@
 // Reading the test-set manifest.
-#include "runner/test_set.h"
+#include "package/test_manifest.h"
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 
-#include "runner/messages.h"
+#include "package/messages.h"
 
-namespace runner {
+namespace package {
 namespace {
 
 bool isTestId(const std::string& text) {
@@ -53,4 +53,4 @@ std::vector<TestCase> loadTestSet(const std::string& directory) {
     return tests;
 }
 
-}  // namespace runner
+}  // namespace package

@@ -6,11 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "runner/sandbox.h"
-#include "runner/test_set.h"
-#include "runner/verdict.h"
+#include "isolation/process.h"
+#include "package/test_manifest.h"
+#include "package/verdict.h"
 
-namespace runner {
+namespace judging {
+
+// The vocabulary judging builds on: the package's tests and verdicts, isolated processes.
+using isolation::LaunchRequest;
+using isolation::ProcessLimits;
+using isolation::ProcessResult;
+using isolation::Termination;
+using package::TestCase;
+using package::Verdict;
 
 struct JudgeSettings {
     double timeLimitSeconds = 1;
@@ -55,4 +63,4 @@ void removeDirectoryTree(const std::string& path);
 // The first line of a file, at most `limit` bytes of it.
 std::string firstLineOf(const std::string& path, std::size_t limit);
 
-}  // namespace runner
+}  // namespace judging

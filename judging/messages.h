@@ -1,0 +1,40 @@
+// Every text of judging one run: what ended it and what the checker said.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace judging::messages {
+
+inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+inline std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+inline std::string cannotMakeDirectory(const std::string& parent, const std::string& why) {
+    return "cannot make a directory in " + parent + ": " + why;
+}
+
+// What ended a run.
+inline std::string exitedWith(int code) { return "exit code " + std::to_string(code); }
+inline std::string killedBySignal(int signal, const std::string& name) {
+    return "killed by signal " + std::to_string(signal) + " (" + name + ")";
+}
+inline std::string outputLimitExceeded() { return "output limit exceeded"; }
+inline std::string stoppedAtCpuLimit(double seconds) {
+    return "stopped at " + fixed(seconds, 3) + " s of CPU time";
+}
+inline std::string stoppedAtWallLimit(double seconds) {
+    return "stopped at " + fixed(seconds, 3) + " s of real time";
+}
+inline std::string overTimeLimit() { return "finished, but over the time limit"; }
+inline std::string outputNotPlainFile() {
+    return "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)";
+}
+inline std::string checkerDidNotFinish(const std::string& line) {
+    return "the checker did not finish" + (line.empty() ? std::string() : ": " + line);
+}
+
+}  // namespace judging::messages
