@@ -1,150 +1,28 @@
-// runner: proves a jury package sound, or says exactly where it is not.
-//
-// Runs the validator and checker self-tests, validates every test, runs every declared solution
-// on every test under the package's limits and compares the verdicts with the declarations.
-// Inputs: the package root (problem.yaml, solutions/submissions.yaml, validator/selftests,
-// checker/selftests) and a build of it (testset/, solutions/, validator/validator,
-// checker/checker); every path can be given on its own (runner --help).
-// Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
-// report (default <build>/runner/report.json), errors as one line on standard error.
-// Exit codes: 0 the package behaves as declared, 1 it does not, 2 the runner could not run it
-// (bad options, unreadable declarations or test set, missing jury program), 128 + the signal
-// when interrupted.
-#include <unistd.h>
+// runner: the setter's tool for the package. `runner [run] [OPTIONS]` proves the package sound
+// or names every mismatch; further commands are chosen by their name as the first argument.
+// Every command answers --help; exit codes are each command's own (runner --help).
+#include <cstring>
 
-#include <CLI/CLI.hpp>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <thread>
-
-#include "runner/json_report.h"
-#include "runner/messages.h"
-#include "runner/package_run.h"
-#include "isolation/process.h"
-#include "runner/text_report.h"
+#include "runner/commands.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace messages = runner::messages;
+struct Command {
+    const char* name;
+    int (*entry)(int, char**);
+};
 
-enum ExitCode { Sound = 0, NotSound = 1, CannotRun = 2, InterruptedBase = 128 };
-
-std::string orDefault(const std::string& given, const fs::path& fallback) {
-    return given.empty() ? fallback.string() : given;
-}
-
-int runnerMain(int argc, char** argv) {
-    CLI::App app{
-        "Runs a jury package: self-tests, test validation, every solution on every test, "
-        "and the check against the declarations."};
-    app.option_defaults()->multi_option_policy(
-        CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
-    std::string packageRoot = ".";
-    std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
-    std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int repeats = 3;
-    double wallLimit = 0;
-    app.add_option("--package", packageRoot, "package root (default: the current directory)");
-    app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
-    app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
-    app.add_option("--submissions", submissions,
-                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
-    app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--solutions", solutions,
-                   "directory of the solution programs (default: <build>/solutions)");
-    app.add_option("--validator", validator,
-                   "validator program (default: <build>/validator/validator)");
-    app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
-    app.add_option("--validator-selftests", validatorSelfTests,
-                   "default: <package>/validator/selftests");
-    app.add_option("--checker-selftests", checkerSelfTests, "default: <package>/checker/selftests");
-    app.add_option("--report", reportPath, "JSON report (default: <build>/runner/report.json)");
-    app.add_option("--work", workDirectory,
-                   "directory for the runs' temporary directories (default: <build>/runner/work)");
-    app.add_option("--jobs,-j", jobs, "runs at a time (default: all cores; 1: one at a time)")
-        ->check(CLI::Range(1, 1024));
-    app.add_option("--repeats", repeats, "attempts of a run near a limit, judged by their median")
-        ->check(CLI::Range(1, 99));
-    app.add_option("--wall-limit", wallLimit,
-                   "wall-clock limit of a run in seconds (default: 3 x the time limit)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--color", colour, "auto, always or never")
-        ->check(CLI::IsMember({"auto", "always", "never"}));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return Sound;
-    } catch (const CLI::ParseError& error) {
-        std::cerr << messages::setupError(error.what()) << "\n";
-        return CannotRun;
-    }
-
-    fs::path root = packageRoot;
-    fs::path build = orDefault(buildDirectory, root / "build" / "release");
-    runner::PackageConfiguration configuration;
-    configuration.problemPath = orDefault(problem, root / "problem.yaml");
-    configuration.submissionsPath = orDefault(submissions, root / "solutions" / "submissions.yaml");
-    configuration.testSetDirectory = orDefault(tests, build / "testset");
-    configuration.solutionsDirectory = orDefault(solutions, build / "solutions");
-    configuration.validatorPath = orDefault(validator, build / "validator" / "validator");
-    configuration.checkerPath = orDefault(checker, build / "checker" / "checker");
-    configuration.validatorSelfTests =
-        orDefault(validatorSelfTests, root / "validator" / "selftests");
-    configuration.checkerSelfTests = orDefault(checkerSelfTests, root / "checker" / "selftests");
-    configuration.workDirectory = orDefault(workDirectory, build / "runner" / "work");
-    configuration.jobs = jobs;
-    configuration.repeats = repeats;
-    configuration.wallLimitSeconds = wallLimit;
-    reportPath = orDefault(reportPath, build / "runner" / "report.json");
-
-    bool terminal = isatty(STDOUT_FILENO) == 1;
-    bool useColour = colour == "always" || (colour == "auto" && terminal);
-    isolation::installProcessGuard();
-    runner::ProgressCallback progress;
-    if (terminal) {
-        progress = [](const std::string& phase, std::size_t done, std::size_t total) {
-            if (total == 0) {
-                std::printf("\r\033[K%s", phase.c_str());
-            } else {
-                std::printf("\r\033[K%s: %zu of %zu", phase.c_str(), done, total);
-            }
-            std::fflush(stdout);
-        };
-    }
-
-    runner::PackageReport report;
-    try {
-        report = runner::runPackage(configuration, progress);
-    } catch (const std::exception& error) {
-        if (terminal) std::printf("\r\033[K");
-        std::cerr << messages::setupError(error.what()) << "\n";
-        return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()
-                                            : CannotRun;
-    }
-    if (terminal) std::printf("\r\033[K");
-    if (report.interrupted) {
-        std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
-        return InterruptedBase + isolation::interruptSignal();
-    }
-
-    std::error_code error;
-    fs::create_directories(fs::path(reportPath).parent_path(), error);
-    std::ofstream json(reportPath, std::ios::binary);
-    json << runner::formatJsonReport(report);
-    json.close();
-    std::cout << runner::formatTextReport(report, useColour) << std::flush;
-    if (!json) {
-        std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";
-        return CannotRun;
-    }
-    return report.sound() ? Sound : NotSound;
-}
+const Command commands[] = {
+    {"run", runner::runCommand},
+};
 
 }  // namespace
 
-int main(int argc, char** argv) { return runnerMain(argc, argv); }
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        for (const Command& command : commands) {
+            if (std::strcmp(argv[1], command.name) == 0) return command.entry(argc - 1, argv + 1);
+        }
+    }
+    return runner::runCommand(argc, argv);
+}

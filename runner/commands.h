@@ -1,0 +1,10 @@
+// The runner's commands. Each takes the arguments after its name (argv[0] is the command's own
+// name for its messages) and returns the process's exit code.
+#pragma once
+
+namespace runner {
+
+// The package run; also what `runner` does with no command name.
+int runCommand(int argc, char** argv);
+
+}  // namespace runner
