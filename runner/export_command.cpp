@@ -35,6 +35,13 @@ std::string orDefault(const std::string& given, const fs::path& fallback) {
     return fs::absolute(given.empty() ? fallback : fs::path(given)).lexically_normal().string();
 }
 
+// A path below the working directory is shown from there, any other one whole.
+std::string shown(const std::string& path) {
+    const fs::path relative = fs::path(path).lexically_relative(fs::current_path());
+    if (relative.empty() || *relative.begin() == "..") return path;
+    return relative.string();
+}
+
 std::string formatList() {
     std::string list;
     for (const haul_export::ExportFormat& format : haul_export::exportFormats()) {
@@ -107,8 +114,9 @@ int exportCommand(int argc, char** argv) {
     isolation::installProcessGuard();
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
-            std::cout << messages::exportedLine(exported.format, exported.directory, exported.zip,
-                                                exported.files, exported.zipBytes)
+            std::cout << messages::exportedLine(exported.format, shown(exported.directory),
+                                                shown(exported.zip), exported.files,
+                                                exported.zipBytes)
                       << "\n";
         }
     } catch (const std::exception& error) {
