@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "export/export_test_support.h"
 #include "export/material.h"
 #include "export/zip_archive.h"
 #include "package/declarations.h"
@@ -42,8 +43,16 @@ std::set<std::string> keysOf(const YAML::Node& map) {
     return keys;
 }
 
+// The programs the export may run, made once for every case.
+const std::string& solutions() {
+    static const TemporaryDirectory place;
+    static const std::string directory = judgeableSolutions(place.path());
+    return directory;
+}
+
 ChildResult runExport(const std::vector<std::string>& options) {
-    std::vector<std::string> arguments{"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR};
+    std::vector<std::string> arguments{"export",  "--package",   PACKAGE_ROOT, "--build",
+                                       BUILD_DIR, "--solutions", solutions()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     return runChild(RUNNER_PATH, arguments, "");
 }

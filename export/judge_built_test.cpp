@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "export/export_test_support.h"
 #include "export/material.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"
@@ -91,7 +92,8 @@ class JudgeBuilt : public testing::Test {
         const ChildResult exported =
             runChild(RUNNER_PATH, {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR,
                                    "--output", (scratch / "exports").string(), "--format",
-                                   "icpc-legacy"},
+                                   "icpc-legacy", "--solutions",
+                                   judgeableSolutions(scratch.string())},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
         const fs::path package = scratch / "exports" / "haul-icpc-legacy" / "haul";
