@@ -33,7 +33,8 @@ std::string blanked(const std::string& line) {
 
 bool isCommentLine(const std::string& line, const char* marker) {
     const std::size_t at = line.find_first_not_of(" \t");
-    return at != std::string::npos && line.compare(at, std::char_traits<char>::length(marker), marker) == 0;
+    return at != std::string::npos &&
+           line.compare(at, std::char_traits<char>::length(marker), marker) == 0;
 }
 
 struct Redirections {
@@ -74,7 +75,8 @@ std::string adaptCpp(const std::string& source, const std::string& fileName) {
     std::vector<std::string> lines = splitLines(source);
     Redirections found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isCommentLine(lines[i], "//") || lines[i].find("freopen") == std::string::npos) continue;
+        if (isCommentLine(lines[i], "//") || lines[i].find("freopen") == std::string::npos)
+            continue;
         const std::size_t last = cppStatementEnd(lines, i, fileName);
         std::string statement;
         for (std::size_t j = i; j <= last; ++j) statement += lines[j];

@@ -66,7 +66,8 @@ TEST(AdaptedSolution, OtherRedirectionsStopTheExport) {
         std::string source;
         std::string message;
     } rows[] = {
-        {"no output redirection", "a.cpp", "int main() {\n  freopen(\"haul.in\", \"r\", stdin);\n}\n",
+        {"no output redirection", "a.cpp",
+         "int main() {\n  freopen(\"haul.in\", \"r\", stdin);\n}\n",
          "a.cpp: 1 redirections of stdin from \"haul.in\" and 0 of stdout to \"haul.out\", "
          "expected one of each"},
         {"input twice", "a.cpp",
@@ -74,8 +75,7 @@ TEST(AdaptedSolution, OtherRedirectionsStopTheExport) {
          "freopen(\"haul.out\", \"w\", stdout);\n",
          "a.cpp: 2 redirections of stdin from \"haul.in\" and 1 of stdout to \"haul.out\", "
          "expected one of each"},
-        {"another file", "a.cpp",
-         "freopen(\"input.txt\", \"r\", stdin);\n",
+        {"another file", "a.cpp", "freopen(\"input.txt\", \"r\", stdin);\n",
          "a.cpp: a redirection that is neither stdin from \"haul.in\" nor stdout to \"haul.out\": "
          "\"freopen(\"input.txt\", \"r\", stdin);\""},
         {"a statement that does not end", "a.cpp", "freopen(\"haul.in\", \"r\", stdin)\n",
@@ -112,8 +112,7 @@ TEST(AdaptedSolution, EveryDeclaredSolution) {
         std::ostringstream text;
         text << file.rdbuf();
         const std::string original = text.str();
-        const std::string adapted =
-            adaptToStandardStreams(original, source.filename().string());
+        const std::string adapted = adaptToStandardStreams(original, source.filename().string());
         const std::vector<std::string> before = linesOf(original);
         const std::vector<std::string> after = linesOf(adapted);
         ASSERT_EQ(before.size(), after.size()) << declaration.name;

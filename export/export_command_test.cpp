@@ -150,9 +150,8 @@ TEST_F(ExportCommand, ProblemYamlHoldsWhatItsVersionDefines) {
     EXPECT_EQ(keysOf(legacy),
               (std::set<std::string>{"problem_format_version", "name", "uuid", "author", "source",
                                      "license", "rights_owner", "validation", "limits"}));
-    EXPECT_EQ(keysOf(legacy["limits"]), (std::set<std::string>{"time_multiplier",
-                                                               "time_safety_margin", "memory",
-                                                               "output"}));
+    EXPECT_EQ(keysOf(legacy["limits"]),
+              (std::set<std::string>{"time_multiplier", "time_safety_margin", "memory", "output"}));
     EXPECT_EQ(legacy["problem_format_version"].as<std::string>(), "legacy");
     EXPECT_EQ(legacy["validation"].as<std::string>(), "custom");
     EXPECT_EQ(legacy["name"].as<std::string>(), metadata.name);
@@ -192,13 +191,15 @@ TEST_F(ExportCommand, ProblemYamlHoldsWhatItsVersionDefines) {
 
 TEST_F(ExportCommand, EachFormatHasItsOwnFilesAtTheRoot) {
     const std::map<std::string, std::set<std::string>> roots = {
-        {"icpc-legacy", {"problem.yaml", "problem_statement", "data", "input_validators",
-                         "output_validators", "submissions"}},
-        {"icpc-2023-07", {"problem.yaml", "statement", "data", "input_validators",
-                          "output_validator", "submissions"}},
-        {"domjudge", {"problem.yaml", "problem_statement", "data", "input_validators",
-                      "output_validators", "submissions", ".timelimit", "domjudge-problem.ini",
-                      "problem.html"}},
+        {"icpc-legacy",
+         {"problem.yaml", "problem_statement", "data", "input_validators", "output_validators",
+          "submissions"}},
+        {"icpc-2023-07",
+         {"problem.yaml", "statement", "data", "input_validators", "output_validator",
+          "submissions"}},
+        {"domjudge",
+         {"problem.yaml", "problem_statement", "data", "input_validators", "output_validators",
+          "submissions", ".timelimit", "domjudge-problem.ini", "problem.html"}},
     };
     for (const auto& [format, expected] : roots) {
         std::set<std::string> found;
@@ -248,10 +249,14 @@ TEST_F(ExportCommand, SubmissionsArePlacedByTheirDeclarations) {
         package::loadSubmissions(std::string(PACKAGE_ROOT) + "/solutions/submissions.yaml");
     // The package's own solutions, where the issue of this export places them.
     const std::map<std::string, std::string> known = {
-        {"haul_scan", "accepted"},           {"haul_qz", "time_limit_exceeded"},
-        {"haul_brute_swapped", "wrong_answer"}, {"haul_qz_ok", "wrong_answer"},
-        {"haul_scan_floor", "wrong_answer"},  {"haul_scan_trunc", "wrong_answer"},
-        {"haul_greedy_roundup", "wrong_answer"}, {"haul_greedy", "wrong_answer"},
+        {"haul_scan", "accepted"},
+        {"haul_qz", "time_limit_exceeded"},
+        {"haul_brute_swapped", "wrong_answer"},
+        {"haul_qz_ok", "wrong_answer"},
+        {"haul_scan_floor", "wrong_answer"},
+        {"haul_scan_trunc", "wrong_answer"},
+        {"haul_greedy_roundup", "wrong_answer"},
+        {"haul_greedy", "wrong_answer"},
     };
     for (const char* format : formats) {
         std::map<std::string, std::string> placed;
@@ -356,9 +361,9 @@ class ExportFixture : public testing::Test {
     }
 
     ChildResult exportFixture(const std::vector<std::string>& more) {
-        std::vector<std::string> options{"--output", fixture.file("out"), "--problem",
-                                         fixture.file("problem.yaml"), "--tests",
-                                         fixture.file("tests")};
+        std::vector<std::string> options{"--output",  fixture.file("out"),
+                                         "--problem", fixture.file("problem.yaml"),
+                                         "--tests",   fixture.file("tests")};
         options.insert(options.end(), more.begin(), more.end());
         return runExport(options);
     }
@@ -387,8 +392,8 @@ TEST_F(ExportFixture, FirstFailureThatIsTheDirectorysVerdictPasses) {
     fixture.write("submissions.yaml",
                   "haul_scan:\n  permitted: [AC]\n"
                   "haul_brute_swapped:\n  permitted: [AC, WA, TLE]\n  required: [WA]\n");
-    const ChildResult result =
-        exportFixture({"--submissions", fixture.file("submissions.yaml"), "--format", "icpc-legacy"});
+    const ChildResult result = exportFixture(
+        {"--submissions", fixture.file("submissions.yaml"), "--format", "icpc-legacy"});
     EXPECT_EQ(result.exitCode, 0) << result.errors;
     EXPECT_TRUE(fs::is_regular_file(
         fixture.file("out/haul-icpc-legacy/haul/submissions/wrong_answer/haul_brute_swapped.cpp")));
@@ -402,13 +407,24 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
         int exitCode;
         std::string errors;
     } cases[] = {
-        {"legacy cannot state another time limit", "time_limit: 1.0", "time_limit: 2.0",
-         {"--format", "icpc-legacy"}, 1,
+        {"legacy cannot state another time limit",
+         "time_limit: 1.0",
+         "time_limit: 2.0",
+         {"--format", "icpc-legacy"},
+         1,
          "runner export: icpc-legacy: the format states no time limit; a judge computes 1 s from "
          "our accepted runs (time_multiplier 2.0), not the declared 2 s\n"},
-        {"a short name that is no directory name", "short_name: haul", "short_name: ../haul",
-         {}, 1, ""},
-        {"an unknown format", "", "", {"--format", "kattis"}, 2,
+        {"a short name that is no directory name",
+         "short_name: haul",
+         "short_name: ../haul",
+         {},
+         1,
+         ""},
+        {"an unknown format",
+         "",
+         "",
+         {"--format", "kattis"},
+         2,
          "runner export: unknown format \"kattis\"\n"},
     };
     for (const auto& row : cases) {

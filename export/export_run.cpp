@@ -7,6 +7,7 @@
 #include "export/formats.h"
 #include "export/messages.h"
 #include "export/zip_archive.h"
+#include "isolation/process.h"
 
 namespace haul_export {
 namespace {
@@ -18,6 +19,12 @@ const ExportFormat& formatNamed(const std::string& name) {
         if (name == format.name) return format;
     }
     throw ExportError(messages::unknownFormat(name));
+}
+
+// Ctrl-C, SIGTERM and SIGHUP reach the process guard, not the process: the export stops at the
+// next step instead, before it replaces another export.
+void stopWhenInterrupted() {
+    if (isolation::interruptRequested()) throw ExportError(messages::interrupted());
 }
 
 void removeIfPresent(const fs::path& path) {
@@ -45,6 +52,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
     const ExportMaterial material = loadMaterial(configuration.paths);
     std::vector<FileTree> trees;
     for (const ExportFormat* format : chosen) {
+        stopWhenInterrupted();
         try {
             trees.push_back(format->write(material));
         } catch (const ExportError& error) {
@@ -59,6 +67,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
     const std::string& shortName = material.problem.metadata.shortName;
     std::vector<ExportedFormat> exported;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
+        stopWhenInterrupted();
         const std::string base = shortName + "-" + chosen[i]->name;
         const fs::path staging = output / ("." + base + ".new");
         const fs::path directory = output / base;
@@ -68,6 +77,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         if (error) throw ExportError(messages::cannotWrite(staging.string()));
         writeTree(trees[i], staging / shortName);
         writeZip(trees[i], (staging / "package.zip").string());
+        stopWhenInterrupted();
         // The new export replaces the old one only once it is whole.
         removeIfPresent(zip);
         moveInto(staging / "package.zip", zip);

@@ -12,7 +12,8 @@ const std::vector<ExportFormat>& exportFormats() {
         {"icpc-legacy", "ICPC/Kattis package, legacy version (Kattis, DOMjudge legacy-icpc)",
          writeIcpcLegacy},
         {"icpc-2023-07", "ICPC package, 2023-07 draft", writeIcpc2023},
-        {"domjudge", "DOMjudge problem zip: legacy tree, .timelimit, domjudge-problem.ini, problem.html",
+        {"domjudge",
+         "DOMjudge problem zip: legacy tree, .timelimit, domjudge-problem.ini, problem.html",
          writeDomjudge},
     };
     return formats;

@@ -81,8 +81,8 @@ FileTree icpcLegacyTree(const ExportMaterial& material) {
 
 FileTree writeIcpcLegacy(const ExportMaterial& material) {
     if (material.problem.limits.timeLimitSeconds != computedTimeLimit) {
-        throw ExportError(messages::legacyTimeLimit(decimalText(material.problem.limits.timeLimitSeconds),
-                                                    ratioText(acceptedToTimeLimit)));
+        throw ExportError(messages::legacyTimeLimit(
+            decimalText(material.problem.limits.timeLimitSeconds), ratioText(acceptedToTimeLimit)));
     }
     return icpcLegacyTree(material);
 }

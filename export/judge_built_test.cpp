@@ -42,7 +42,7 @@ constexpr long smallLoad = 2000;
 
 struct ExportedTest {
     std::string id;
-    std::string input;     // the exported LF form
+    std::string input;  // the exported LF form
     std::string answer;
     std::string original;  // our CR LF test
     long load = 0;
@@ -50,10 +50,10 @@ struct ExportedTest {
 
 struct BuiltSolution {
     package::SolutionDeclaration declaration;
-    std::string directory;     // submissions/<directory>
+    std::string directory;  // submissions/<directory>
     std::string fileName;
-    std::string program;       // the adapted solution, compiled alone
-    std::string original;      // our own build of the solution
+    std::string program;   // the adapted solution, compiled alone
+    std::string original;  // our own build of the solution
 };
 
 std::string readFile(const fs::path& path) { return readWholeFile(path.string()); }
@@ -90,10 +90,10 @@ class JudgeBuilt : public testing::Test {
         scratch_ = new TemporaryDirectory;
         const fs::path scratch = scratch_->path();
         const ChildResult exported =
-            runChild(RUNNER_PATH, {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR,
-                                   "--output", (scratch / "exports").string(), "--format",
-                                   "icpc-legacy", "--solutions",
-                                   judgeableSolutions(scratch.string())},
+            runChild(RUNNER_PATH,
+                     {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR, "--output",
+                      (scratch / "exports").string(), "--format", "icpc-legacy", "--solutions",
+                      judgeableSolutions(scratch.string())},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
         const fs::path package = scratch / "exports" / "haul-icpc-legacy" / "haul";
@@ -139,8 +139,8 @@ class JudgeBuilt : public testing::Test {
                 jobs.push_back([directory, source, output] {
                     ChildOptions options;
                     options.workingDirectory = directory.string();
-                    return runChild(JUDGE_COMPILER, {"-O2", "-std=c++17", source, "-o", output},
-                                    "", options);
+                    return runChild(JUDGE_COMPILER, {"-O2", "-std=c++17", source, "-o", output}, "",
+                                    options);
                 });
             }
             solutions_.push_back(solution);
@@ -243,7 +243,8 @@ TEST_F(JudgeBuilt, ValidatorAcceptsEveryExportedTest) {
 TEST_F(JudgeBuilt, ValidatorRejectsEverySelfTestInItsLineFeedForm) {
     int judged = 0;
     int lineEndCases = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(PACKAGE_ROOT) + "/validator/selftests")) {
+    for (const auto& entry :
+         fs::directory_iterator(std::string(PACKAGE_ROOT) + "/validator/selftests")) {
         if (entry.path().extension() != ".in") continue;
         const std::string test = readFile(entry.path());
         const std::string form = lineFeedForm(test);
@@ -281,7 +282,9 @@ TEST_F(JudgeBuilt, ValidatorRejectsJunkProbes) {
         {"no line end", "5 10 5"},
         {"CR LF line end", "5 10 5\r\n"},
         {"CR alone", "5 10 5\r"},
-        {"NUL inside", std::string("5 1\x00" "0 5\n", 8)},
+        {"NUL inside", std::string("5 1\x00"
+                                   "0 5\n",
+                                   8)},
         {"out of range", "100001 10 5\n"},
         {"T not below B", "5 10 10\n"},
     };
@@ -304,14 +307,16 @@ TEST_F(JudgeBuilt, CheckerJudgesSelfTestsAsOursDoes) {
     const std::map<std::string, int> judgeCode = {
         {"0", judgeAccepts}, {"1", judgeRejects}, {"2", judgeRejects}, {"3", judgingError}};
     int cases = 0;
-    for (const auto& entry : fs::directory_iterator(std::string(PACKAGE_ROOT) + "/checker/selftests")) {
+    for (const auto& entry :
+         fs::directory_iterator(std::string(PACKAGE_ROOT) + "/checker/selftests")) {
         const fs::path dir = entry.path();
         std::string expected = readFile(dir / "expected");
         expected = expected.substr(0, expected.find_first_of("\r\n"));
         ASSERT_TRUE(judgeCode.count(expected)) << dir.filename() << ": " << expected;
         const CheckerRun run =
             runChecker(readFile(dir / "input"), readFile(dir / "answer"), readFile(dir / "output"));
-        EXPECT_EQ(run.exitCode, judgeCode.at(expected)) << dir.filename() << ": " << run.judgeMessage;
+        EXPECT_EQ(run.exitCode, judgeCode.at(expected))
+            << dir.filename() << ": " << run.judgeMessage;
         if (fs::exists(dir / "verdict")) {
             EXPECT_EQ(run.judgeMessage, readFile(dir / "verdict")) << dir.filename();
         }
@@ -359,7 +364,9 @@ TEST_F(JudgeBuilt, CheckerTakesTheJudgesCommandLineForms) {
     } forms[] = {
         {"feedback directory as it is", {}, ""},
         {"feedback directory with a final slash", {}, "/"},
-        {"arguments after the feedback directory", {"case_sensitive", "space_change_sensitive"}, ""},
+        {"arguments after the feedback directory",
+         {"case_sensitive", "space_change_sensitive"},
+         ""},
     };
     for (const auto& form : forms) {
         const CheckerRun run = runChecker("52 37 3\n", "0 13\n", "0 13\n", form.extra, form.suffix);
@@ -378,7 +385,8 @@ TEST_F(JudgeBuilt, CheckerMisuseIsAJudgingError) {
         std::vector<std::string> arguments;
     } misuses[] = {
         {"no feedback directory", {files.file("input"), files.file("answer")}},
-        {"feedback directory missing", {files.file("input"), files.file("answer"), files.file("none")}},
+        {"feedback directory missing",
+         {files.file("input"), files.file("answer"), files.file("none")}},
         {"empty feedback directory", {files.file("input"), files.file("answer"), ""}},
         {"answer missing", {files.file("input"), files.file("nothing"), files.path()}},
     };
@@ -395,7 +403,8 @@ TEST_F(JudgeBuilt, AdaptedSolutionsAnswerAsTheOriginals) {
     for (std::size_t i = 0; i < solutions_.size(); ++i) {
         threads.emplace_back([&, i] {
             const BuiltSolution& solution = solutions_[i];
-            const bool mayBeTooSlow = solution.declaration.permitted.count(package::Verdict::TimeLimit);
+            const bool mayBeTooSlow =
+                solution.declaration.permitted.count(package::Verdict::TimeLimit);
             for (const ExportedTest& test : tests_) {
                 if (mayBeTooSlow && test.load > smallLoad) continue;
                 TemporaryDirectory box;
@@ -432,7 +441,8 @@ TEST_F(JudgeBuilt, AdaptedLimitChecksKeepTheirLines) {
             readFile(fs::path(PACKAGE_ROOT) / "solutions" / solution.fileName);
         const std::size_t at = source.find("assert(");
         if (at == std::string::npos || isPython(solution.fileName)) continue;
-        const int line = 1 + static_cast<int>(std::count(source.begin(), source.begin() + at, '\n'));
+        const int line =
+            1 + static_cast<int>(std::count(source.begin(), source.begin() + at, '\n'));
         if (knownLines.count(solution.declaration.name)) {
             EXPECT_EQ(line, knownLines.at(solution.declaration.name)) << solution.declaration.name;
         }
@@ -458,7 +468,9 @@ TEST_F(JudgeBuilt, TooSlowSolutionStaysTooSlowAdapted) {
         const std::string command = "ulimit -t 1; exec \"$0\"";
         const ChildResult run =
             isPython(solution.program)
-                ? runChild("/bin/sh", {"-c", command + " \"$1\"", "/usr/bin/python3", solution.program}, largest.input)
+                ? runChild("/bin/sh",
+                           {"-c", command + " \"$1\"", "/usr/bin/python3", solution.program},
+                           largest.input)
                 : runChild("/bin/sh", {"-c", command, solution.program}, largest.input);
         EXPECT_TRUE(run.signalNumber == SIGXCPU || run.signalNumber == SIGKILL)
             << solution.declaration.name << " ended with " << run.exitCode;

@@ -53,7 +53,9 @@ std::vector<std::string> quotedIncludes(const std::string& text, const std::stri
 std::string buildScript(const char* what, const std::vector<std::string>& sources) {
     std::string script =
         "#!/bin/sh\n"
-        "# Builds the haul " + std::string(what) + " as one static program, ./run, from the\n"
+        "# Builds the haul " +
+        std::string(what) +
+        " as one static program, ./run, from the\n"
         "# sources below, at their paths in the haul package; a judge runs this script in the\n"
         "# program's directory and then runs ./run.\n"
         "set -e\n"
@@ -63,8 +65,8 @@ std::string buildScript(const char* what, const std::vector<std::string>& source
     return script + "\n";
 }
 
-FileTree program(const char* what, const std::string& entry,
-                 const std::vector<std::string>& listed, const std::string& packageRoot) {
+FileTree program(const char* what, const std::string& entry, const std::vector<std::string>& listed,
+                 const std::string& packageRoot) {
     const fs::path root = packageRoot;
     std::vector<std::string> sources{entry};
     sources.insert(sources.end(), listed.begin(), listed.end());
@@ -77,7 +79,8 @@ FileTree program(const char* what, const std::string& entry,
         pending.pop_back();
         if (!copied.insert(path).second) continue;
         std::string text = readSource(root, path);
-        for (const std::string& header : quotedIncludes(text, path, root)) pending.push_back(header);
+        for (const std::string& header : quotedIncludes(text, path, root))
+            pending.push_back(header);
         tree.add(path, std::move(text));
     }
     tree.add("build", buildScript(what, sources), true);

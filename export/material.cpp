@@ -49,14 +49,15 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
                                  const std::vector<package::TestCase>& tests) {
     // Several formats ask about the same solution: each is run once.
     auto known = std::make_shared<std::map<std::string, std::optional<FirstFailure>>>();
-    return [paths, limits, tests, known](const package::SolutionDeclaration& declaration)
-               -> std::optional<FirstFailure> {
+    return [paths, limits, tests,
+            known](const package::SolutionDeclaration& declaration) -> std::optional<FirstFailure> {
         const auto found = known->find(declaration.name);
         if (found != known->end()) return found->second;
         std::string program = (fs::path(paths.solutionPrograms) / declaration.name).string();
         if (!fs::is_regular_file(program)) program += ".py";
         if (!fs::is_regular_file(program)) {
-            throw ExportError(messages::noSolutionProgram(declaration.name, paths.solutionPrograms));
+            throw ExportError(
+                messages::noSolutionProgram(declaration.name, paths.solutionPrograms));
         }
         judging::JudgeSettings settings;
         settings.timeLimitSeconds = limits.timeLimitSeconds;
@@ -80,7 +81,8 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
                 throw ExportError(messages::checkerFailed(declaration.name, test.id, run.message));
             }
             if (run.verdict != package::Verdict::Accepted) {
-                return (*known)[declaration.name] = FirstFailure{test.id, judgeVerdict(run.verdict)};
+                return (*known)[declaration.name] =
+                           FirstFailure{test.id, judgeVerdict(run.verdict)};
             }
         }
         return (*known)[declaration.name] = std::nullopt;
@@ -100,7 +102,8 @@ std::string lineFeedForm(const std::string& test) {
 
 FileTree judgeTestData(const std::vector<package::TestCase>& tests,
                        const std::vector<StatementSample>& samples) {
-    if (samples.size() > tests.size()) throw ExportError(messages::moreSamplesThanTests(samples.size()));
+    if (samples.size() > tests.size())
+        throw ExportError(messages::moreSamplesThanTests(samples.size()));
     FileTree data;
     for (std::size_t i = 0; i < tests.size(); ++i) {
         const package::TestCase& test = tests[i];
@@ -158,8 +161,11 @@ ExportMaterial loadMaterial(const MaterialPaths& paths) {
     }
     for (const auto& [key, value] :
          {std::pair<const char*, const std::string*>{"name", &metadata.name},
-          {"uuid", &metadata.uuid}, {"author", &metadata.author}, {"source", &metadata.source},
-          {"license", &metadata.license}, {"rights_owner", &metadata.rightsOwner}}) {
+          {"uuid", &metadata.uuid},
+          {"author", &metadata.author},
+          {"source", &metadata.source},
+          {"license", &metadata.license},
+          {"rights_owner", &metadata.rightsOwner}}) {
         if (value->empty()) throw ExportError(messages::missingMetadata(paths.problem, key));
     }
 

@@ -18,8 +18,8 @@ namespace haul_export {
 
 struct ExportSolution {
     package::SolutionDeclaration declaration;
-    std::string fileName;        // "haul_scan.cpp": the source's own name
-    std::string adaptedSource;   // read from standard input, written to standard output
+    std::string fileName;       // "haul_scan.cpp": the source's own name
+    std::string adaptedSource;  // read from standard input, written to standard output
 };
 
 // The first failing test of a solution, in test order.
@@ -43,15 +43,15 @@ struct ExportMaterial {
 
 struct MaterialPaths {
     std::string packageRoot;
-    std::string problem;            // problem.yaml
-    std::string submissions;        // solutions/submissions.yaml
-    std::string statement;          // statement/statement.md
-    std::string solutionSources;    // solutions/ of the package
-    std::string tests;              // the generated test set: manifest.tsv, NNN.in, NNN.ans
-    std::string judgeSources;       // <build>/export/judge_sources.txt
-    std::string solutionPrograms;   // <build>/solutions, for the first-failure runs
-    std::string checker;            // <build>/checker/checker
-    std::string work;               // where those runs make their directories
+    std::string problem;           // problem.yaml
+    std::string submissions;       // solutions/submissions.yaml
+    std::string statement;         // statement/statement.md
+    std::string solutionSources;   // solutions/ of the package
+    std::string tests;             // the generated test set: manifest.tsv, NNN.in, NNN.ans
+    std::string judgeSources;      // <build>/export/judge_sources.txt
+    std::string solutionPrograms;  // <build>/solutions, for the first-failure runs
+    std::string checker;           // <build>/checker/checker
+    std::string work;              // where those runs make their directories
 };
 
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
@@ -66,7 +66,8 @@ FileTree judgeTestData(const std::vector<package::TestCase>& tests,
 std::string lineFeedForm(const std::string& test);  // CR LF to LF
 
 // Each declared solution's source (solutions/NAME.cpp or NAME.py), adapted.
-std::vector<ExportSolution> adaptedSolutions(const std::vector<package::SolutionDeclaration>& declarations,
-                                             const std::string& solutionSources);
+std::vector<ExportSolution> adaptedSolutions(
+    const std::vector<package::SolutionDeclaration>& declarations,
+    const std::string& solutionSources);
 
 }  // namespace haul_export

@@ -101,8 +101,9 @@ inline std::string cannotAdaptLanguage(const std::string& file) {
     return file + ": only C++ (.cpp) and Python (.py) solutions can be adapted";
 }
 inline std::string unknownRedirection(const std::string& file, const std::string& statement) {
-    return file + ": a redirection that is neither stdin from \"haul.in\" nor stdout to "
-                  "\"haul.out\": " +
+    return file +
+           ": a redirection that is neither stdin from \"haul.in\" nor stdout to "
+           "\"haul.out\": " +
            quoted(statement.substr(0, statement.find('\n')));
 }
 inline std::string unendedRedirection(const std::string& file, std::size_t line) {
@@ -140,10 +141,12 @@ inline std::string firstFailureDiffers(const std::string& name, const std::strin
 }
 inline std::string legacyTimeLimit(const std::string& limit, const std::string& multiplier) {
     return "the format states no time limit; a judge computes 1 s from our accepted runs "
-           "(time_multiplier " + multiplier + "), not the declared " + limit + " s";
+           "(time_multiplier " +
+           multiplier + "), not the declared " + limit + " s";
 }
 inline std::string nameNotForIni(const std::string& name) {
-    return "the name " + quoted(name) + " holds a double quote or a line end, which "
+    return "the name " + quoted(name) +
+           " holds a double quote or a line end, which "
            "domjudge-problem.ini cannot hold";
 }
 
@@ -155,8 +158,8 @@ inline std::string commandError(const std::string& what) { return "runner export
 inline std::string exportedLine(const std::string& format, const std::string& directory,
                                 const std::string& zip, std::size_t files,
                                 unsigned long long bytes) {
-    return format + ": " + directory + " and " + zip + " (" + std::to_string(files) +
-           " files, " + std::to_string(bytes) + " bytes)";
+    return format + ": " + directory + " and " + zip + " (" + std::to_string(files) + " files, " +
+           std::to_string(bytes) + " bytes)";
 }
 
 }  // namespace haul_export::messages

@@ -181,9 +181,9 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
         if (name == inputSection || name == outputSection) {
             seen[name == inputSection ? 0 : 1] = true;
             cmark_node* last = section.body.empty() ? section.heading : section.body.back();
-            cmark_node_insert_after(last, paragraphOf(name == inputSection
-                                                          ? messages::standardInputSentence
-                                                          : messages::standardOutputSentence));
+            cmark_node_insert_after(
+                last, paragraphOf(name == inputSection ? messages::standardInputSentence
+                                                       : messages::standardOutputSentence));
         }
         if (target == Target::Latex) {
             // \section*{...} around the heading's own inline content, which cmark escapes.
@@ -219,7 +219,8 @@ std::string restoreMath(std::string text, const std::vector<std::string>& math, 
         if (text.find(mark, at + mark.size()) != std::string::npos) {
             throw ExportError(messages::mathSpanTwice(math[i]));
         }
-        const std::string shown = target == Target::Html ? mathToHtml(math[i]) : "$" + math[i] + "$";
+        const std::string shown =
+            target == Target::Html ? mathToHtml(math[i]) : "$" + math[i] + "$";
         text.replace(at, mark.size(), shown);
     }
     return text;
@@ -233,11 +234,20 @@ std::string htmlEscape(const std::string& text) {
     std::string escaped;
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -268,7 +278,7 @@ std::string mathToHtml(const std::string& tex) {
         const char* html;
     };
     static const Command commands[] = {
-        {"le", "&le;"},       {"ge", "&ge;"},     {"lt", "&lt;"},        {"gt", "&gt;"},
+        {"le", "&le;"},       {"ge", "&ge;"},       {"lt", "&lt;"},        {"gt", "&gt;"},
         {"times", "&times;"}, {"cdot", "&middot;"}, {"ldots", "&hellip;"}, {",", "&thinsp;"},
     };
     std::string html;
@@ -290,8 +300,8 @@ std::string mathToHtml(const std::string& tex) {
         endLetters();
         if (c == '\\') {
             std::size_t end = i + 1;
-            while (end < tex.size() && ((tex[end] >= 'a' && tex[end] <= 'z') ||
-                                        (tex[end] >= 'A' && tex[end] <= 'Z'))) {
+            while (end < tex.size() &&
+                   ((tex[end] >= 'a' && tex[end] <= 'z') || (tex[end] >= 'A' && tex[end] <= 'Z'))) {
                 ++end;
             }
             if (end == i + 1 && end < tex.size()) ++end;  // a one-sign command such as "\,"
@@ -329,9 +339,10 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
 
     Document latex = parse(protectedSource.text);
     statements.samples = transform(latex.get(), Target::Latex, problemName);
-    statements.latex = "\\problemname{" + latexText(problemName) + "}\n\n" +
-                       restoreMath(takeRendering(cmark_render_latex(latex.get(), CMARK_OPT_DEFAULT, 0)),
-                                   protectedSource.math, Target::Latex);
+    statements.latex =
+        "\\problemname{" + latexText(problemName) + "}\n\n" +
+        restoreMath(takeRendering(cmark_render_latex(latex.get(), CMARK_OPT_DEFAULT, 0)),
+                    protectedSource.math, Target::Latex);
 
     Document markdown = parse(protectedSource.text);
     transform(markdown.get(), Target::Markdown, problemName);
@@ -341,13 +352,13 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
 
     Document html = parse(protectedSource.text);
     transform(html.get(), Target::Html, problemName);
-    const std::string body = restoreMath(
-        takeRendering(cmark_render_html(html.get(), CMARK_OPT_DEFAULT)), protectedSource.math,
-        Target::Html);
+    const std::string body =
+        restoreMath(takeRendering(cmark_render_html(html.get(), CMARK_OPT_DEFAULT)),
+                    protectedSource.math, Target::Html);
     const std::string title = htmlEscape(problemName);
-    statements.html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                      title + "</title>\n</head>\n<body>\n<h1>" + title + "</h1>\n" + body +
-                      "</body>\n</html>\n";
+    statements.html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+        "</title>\n</head>\n<body>\n<h1>" + title + "</h1>\n" + body + "</body>\n</html>\n";
 
     expectNoFileNames(statements.latex, "problem.en.tex");
     expectNoFileNames(statements.markdown, "problem.en.md");

@@ -22,7 +22,7 @@
 namespace haul_export {
 
 struct StatementSample {
-    std::string input;   // the code block's text, each line ending with LF
+    std::string input;  // the code block's text, each line ending with LF
     std::string output;
 };
 

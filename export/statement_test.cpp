@@ -70,8 +70,8 @@ TEST(Statement, FixtureRendersInEachForm) {
 }
 
 TEST(Statement, DollarsInCodeAndEscapedStayText) {
-    const JudgeStatements statements = renderStatements(
-        replaced(fixture, "One line.", "Print `$x` and \\$5, then $x$."), "Haul");
+    const JudgeStatements statements =
+        renderStatements(replaced(fixture, "One line.", "Print `$x` and \\$5, then $x$."), "Haul");
     EXPECT_NE(statements.latex.find("Print \\texttt{\\$x} and \\$5, then $x$."), std::string::npos)
         << statements.latex;
     EXPECT_NE(statements.html.find("Print <code>$x</code> and $5, then <i>x</i>."),
@@ -128,7 +128,8 @@ TEST(Statement, MathematicsAsHtml) {
         {"50x + 4y \\ge n", "50<i>x</i> + 4<i>y</i> &ge; <i>n</i>"},
         {"1 \\le T < B \\le 1000", "1 &le; <i>T</i> &lt; <i>B</i> &le; 1000"},
         {"100\\,000", "100&thinsp;000"},
-        {"a \\times b \\cdot c > d \\gt e \\lt f", "<i>a</i> &times; <i>b</i> &middot; <i>c</i> &gt; <i>d</i> &gt; <i>e</i> &lt; <i>f</i>"},
+        {"a \\times b \\cdot c > d \\gt e \\lt f",
+         "<i>a</i> &times; <i>b</i> &middot; <i>c</i> &gt; <i>d</i> &gt; <i>e</i> &lt; <i>f</i>"},
         {"1, \\ldots, n", "1, &hellip;, <i>n</i>"},
         {"x & y", "<i>x</i> &amp; <i>y</i>"},
     };
@@ -155,7 +156,8 @@ TEST(Statement, TheRealStatement) {
         EXPECT_NE(statements.latex.find(section), std::string::npos) << section;
     }
     for (const std::string* text : {&statements.latex, &statements.markdown, &statements.html}) {
-        for (const char* left : {"Samples", "Files and limits", "Time limit", "CR LF", "110 20 2"}) {
+        for (const char* left :
+             {"Samples", "Files and limits", "Time limit", "CR LF", "110 20 2"}) {
             EXPECT_EQ(text->find(left), std::string::npos) << left << " in\n" << *text;
         }
         for (unsigned char c : *text) {

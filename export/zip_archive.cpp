@@ -28,8 +28,8 @@ struct ArchiveCloser {
 void setAttributes(zip_t* archive, zip_int64_t index, zip_uint32_t mode, const std::string& path) {
     if (zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
                                          ZIP_OPSYS_UNIX, mode << 16) != 0 ||
-        zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), fixedDosTime,
-                             fixedDosDate, 0) != 0) {
+        zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), fixedDosTime, fixedDosDate,
+                             0) != 0) {
         throw ExportError(messages::cannotWriteZip(path, zip_strerror(archive)));
     }
 }
@@ -58,14 +58,16 @@ void writeZip(const FileTree& tree, const std::string& zipPath) {
         zip_int64_t index = -1;
         if (file == nullptr) {
             index = zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_UTF_8);
-            if (index < 0) throw ExportError(messages::cannotWriteZip(zipPath, zip_strerror(archive.get())));
+            if (index < 0)
+                throw ExportError(messages::cannotWriteZip(zipPath, zip_strerror(archive.get())));
             setAttributes(archive.get(), index, unixDirectoryType | 0755, zipPath);
             continue;
         }
         // The tree outlives zip_close, which reads the buffers: no copy is needed.
         zip_source_t* source =
             zip_source_buffer(archive.get(), file->bytes.data(), file->bytes.size(), 0);
-        if (source == nullptr) throw ExportError(messages::cannotWriteZip(zipPath, zip_strerror(archive.get())));
+        if (source == nullptr)
+            throw ExportError(messages::cannotWriteZip(zipPath, zip_strerror(archive.get())));
         index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
