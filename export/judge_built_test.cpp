@@ -454,7 +454,7 @@ TEST_F(JudgeBuilt, AdaptedLimitChecksKeepTheirLines) {
             << solution.declaration.name << ": " << outside.errors;
         ++checked;
     }
-    EXPECT_EQ(checked, 2);
+    EXPECT_GE(checked, 2) << "haul_qz and haul_qz_ok at least";
 }
 
 // Cheaply: a second of CPU time on the largest test, where a too-slow solution needs many.

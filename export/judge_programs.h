@@ -25,7 +25,7 @@ JudgeSources loadJudgeSources(const std::string& listPath);
 FileTree validatorProgram(const JudgeSources& sources, const std::string& packageRoot);
 FileTree checkerProgram(const JudgeSources& sources, const std::string& packageRoot);
 
-// The sources a judge-side program needs beyond `entry`, for tests and the README.
+// Each program's judge-side entry, at its path in the package.
 inline const char* const validatorEntry = "export/judge_side/validator_entry.cpp";
 inline const char* const outputValidatorEntry = "export/judge_side/output_validator_entry.cpp";
 

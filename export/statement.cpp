@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "export/export_error.h"
@@ -153,9 +154,10 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
     }
 
     std::vector<StatementSample> samples;
-    bool seen[4] = {false, false, false, false};
+    std::set<std::string> seen;
     for (Section& section : sections) {
         const std::string name = plainText(section.heading);
+        seen.insert(name);
         if (name == fileFormSection || name == samplesSection) {
             std::vector<std::string> blocks;
             for (cmark_node* node : section.body) {
@@ -166,20 +168,16 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
             }
             cmark_node_free(section.heading);
             if (name == samplesSection) {
-                seen[3] = true;
                 if (blocks.empty() || blocks.size() % 2 != 0) {
                     throw ExportError(messages::statementSamplesNotPaired(blocks.size()));
                 }
                 for (std::size_t i = 0; i < blocks.size(); i += 2) {
                     samples.push_back(StatementSample{blocks[i], blocks[i + 1]});
                 }
-            } else {
-                seen[2] = true;
             }
             continue;
         }
         if (name == inputSection || name == outputSection) {
-            seen[name == inputSection ? 0 : 1] = true;
             cmark_node* last = section.body.empty() ? section.heading : section.body.back();
             cmark_node_insert_after(
                 last, paragraphOf(name == inputSection ? messages::standardInputSentence
@@ -203,9 +201,8 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
             cmark_node_append_child(section.heading, unnumbered);
         }
     }
-    const char* const names[4] = {inputSection, outputSection, fileFormSection, samplesSection};
-    for (int i = 0; i < 4; ++i) {
-        if (!seen[i]) throw ExportError(messages::statementLacksSection(names[i]));
+    for (const char* needed : {inputSection, outputSection, fileFormSection, samplesSection}) {
+        if (!seen.count(needed)) throw ExportError(messages::statementLacksSection(needed));
     }
     return samples;
 }
