@@ -3,8 +3,9 @@
 //
 // Input: the test on standard input in the judge's text form, every line ending with LF.
 // Our validator wants the package's form, every line ending with CR LF. Before main, the test
-// is copied into an anonymous file with every LF written as CR LF, and that file becomes
-// standard input; nothing else changes. So the judge's form of a valid test is accepted, and a
+// is copied into an anonymous file (or, in a sandbox without files, a pipe, for up to 4096
+// bytes) with every LF written as CR LF, and that becomes standard input; nothing else
+// changes. So the judge's form of a valid test is accepted, and a
 // CR that the judge's form should not hold stays a CR and is rejected.
 // Output: our validator's own verdict line on standard output for an invalid test.
 // Exit codes: 42 valid (our 0), 43 invalid (our 3); any other ending of our validator, and a
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int ourValid = 0;
 constexpr int ourInvalid = 3;
+// What any pipe holds with no reader yet (POSIX guarantees 4096 bytes; Linux holds 65536).
+constexpr std::size_t pipeHolds = 4096;
 
 int validatorStatus(int status, bool) {
     // Standard output carries no verdict for a judge, so a lost line changes nothing here.
@@ -55,27 +58,50 @@ int anonymousFile() {
     return temporary != nullptr ? ::dup(fileno(temporary)) : -1;
 }
 
-bool translateStandardInput() {
-    const int copy = anonymousFile();
-    if (copy < 0) return false;
+// Reads all of standard input, handing each block on with every LF written as CR LF.
+template <typename Sink>
+bool translateInput(Sink&& sink) {
     char block[1 << 16];
     std::string translated;
     for (;;) {
         const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
-        if (got == 0) break;
+        if (got == 0) return true;
         translated.clear();
         for (ssize_t i = 0; i < got; ++i) {
             if (block[i] == '\n') translated += '\r';
             translated += block[i];
         }
-        if (!writeAll(copy, translated)) return false;
+        if (!sink(translated)) return false;
     }
-    if (::lseek(copy, 0, SEEK_SET) != 0) return false;
-    if (::dup2(copy, STDIN_FILENO) < 0) return false;
-    ::close(copy);
+}
+
+bool becomeStandardInput(int descriptor) {
+    if (::dup2(descriptor, STDIN_FILENO) < 0) return false;
+    ::close(descriptor);
     return true;
+}
+
+bool translateStandardInput() {
+    const int copy = anonymousFile();
+    if (copy >= 0) {
+        return translateInput([copy](const std::string& bytes) { return writeAll(copy, bytes); }) &&
+               ::lseek(copy, 0, SEEK_SET) == 0 && becomeStandardInput(copy);
+    }
+    // A sandbox without anonymous or temporary files: a pipe holds a test of the task whole.
+    std::string whole;
+    if (!translateInput([&whole](const std::string& bytes) {
+            whole += bytes;
+            return whole.size() <= pipeHolds;
+        })) {
+        return false;
+    }
+    int ends[2];
+    if (::pipe(ends) != 0) return false;
+    const bool written = writeAll(ends[1], whole);
+    ::close(ends[1]);
+    return written && becomeStandardInput(ends[0]);
 }
 
 // Runs during static initialisation, before main; our validator binds standard input only in
