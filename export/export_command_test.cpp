@@ -435,11 +435,12 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
         if (!row.errors.empty()) {
             EXPECT_EQ(result.errors, row.errors) << row.name;
         } else {
-            EXPECT_EQ(result.errors.rfind("runner export: " + fixture.file("problem.yaml") +
-                                              ": short_name \"../haul\"",
-                                          0),
-                      0u)
-                << result.errors;
+            // The declarations' loader or the export names the file and the short name.
+            const std::string start = "runner export: " + fixture.file("problem.yaml");
+            EXPECT_EQ(result.errors.rfind(start, 0), 0u) << result.errors;
+            EXPECT_NE(result.errors.find("short_name"), std::string::npos) << result.errors;
+            EXPECT_NE(result.errors.find("\"../haul\""), std::string::npos) << result.errors;
+            EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << result.errors;
         }
         EXPECT_EQ(result.output, "") << row.name;
     }
