@@ -316,7 +316,7 @@ TEST_F(ExportCommand, ProgramDirectoriesHoldOurSourcesUnchanged) {
         }
     }
     EXPECT_TRUE(programs[0].second.count("validator/main.cpp"));
-    EXPECT_FALSE(programs[1].second.count("checker/checker.cpp")) << "the entry is ours";
+    EXPECT_TRUE(programs[1].second.count("checker/checker.cpp")) << "our checker program itself";
     EXPECT_EQ(programs[0].second,
               filesUnder(packageOf("icpc-2023-07") / "input_validators" / "haul_validator"));
     EXPECT_EQ(programs[0].second,

@@ -50,30 +50,52 @@ std::vector<std::string> quotedIncludes(const std::string& text, const std::stri
     return found;
 }
 
-std::string buildScript(const char* what, const std::vector<std::string>& sources) {
+// How one program is put together: its entry, our sources beside it, and for the output
+// validator our checker's own program source, whose main the entry calls under another name.
+struct Recipe {
+    const char* what = "";
+    std::string entry;
+    std::vector<std::string> sources;
+    std::vector<std::string> renamedMainSources;
+    const char* renamedMain = "";
+    const char* linkOptions = "";
+};
+
+std::string buildScript(const Recipe& recipe) {
     std::string script =
         "#!/bin/sh\n"
         "# Builds the haul " +
-        std::string(what) +
-        " as one static program, ./run, from the\n"
-        "# sources below, at their paths in the haul package; a judge runs this script in the\n"
-        "# program's directory and then runs ./run.\n"
+        std::string(recipe.what) +
+        " as one static program, ./run, from our sources at their\n"
+        "# paths in the haul package; a judge runs this script in the program's\n"
+        "# directory and then runs ./run.\n"
         "set -e\n"
-        "cd \"$(dirname \"$0\")\"\n"
-        "g++ -std=c++17 -O2 -static -I. -o run";
-    for (const std::string& source : sources) script += " \\\n    " + source;
+        "cd \"$(dirname \"$0\")\"\n";
+    std::vector<std::string> objects;
+    for (const std::string& source : recipe.renamedMainSources) {
+        const std::string object = fs::path(source).stem().string() + "_main.o";
+        script += "g++ -std=c++17 -O2 -I. -Dmain=" + std::string(recipe.renamedMain) + " -c -o " +
+                  object + " " + source + "\n";
+        objects.push_back(object);
+    }
+    script += "g++ -std=c++17 -O2 -static -I.";
+    if (*recipe.linkOptions != '\0') script += " " + std::string(recipe.linkOptions);
+    script += " -o run";
+    for (const std::string& object : objects) script += " " + object;
+    script += " \\\n    " + recipe.entry;
+    for (const std::string& source : recipe.sources) script += " \\\n    " + source;
     return script + "\n";
 }
 
-FileTree program(const char* what, const std::string& entry, const std::vector<std::string>& listed,
-                 const std::string& packageRoot) {
+FileTree program(const Recipe& recipe, const std::string& packageRoot) {
     const fs::path root = packageRoot;
-    std::vector<std::string> sources{entry};
-    sources.insert(sources.end(), listed.begin(), listed.end());
+    std::vector<std::string> pending{recipe.entry};
+    pending.insert(pending.end(), recipe.sources.begin(), recipe.sources.end());
+    pending.insert(pending.end(), recipe.renamedMainSources.begin(),
+                   recipe.renamedMainSources.end());
 
     FileTree tree;
     std::set<std::string> copied;
-    std::vector<std::string> pending = sources;
     while (!pending.empty()) {
         const std::string path = pending.back();
         pending.pop_back();
@@ -83,7 +105,7 @@ FileTree program(const char* what, const std::string& entry, const std::vector<s
             pending.push_back(header);
         tree.add(path, std::move(text));
     }
-    tree.add("build", buildScript(what, sources), true);
+    tree.add("build", buildScript(recipe), true);
     return tree;
 }
 
@@ -100,23 +122,40 @@ JudgeSources loadJudgeSources(const std::string& listPath) {
         const std::size_t space = line.find(' ');
         const std::string role = line.substr(0, space);
         const std::string path = space == std::string::npos ? "" : line.substr(space + 1);
-        if (path.empty() || (role != "validator" && role != "checker")) {
+        std::vector<std::string>* list = role == "validator"         ? &sources.validator
+                                         : role == "checker"         ? &sources.checker
+                                         : role == "checker_program" ? &sources.checkerProgram
+                                                                     : nullptr;
+        if (path.empty() || list == nullptr) {
             throw ExportError(messages::badJudgeSourceLine(listPath, lineNumber));
         }
-        (role == "validator" ? sources.validator : sources.checker).push_back(path);
+        list->push_back(path);
     }
-    if (sources.validator.empty() || sources.checker.empty()) {
+    if (sources.validator.empty() || sources.checker.empty() || sources.checkerProgram.empty()) {
         throw ExportError(messages::badJudgeSourceLine(listPath, lineNumber));
     }
     return sources;
 }
 
 FileTree validatorProgram(const JudgeSources& sources, const std::string& packageRoot) {
-    return program("input validator", validatorEntry, sources.validator, packageRoot);
+    Recipe recipe;
+    recipe.what = "input validator";
+    recipe.entry = validatorEntry;
+    recipe.sources = sources.validator;
+    return program(recipe, packageRoot);
 }
 
 FileTree checkerProgram(const JudgeSources& sources, const std::string& packageRoot) {
-    return program("output validator", outputValidatorEntry, sources.checker, packageRoot);
+    Recipe recipe;
+    recipe.what = "output validator";
+    recipe.entry = outputValidatorEntry;
+    recipe.sources = sources.checker;
+    recipe.renamedMainSources = sources.checkerProgram;
+    // The names the entry knows: it calls our checker's main as haulCheckerMain and opens the
+    // test and the team output through __wrap_fopen.
+    recipe.renamedMain = "haulCheckerMain";
+    recipe.linkOptions = "-Wl,--wrap=fopen";
+    return program(recipe, packageRoot);
 }
 
 }  // namespace haul_export

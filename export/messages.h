@@ -90,7 +90,8 @@ inline std::string includeNotFound(const std::string& file, const std::string& h
 }
 inline std::string badJudgeSourceLine(const std::string& file, int line) {
     return file + ":" + std::to_string(line) +
-           ": expected \"validator PATH\" or \"checker PATH\" (and both kinds); rebuild";
+           ": expected \"validator PATH\", \"checker PATH\" or \"checker_program PATH\" (and "
+           "each kind); rebuild";
 }
 
 // Solutions.
