@@ -72,6 +72,16 @@ std::string quotedBytes(const std::string& bytes) {
     return shown + "\"";
 }
 
+// What the judge-side programs put back: every LF as CR LF.
+std::string carriageReturnForm(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') result += '\r';
+        result += c;
+    }
+    return result;
+}
+
 bool isPython(const std::string& path) {
     return path.size() > 3 && path.compare(path.size() - 3, 3, ".py") == 0;
 }
@@ -248,9 +258,7 @@ TEST_F(JudgeBuilt, ValidatorRejectsEverySelfTestInItsLineFeedForm) {
         if (entry.path().extension() != ".in") continue;
         const std::string test = readFile(entry.path());
         const std::string form = lineFeedForm(test);
-        std::string back;
-        for (char c : form) back += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        if (back != test) {
+        if (carriageReturnForm(form) != test) {
             ++lineEndCases;
             continue;
         }
@@ -313,8 +321,12 @@ TEST_F(JudgeBuilt, CheckerJudgesSelfTestsAsOursDoes) {
         std::string expected = readFile(dir / "expected");
         expected = expected.substr(0, expected.find_first_of("\r\n"));
         ASSERT_TRUE(judgeCode.count(expected)) << dir.filename() << ": " << expected;
+        // The judge gives the test in its LF form, as the export writes it. A case about a lone
+        // LF in the test has no such form: there that LF is the line end.
+        const std::string input = readFile(dir / "input");
+        if (carriageReturnForm(lineFeedForm(input)) != input) continue;
         const CheckerRun run =
-            runChecker(readFile(dir / "input"), readFile(dir / "answer"), readFile(dir / "output"));
+            runChecker(lineFeedForm(input), readFile(dir / "answer"), readFile(dir / "output"));
         EXPECT_EQ(run.exitCode, judgeCode.at(expected))
             << dir.filename() << ": " << run.judgeMessage;
         if (fs::exists(dir / "verdict")) {
