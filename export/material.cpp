@@ -72,8 +72,13 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
         settings.workRoot = work;
         struct Cleanup {
             std::string path;
-            ~Cleanup() { judging::removeDirectoryTree(path); }
-        } cleanup{work};
+            std::string parent;
+            ~Cleanup() {
+                judging::removeDirectoryTree(path);
+                std::error_code ignored;
+                fs::remove(parent, ignored);  // only when nothing else is in it
+            }
+        } cleanup{work, paths.work};
         for (const package::TestCase& test : tests) {
             const judging::RunRecord run = judging::judgeRun(program, test, settings);
             if (run.interrupted) throw ExportError(messages::interrupted());
