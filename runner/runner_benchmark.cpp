@@ -56,7 +56,9 @@ void limitedProcess(benchmark::State& state) {
     limits.wallSeconds = 3;
     limits.addressSpaceBytes = 256u << 20;
     limits.fileSizeBytes = 64u << 20;
-    limits.forbidNewProcesses = true;
+    limits.memoryBytes = 256u << 20;
+    limits.stackBytes = 256u << 20;
+    limits.processes = 1;
     for (auto _ : state) benchmark::DoNotOptimize(isolation::runProcess(request, limits));
 }
 BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
