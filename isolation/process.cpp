@@ -7,11 +7,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -59,6 +63,10 @@ constexpr const char* sandboxProgramDirectory = "/program";
 constexpr const char* python = "/usr/bin/python3";
 constexpr const char* processLimiter = "/usr/bin/prlimit";
 constexpr std::uint64_t juryTemporaryBytes = std::uint64_t{64} << 20;
+
+// How long the runner watches closely for the program to start inside the sandbox.
+constexpr double startWatchSeconds = 0.5;
+std::atomic<double> typicalSetupCpu{0};
 
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -131,6 +139,36 @@ void setLimit(int pipe, int resource, rlim_t soft, rlim_t hard) {
     reportStartFailure(pipe, StepLimits);
 }
 
+// The seccomp filter of a traced-free run: ptrace fails with EPERM, every other call passes;
+// calls of another architecture's numbering (which would dodge the test) fail too.
+std::vector<sock_filter> noTracingFilter() {
+#if defined(__x86_64__)
+    constexpr unsigned architecture = AUDIT_ARCH_X86_64;
+    constexpr unsigned foreignNumbers = 0x40000000;  // the x32 calls
+#elif defined(__aarch64__)
+    constexpr unsigned architecture = AUDIT_ARCH_AARCH64;
+    constexpr unsigned foreignNumbers = 0xffffffff;
+#else
+    return {};
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+    constexpr unsigned deny = SECCOMP_RET_ERRNO | EPERM;
+    return {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, deny),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, foreignNumbers, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_ptrace, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, deny),
+    };
+#endif
+}
+
+// The descriptor the child hands bubblewrap the filter on.
+constexpr int filterDescriptor = 4;
+
 struct ChildPlan {
     const char* program;
     char* const* argv;
@@ -140,6 +178,7 @@ struct ChildPlan {
     int outputPipe;
     int errorPipe;
     const RunGroup* group;  // nullptr: none
+    int filterPipe;         // -1: none
     bool isolated;
     ProcessLimits limits;
 };
@@ -163,11 +202,15 @@ struct ChildPlan {
     if (dup2(plan.errorPipe, STDERR_FILENO) < 0) reportStartFailure(pipe, StepError);
     // Nothing else the runner has open reaches the run: not the other runs' files, not the
     // answers another thread is reading.
-    int report = dup2(pipe, 3);
-    if (report < 0) _exit(127);
-    fcntl(report, F_SETFD, FD_CLOEXEC);
-    syscall(SYS_close_range, 4u, ~0u, 0u);
-    pipe = report;
+    // Out of the way first, so that neither lands on the other's place.
+    int high = fcntl(pipe, F_DUPFD_CLOEXEC, 16);
+    int filter = plan.filterPipe >= 0 ? fcntl(plan.filterPipe, F_DUPFD_CLOEXEC, 16) : -1;
+    if (high < 0 || dup2(high, 3) < 0) _exit(127);
+    fcntl(3, F_SETFD, FD_CLOEXEC);
+    pipe = 3;
+    if (plan.filterPipe >= 0 && (filter < 0 || dup2(filter, filterDescriptor) < 0))
+        reportStartFailure(pipe, StepExec);
+    syscall(SYS_close_range, static_cast<unsigned>(filterDescriptor + 1), ~0u, 0u);
 
     setLimit(pipe, RLIMIT_CORE, 0, 0);
     const ProcessLimits& limits = plan.limits;
@@ -344,7 +387,7 @@ std::vector<std::string> systemView() {
 
 // The whole command line: bubblewrap and what it runs, or the program alone.
 std::vector<std::string> commandLine(const LaunchRequest& request, const ProcessLimits& limits,
-                                     bool withControlGroup) {
+                                     bool withControlGroup, bool withFilter) {
     bool script = endsWith(request.program, ".py");
     std::vector<std::string> inner;
     if (!isolatedRuns) {
@@ -393,6 +436,8 @@ std::vector<std::string> commandLine(const LaunchRequest& request, const Process
     command.insert(command.end(), {"--ro-bind", request.program, program});
     for (const Binding& file : request.files)
         command.insert(command.end(), {"--ro-bind", file.source, file.target});
+    if (withFilter)
+        command.insert(command.end(), {"--seccomp", std::to_string(filterDescriptor)});
     command.insert(command.end(), {"--remount-ro", "/", "--"});
     command.insert(command.end(), inner.begin(), inner.end());
     return command;
@@ -568,7 +613,27 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     // the address space stand in for it.
     if (group) applied.addressSpaceBytes = 0;
 
-    std::vector<std::string> argumentTexts = commandLine(request, limits, group != nullptr);
+    // The filter travels in a memory file: read to its end, whoever else holds it.
+    int filterPipe[1] = {-1};
+    if (isolatedRuns && request.forbidTracing) {
+        std::vector<sock_filter> filter = noTracingFilter();
+        std::size_t bytes = filter.size() * sizeof(sock_filter);
+        if (!filter.empty()) filterPipe[0] = memfd_create("haul-seccomp", MFD_CLOEXEC);
+        if (filterPipe[0] >= 0 &&
+            (write(filterPipe[0], filter.data(), bytes) != static_cast<ssize_t>(bytes) ||
+             lseek(filterPipe[0], 0, SEEK_SET) != 0)) {
+            close(filterPipe[0]);
+            filterPipe[0] = -1;
+        }
+    }
+    struct FilterClose {
+        int fd;
+        ~FilterClose() {
+            if (fd >= 0) close(fd);
+        }
+    } filterClose{filterPipe[0]};
+    std::vector<std::string> argumentTexts =
+        commandLine(request, limits, group != nullptr, filterPipe[0] >= 0);
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) argv.push_back(text.data());
     argv.push_back(nullptr);
@@ -603,6 +668,7 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
                    outputPipe[1],
                    errorPipe[1],
                    group.get(),
+                   filterPipe[0],
                    isolated,
                    applied};
 
@@ -638,15 +704,27 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     int pidDescriptor = openPidDescriptor(pid);
     Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
     double endTime = startTime;
+    // The CPU time bubblewrap spends making the sandbox is not the program's: what the group
+    // used until the program was started is taken off.
+    bool programSeen = !group;
+    double setupCpu = 0;
     for (;;) {
         output.readAvailable();
         error.readAvailable();
+        if (!programSeen) {
+            std::vector<pid_t> sandbox = childrenOf(pid);
+            if (!sandbox.empty() && !childrenOf(sandbox.front()).empty()) {
+                programSeen = true;
+                setupCpu = group->cpuSeconds();
+                typicalSetupCpu = setupCpu;
+            }
+        }
         if (hasEnded(pid)) {
             endTime = monotonicSeconds();
             break;
         }
         double elapsed = monotonicSeconds() - startTime;
-        double cpu = group ? group->cpuSeconds() : treeCpuSeconds(pid);
+        double cpu = group ? std::max(0.0, group->cpuSeconds() - setupCpu) : treeCpuSeconds(pid);
         if (stoppedBy == Termination::Exited) {
             if (interruptRequested()) {
                 stoppedBy = Termination::Interrupted;
@@ -671,6 +749,11 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
             if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
         }
         if (pidDescriptor < 0) milliseconds = std::min(milliseconds, 5);
+        if (!programSeen && elapsed < startWatchSeconds) {
+            timespec brief{0, 200000};  // the sandbox is made in a few milliseconds
+            ppoll(entries, count, &brief, nullptr);
+            continue;
+        }
         poll(entries, count, milliseconds);
     }
     if (pidDescriptor >= 0) close(pidDescriptor);
@@ -696,7 +779,9 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
 
     result.wallSeconds = endTime - startTime;
     if (group) {
-        result.cpuSeconds = group->cpuSeconds();
+        // A program that ended before the runner saw it start: the setup took what it takes.
+        if (!programSeen) setupCpu = typicalSetupCpu;
+        result.cpuSeconds = std::max(0.0, group->cpuSeconds() - setupCpu);
         result.peakMemoryBytes = group->peakMemoryBytes();
         result.memoryLimitKilled = group->memoryLimitKilled();
         result.memoryLimitReached = group->memoryLimitReached();

@@ -58,6 +58,9 @@ struct LaunchRequest {
     // they never block it; this much of each is kept.
     std::size_t keptOutputBytes = 4096;
     bool keepSanitizerOptions = false;  // pass ASAN_OPTIONS and UBSAN_OPTIONS on (jury programs)
+    // Isolated: no ptrace inside the sandbox (a seccomp filter), so that the program cannot
+    // stop or steer the sandbox's first process. Jury programs keep it: a leak check needs it.
+    bool forbidTracing = false;
 };
 
 enum class Termination {

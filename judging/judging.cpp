@@ -123,6 +123,7 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     request.program = solutionPath;
     request.workingDirectory = space.box.string();
     request.temporaryDirectory = space.temporary.string();
+    request.forbidTracing = true;
     Attempt attempt;
     attempt.process = runProcess(request, limits);
     attempt.outputLimit =
