@@ -596,8 +596,28 @@ void removeRunSpace(const std::string& directory) {
     if (isolatedRuns) umount2(directory.c_str(), MNT_DETACH);
 }
 
+namespace {
+
+// bubblewrap starts the program with execvp, which hands a file that is no program to the shell;
+// such a file is refused here with the error exec gives it.
+bool startsAsProgram(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // exec will say what is wrong
+    char start[4] = {};
+    ssize_t got = read(fd, start, sizeof start);
+    close(fd);
+    return (got == 4 && std::memcmp(start, "\x7f" "ELF", 4) == 0) ||
+           (got >= 2 && start[0] == '#' && start[1] == '!');
+}
+
+}  // namespace
+
 ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limits) {
     ProcessResult result;
+    if (isolatedRuns && !endsWith(request.program, ".py") && !startsAsProgram(request.program)) {
+        result.startError = messages::withReason(messages::cannotExecute(), std::strerror(ENOEXEC));
+        return result;
+    }
     std::unique_ptr<RunGroup> group;
     if (isolatedRuns && accountingUsed == Accounting::ControlGroups) {
         // Beside the program, the group holds bubblewrap and the sandbox's first process.
