@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,10 @@ const char* const controllers[] = {"cpuacct", "memory", "pids"};
 
 std::map<std::string, std::string> sessionDirectories;  // controller -> the session's group
 std::atomic<unsigned long> runCounter{0};
+// Groups of finished runs that could not be removed at once: their last processes were still
+// leaving. They are removed later, off the path of any run.
+std::mutex pendingMutex;
+std::vector<std::string> pendingRemovals;
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -113,6 +118,16 @@ std::vector<std::string> subdirectories(const std::string& directory, const std:
     return names;
 }
 
+// Removes what it can of the pending groups without waiting.
+void removePending() {
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    std::vector<std::string> left;
+    for (const std::string& directory : pendingRemovals) {
+        if (rmdir(directory.c_str()) != 0 && errno == EBUSY) left.push_back(directory);
+    }
+    pendingRemovals.swap(left);
+}
+
 void removeSession(const std::string& session) {
     for (const std::string& run : subdirectories(session, "run-")) killAndRemove(session + "/" + run);
     killAndRemove(session);
@@ -148,12 +163,14 @@ bool prepareControlGroups() {
 }
 
 void removeControlGroups() {
+    removePending();
     for (const auto& entry : sessionDirectories) removeSession(entry.second);
     sessionDirectories.clear();
 }
 
 std::unique_ptr<RunGroup> RunGroup::make(std::uint64_t memoryLimitBytes, int processLimit) {
     if (sessionDirectories.empty()) return nullptr;
+    removePending();
     std::unique_ptr<RunGroup> group(new RunGroup);
     std::string name = "run-" + std::to_string(++runCounter);
     for (const char* controller : controllers) {
@@ -179,7 +196,15 @@ std::unique_ptr<RunGroup> RunGroup::make(std::uint64_t memoryLimitBytes, int pro
 }
 
 RunGroup::~RunGroup() {
-    for (const std::string& directory : directories_) killAndRemove(directory);
+    std::vector<std::string> busy;
+    for (const std::string& directory : directories_) {
+        if (rmdir(directory.c_str()) == 0 || errno != EBUSY) continue;
+        for (pid_t pid : processesIn(directory)) kill(pid, SIGKILL);
+        busy.push_back(directory);
+    }
+    if (busy.empty()) return;
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    pendingRemovals.insert(pendingRemovals.end(), busy.begin(), busy.end());
 }
 
 bool RunGroup::joinFromChild() const noexcept {
@@ -212,12 +237,7 @@ bool RunGroup::processLimitReached() const {
 }
 
 void RunGroup::killAll() const {
-    for (int attempt = 0; attempt < 400; ++attempt) {
-        std::vector<pid_t> left = processesIn(pidsDirectory_);
-        if (left.empty()) return;
-        for (pid_t pid : left) kill(pid, SIGKILL);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (pid_t pid : processesIn(pidsDirectory_)) kill(pid, SIGKILL);
 }
 
 }  // namespace isolation

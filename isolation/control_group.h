@@ -37,7 +37,7 @@ class RunGroup {
     bool memoryLimitKilled() const;  // the kernel killed a process of the run at the limit
     bool memoryLimitReached() const;
     bool processLimitReached() const;  // a fork or a thread was refused at the limit
-    // Kills every process still in the group and waits, bounded, until it is empty.
+    // Kills every process still in the group (they are leaving anyway once the sandbox ended).
     void killAll() const;
 
   private:

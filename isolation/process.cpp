@@ -381,7 +381,11 @@ std::vector<std::string> systemView() {
         }
     }
     arguments.insert(arguments.end(), {"--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache",
-                                       "--proc", "/proc", "--dev", "/dev"});
+                                       "--proc", "/proc"});
+    // The few devices a program may open, bound one by one: a whole new /dev costs several
+    // times as much to make.
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
+        arguments.insert(arguments.end(), {"--dev-bind", device, device});
     return arguments;
 }
 
@@ -770,7 +774,7 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         }
         if (pidDescriptor < 0) milliseconds = std::min(milliseconds, 5);
         if (!programSeen && elapsed < startWatchSeconds) {
-            timespec brief{0, 200000};  // the sandbox is made in a few milliseconds
+            timespec brief{0, 500000};  // the sandbox is made in a few milliseconds
             ppoll(entries, count, &brief, nullptr);
             continue;
         }

@@ -1,11 +1,14 @@
 // The runner's own cost per run, on a fixture solution that exits at once: a bare spawn and
 // wait (the floor), one process under the runner's limits and watch, and a whole judged run
-// (fresh directory, "haul.in", the solution, the checker, the clean-up).
-// Run: build/release/runner/runner_benchmark
+// (fresh directory, "haul.in", the solution, the checker, the clean-up). Isolated (bubblewrap
+// and control groups) unless the first argument is --no-isolation, which measures the runs as
+// they were before isolation.
+// Run: build/release/runner/runner_benchmark [--no-isolation]
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -77,7 +80,18 @@ BENCHMARK(judgedRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    isolation::installProcessGuard();
+    bool isolate = !(argc > 1 && std::string(argv[1]) == "--no-isolation");
+    if (!isolate) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    std::string problem = isolation::installProcessGuard(isolate);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "runner_benchmark: %s\n", problem.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "runs %s\n", isolate ? "isolated" : "not isolated");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
