@@ -288,6 +288,19 @@ double treeCpuSeconds(pid_t pid, int depth = 0) {
     return total;
 }
 
+// The largest resident peak (VmHWM) among a process and its live descendants.
+std::uint64_t treePeakMemoryBytes(pid_t pid, int depth = 0) {
+    std::uint64_t peak = 0;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    }
+    if (depth < 8) {
+        for (pid_t child : childrenOf(pid)) peak = std::max(peak, treePeakMemoryBytes(child, depth + 1));
+    }
+    return peak;
+}
+
 // The runner's own children: from /proc/self/task/*/children where the kernel has it, else by
 // the parent field of every /proc/<pid>/stat.
 std::vector<pid_t> childrenOfRunner() {
@@ -732,6 +745,11 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     // used until the program was started is taken off.
     bool programSeen = !group;
     double setupCpu = 0;
+    // Without a control group the sandbox's processes are not the runner's children, so their
+    // usage is sampled while they run.
+    bool sampleTree = isolated && !group;
+    double sampledCpu = 0;
+    std::uint64_t sampledMemory = 0;
     for (;;) {
         output.readAvailable();
         error.readAvailable();
@@ -749,6 +767,10 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         }
         double elapsed = monotonicSeconds() - startTime;
         double cpu = group ? std::max(0.0, group->cpuSeconds() - setupCpu) : treeCpuSeconds(pid);
+        if (sampleTree) {
+            sampledCpu = std::max(sampledCpu, cpu);
+            sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+        }
         if (stoppedBy == Termination::Exited) {
             if (interruptRequested()) {
                 stoppedBy = Termination::Interrupted;
@@ -811,8 +833,9 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         result.memoryLimitReached = group->memoryLimitReached();
         result.processLimitReached = group->processLimitReached();
     } else {
-        result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-        result.peakMemoryBytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+        result.cpuSeconds = std::max(sampledCpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
+        result.peakMemoryBytes =
+            std::max(sampledMemory, static_cast<std::uint64_t>(usage.ru_maxrss) * 1024);
     }
     std::string sandboxProblem;
     if (reported == static_cast<ssize_t>(sizeof failure)) {
