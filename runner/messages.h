@@ -45,6 +45,11 @@ inline std::string testNotValid(const std::string& test, const std::string& plan
     return "test " + test + " (" + plan + "): the validator rejects it: exit code " +
            std::to_string(exitCode) + ", " + quoted(output);
 }
+inline std::string juryProgramDidNotFinishOnTest(const std::string& test, const std::string& plan,
+                                                 const std::string& program,
+                                                 const std::string& why) {
+    return "test " + test + " (" + plan + "): the " + program + " did not finish: " + why;
+}
 inline std::string answerNotAccepted(const std::string& test, const std::string& plan,
                                      const std::string& line) {
     return "test " + test + " (" + plan +

@@ -207,7 +207,10 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
         SelfTestResult& valid = results[2 * i];
         valid = {"test", test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
-        if (!valid.passed) {
+        if (!validation.finished) {
+            valid.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
+                                                                    "validator", validation.end);
+        } else if (!valid.passed) {
             valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
                                                    validation.output);
         }
@@ -215,7 +218,10 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
             runChecker(configuration.checkerPath, test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
-        if (!answer.passed) {
+        if (!check.finished) {
+            answer.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
+                                                                     "checker", check.end);
+        } else if (!answer.passed) {
             answer.message =
                 messages::answerNotAccepted(test.id, test.planLine, withoutLineEnd(check.output));
         }

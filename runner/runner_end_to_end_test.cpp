@@ -382,6 +382,48 @@ TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
     EXPECT_EQ(linesOf(run.out)[0], "self-tests: 1 validator, 1 checker; tests valid: 2 of 3");
 }
 
+TEST(RunnerOnFixture, AJuryProgramThatCrashesIsNamedWithItsSignal) {
+    Scratch scratch;
+    writeFile(scratch.root / "submissions.yaml", "fx_accept: {permitted: [AC]}\n");
+    const std::string crashing = fixtureBuild + "/broken/crashing_jury";
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                   "--checker", crashing, "--validator", crashing}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    std::vector<std::string> mismatches = mismatchLines(run.out);
+    ASSERT_GE(mismatches.size(), 2u) << run.out;
+    EXPECT_EQ(mismatches[0],
+              "mismatch: validator self-test no_line_end: the program did not finish: killed by "
+              "signal # (Aborted)");
+    for (const char* expected :
+         {"mismatch: checker self-test accepted: the program did not finish: killed by signal # "
+          "(Aborted)",
+          "mismatch: test # (manual sum.in): the validator did not finish: killed by signal # "
+          "(Aborted)",
+          "mismatch: test # (manual sum.in): the checker did not finish: killed by signal # "
+          "(Aborted)"}) {
+        EXPECT_NE(std::find(mismatches.begin(), mismatches.end(), expected), mismatches.end())
+            << expected << "\n" << run.out;
+    }
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["solutions"][0]["runs"][0]["message"],
+              "the checker did not finish: killed by signal 6 (Aborted)");
+}
+
+// A run that stops at a fault of the package leaves no earlier report standing.
+TEST(RunnerOnFixture, ARunStoppedByABadDeclarationSaysSoInItsReport) {
+    Scratch scratch;
+    writeFile(scratch.report(), "{\"sound\": true}\n");  // an earlier run's
+    Finished run = runRunner(
+        with(fixtureArguments(scratch), {"--problem", "/nonexistent/problem.yaml"}), scratch);
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["complete"], false);
+    EXPECT_EQ(report["sound"], false);
+    EXPECT_EQ(report["reason"], run.err.substr(0, run.err.size() - 1));
+}
+
 TEST(RunnerOnFixture, RunsNearALimitAreRepeatedAndJudgedByTheirMedian) {
     struct Row {
         const char* repeats;
