@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "judging/judging.h"
 #include "isolation/process.h"
@@ -48,6 +50,29 @@ void plainSpawn(benchmark::State& state) {
     }
 }
 BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// bubblewrap alone with the sandbox a run gets (without the runner's control groups, pipes and
+// watch): the floor of an isolated run.
+void bubblewrapAlone(benchmark::State& state) {
+    Scratch scratch;
+    std::vector<std::string> texts{
+        "/usr/bin/bwrap", "--unshare-all", "--unshare-user", "--uid", "1000", "--gid", "1000",
+        "--disable-userns", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
+        "--clearenv", "--ro-bind", "/usr", "/usr", "--symlink", "usr/lib", "/lib", "--symlink",
+        "usr/lib64", "/lib64", "--symlink", "usr/bin", "/bin", "--proc", "/proc", "--dev-bind",
+        "/dev/null", "/dev/null", "--bind", scratch.root.string(), "/box", "--chdir", "/box",
+        "--ro-bind", exitAtOnce, "/program/solution", "--remount-ro", "/", "/program/solution"};
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t pid;
+        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        int status;
+        waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(bubblewrapAlone)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void limitedProcess(benchmark::State& state) {
     Scratch scratch;
