@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <set>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -24,6 +25,7 @@ namespace {
 const char* const controllers[] = {"cpuacct", "memory", "pids"};
 
 std::map<std::string, std::string> sessionDirectories;  // controller -> the session's group
+bool unifiedHierarchy = false;  // v2: one group holds every controller
 std::atomic<unsigned long> runCounter{0};
 // Groups of finished runs that could not be removed at once: their last processes were still
 // leaving. They are removed later, off the path of any run.
@@ -137,7 +139,60 @@ const std::string sessionPrefix = "haul-runner-";
 
 }  // namespace
 
+namespace {
+
+// The unified hierarchy (v2), where it has the controllers and lets the runner hand them on:
+// the session's group holds the runs' groups, each with cpu, memory and pids.
+bool prepareUnifiedGroups() {
+    std::string mount;
+    {
+        std::ifstream mounts("/proc/self/mounts");
+        std::string device, point, type, rest;
+        while (mounts >> device >> point >> type && std::getline(mounts, rest)) {
+            if (type == "cgroup2") mount = point;
+        }
+    }
+    if (mount.empty()) return false;
+    std::string own;
+    {
+        std::ifstream groups("/proc/self/cgroup");
+        for (std::string line; std::getline(groups, line);) {
+            if (line.rfind("0::", 0) == 0) own = line.substr(3);
+        }
+    }
+    std::string parent = mount + (own == "/" ? "" : own);
+    const std::string wanted = "+cpu +memory +pids";
+    auto hasControllers = [](const std::string& file) {
+        std::ifstream list(file);
+        std::set<std::string> names;
+        for (std::string name; list >> name;) names.insert(name);
+        return names.count("cpu") && names.count("memory") && names.count("pids");
+    };
+    if (!hasControllers(parent + "/cgroup.subtree_control") &&
+        !writeText(parent + "/cgroup.subtree_control", wanted))
+        return false;
+    for (const std::string& name : subdirectories(parent, sessionPrefix)) {
+        long pid = std::atol(name.c_str() + sessionPrefix.size());
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            removeSession(parent + "/" + name);
+    }
+    std::string session = parent + "/" + sessionPrefix + std::to_string(getpid());
+    if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (!writeText(session + "/cgroup.subtree_control", wanted)) {
+        rmdir(session.c_str());
+        return false;
+    }
+    for (const char* controller : controllers) sessionDirectories[controller] = session;
+    unifiedHierarchy = true;
+    return true;
+}
+
+}  // namespace
+
 bool prepareControlGroups() {
+    if (mountPointOf("cpuacct").empty() && mountPointOf("memory").empty() &&
+        mountPointOf("pids").empty())
+        return prepareUnifiedGroups();
     std::map<std::string, std::string> made;
     for (const char* controller : controllers) {
         std::string mount = mountPointOf(controller);
@@ -164,7 +219,9 @@ bool prepareControlGroups() {
 
 void removeControlGroups() {
     removePending();
-    for (const auto& entry : sessionDirectories) removeSession(entry.second);
+    std::set<std::string> sessions;
+    for (const auto& entry : sessionDirectories) sessions.insert(entry.second);
+    for (const std::string& session : sessions) removeSession(session);
     sessionDirectories.clear();
 }
 
@@ -173,15 +230,28 @@ std::unique_ptr<RunGroup> RunGroup::make(std::uint64_t memoryLimitBytes, int pro
     removePending();
     std::unique_ptr<RunGroup> group(new RunGroup);
     std::string name = "run-" + std::to_string(++runCounter);
+    group->unified_ = unifiedHierarchy;
     for (const char* controller : controllers) {
         std::string directory = sessionDirectories[controller] + "/" + name;
         if (mkdir(directory.c_str(), 0755) != 0) return nullptr;  // the destructor removes the rest
         group->directories_.push_back(directory);
         group->procsFiles_.push_back(directory + "/cgroup.procs");
+        if (group->unified_) break;
     }
-    group->cpuDirectory_ = group->directories_[0];
-    group->memoryDirectory_ = group->directories_[1];
-    group->pidsDirectory_ = group->directories_[2];
+    group->cpuDirectory_ = group->directories_.front();
+    group->memoryDirectory_ = group->directories_[group->unified_ ? 0 : 1];
+    group->pidsDirectory_ = group->directories_.back();
+    if (group->unified_) {
+        const std::string& directory = group->directories_.front();
+        if (memoryLimitBytes > 0) {
+            if (!writeText(directory + "/memory.max", std::to_string(memoryLimitBytes)))
+                return nullptr;
+            writeText(directory + "/memory.swap.max", "0");
+        }
+        if (processLimit > 0 && !writeText(directory + "/pids.max", std::to_string(processLimit)))
+            return nullptr;
+        return group;
+    }
     if (memoryLimitBytes > 0) {
         std::string limit = std::to_string(memoryLimitBytes);
         if (!writeText(group->memoryDirectory_ + "/memory.limit_in_bytes", limit)) return nullptr;
@@ -218,17 +288,23 @@ bool RunGroup::joinFromChild() const noexcept {
     return true;
 }
 
-double RunGroup::cpuSeconds() const { return readNumber(cpuDirectory_ + "/cpuacct.usage") / 1e9; }
+double RunGroup::cpuSeconds() const {
+    if (unified_) return readKeyed(cpuDirectory_ + "/cpu.stat", "usage_usec") / 1e6;
+    return readNumber(cpuDirectory_ + "/cpuacct.usage") / 1e9;
+}
 
 std::uint64_t RunGroup::peakMemoryBytes() const {
+    if (unified_) return readNumber(memoryDirectory_ + "/memory.peak");
     return readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
 }
 
 bool RunGroup::memoryLimitKilled() const {
+    if (unified_) return readKeyed(memoryDirectory_ + "/memory.events", "oom_kill") > 0;
     return readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill") > 0;
 }
 
 bool RunGroup::memoryLimitReached() const {
+    if (unified_) return readKeyed(memoryDirectory_ + "/memory.events", "max") > 0;
     return readNumber(memoryDirectory_ + "/memory.failcnt") > 0;
 }
 

@@ -1,5 +1,6 @@
 // Accounting of a whole run through the kernel's control groups (the v1 cpuacct, memory and pids
-// controllers): the CPU time and peak memory of every process of the run together, a memory
+// controllers; where none of them is mounted, the unified v2 hierarchy when the runner's own group
+// can hand cpu, memory and pids on to groups below it): the CPU time and peak memory of every process of the run together, a memory
 // limit that the kernel enforces (a run past it is killed and counted), and a limit on the number
 // of processes. The runner's groups live under the groups it was started in, one directory per
 // session (`haul-runner-<pid>`) and one per run inside it.
@@ -42,7 +43,8 @@ class RunGroup {
 
   private:
     RunGroup() = default;
-    std::vector<std::string> directories_;  // one per controller
+    bool unified_ = false;
+    std::vector<std::string> directories_;  // one per controller (v1), or the one group (v2)
     std::vector<std::string> procsFiles_;
     std::string cpuDirectory_, memoryDirectory_, pidsDirectory_;
 };

@@ -99,8 +99,8 @@ inline std::string notIsolated() {
     return "note: not isolated: runs see the machine, and their child processes are not counted";
 }
 inline std::string noControlGroups() {
-    return "note: no control group could be made: time and memory are the main process's own, "
-           "new processes are refused by a process limit";
+    return "note: no control group could be made: time and memory are sampled from the run's "
+           "processes, new processes are refused by a process limit";
 }
 inline const char* isolationBubblewrap() { return "bubblewrap"; }
 inline const char* isolationNone() { return "not isolated"; }

@@ -193,6 +193,25 @@ std::vector<std::string> runnerControlGroups() {
     return groups;
 }
 
+// Whether the runner can account for runs through control groups here (it says which accounting
+// it used in its report); the verdicts of processes and of the memory limit depend on it.
+bool controlGroupsHere() {
+    static const bool usable = [] {
+        Scratch scratch;
+        writeFile(scratch.root / "submissions.yaml", "fx_accept: {}\n");
+        Finished run = runRunner(
+            with(fixtureArguments(scratch),
+                 {"--submissions", (scratch.root / "submissions.yaml").string()}),
+            scratch);
+        return run.exitCode == 0 && nlohmann::json::parse(readFile(scratch.report()))
+                                            ["accounting"] == "control groups";
+    }();
+    return usable;
+}
+#define SKIP_WITHOUT_CONTROL_GROUPS()                                                          \
+    if (!controlGroupsHere()) GTEST_SKIP() << "no control group can be made here: the runs "   \
+                                              "are accounted by a process limit"
+
 std::vector<std::string> mismatchLines(const std::string& out) {
     std::vector<std::string> lines;
     for (const std::string& line : linesOf(out)) {
@@ -202,6 +221,7 @@ std::vector<std::string> mismatchLines(const std::string& out) {
 }
 
 TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
+    SKIP_WITHOUT_CONTROL_GROUPS();
     Scratch scratch;
     // Paths relative to the runner's working directory work as well as absolute ones.
     std::vector<std::string> arguments = fixtureArguments(scratch);
@@ -578,6 +598,7 @@ std::string jurySnapshot() {
 // nothing, and leaves no process, directory or control group behind. The runner is started
 // under a stack limit of 8 MiB, which the runs do not inherit.
 TEST(RunnerOnFixture, HostileProgramsGetTheirVerdictsAndLeaveNothing) {
+    SKIP_WITHOUT_CONTROL_GROUPS();
     Scratch scratch;
     std::string before = jurySnapshot();
     fs::remove("/tmp/fx_tamper_note");
@@ -621,6 +642,7 @@ TEST(RunnerOnFixture, HostileProgramsGetTheirVerdictsAndLeaveNothing) {
 // make it a time-limit run, children holding memory a memory-limit run; a swarm that detaches
 // ends with the run.
 TEST(RunnerOnFixture, ProcessesOfARunAreCountedTogetherWhenPermitted) {
+    SKIP_WITHOUT_CONTROL_GROUPS();
     Scratch scratch;
     Finished run = runRunner(
         with(fixtureArguments(scratch),
