@@ -393,11 +393,10 @@ std::vector<std::string> systemView() {
             arguments.insert(arguments.end(), {"--ro-bind", top, top});
         }
     }
-    arguments.insert(arguments.end(), {"--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache",
-                                       "--proc", "/proc"});
+    arguments.insert(arguments.end(), {"--proc", "/proc"});
     // The few devices a program may open, bound one by one: a whole new /dev costs several
-    // times as much to make.
-    for (const char* device : {"/dev/null", "/dev/zero", "/dev/full", "/dev/random", "/dev/urandom"})
+    // times as much to make, and every mount counts.
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/urandom"})
         arguments.insert(arguments.end(), {"--dev-bind", device, device});
     return arguments;
 }

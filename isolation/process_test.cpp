@@ -32,9 +32,9 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
         {"python", box.file("sum.py"), {}, "3\n"},
         {"root holds only the system's files, its box and its own /proc and /tmp",
          "/bin/sh",
-         {"-c", "ls -A / | grep -v -x -E 'bin|box|dev|etc|lib|lib32|lib64|libx32|proc|program|"
-                "sbin|tmp|usr' ; ls -A /etc /dev"},
-         "/dev:\nfull\nnull\nrandom\nurandom\nzero\n\n/etc:\nld.so.cache\n"},
+         {"-c", "ls -A / | grep -v -x -E 'bin|box|dev|lib|lib32|lib64|libx32|proc|program|sbin|"
+                "tmp|usr' ; ls -A /dev"},
+         "null\nurandom\nzero\n"},
         {"an unprivileged user without capabilities",
          "/bin/sh",
          {"-c", "id -u; grep CapEff /proc/self/status"},
