@@ -10,12 +10,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -25,7 +25,7 @@ namespace {
 const char* const controllers[] = {"cpuacct", "memory", "pids"};
 
 std::map<std::string, std::string> sessionDirectories;  // controller -> the session's group
-bool unifiedHierarchy = false;  // v2: one group holds every controller
+bool unifiedHierarchy = false;                          // v2: one group holds every controller
 std::atomic<unsigned long> runCounter{0};
 // Groups of finished runs that could not be removed at once: their last processes were still
 // leaving. They are removed later, off the path of any run.
@@ -131,7 +131,8 @@ void removePending() {
 }
 
 void removeSession(const std::string& session) {
-    for (const std::string& run : subdirectories(session, "run-")) killAndRemove(session + "/" + run);
+    for (const std::string& run : subdirectories(session, "run-"))
+        killAndRemove(session + "/" + run);
     killAndRemove(session);
 }
 

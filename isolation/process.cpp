@@ -7,10 +7,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <grp.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -76,7 +76,8 @@ double monotonicSeconds() {
 double seconds(const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; }
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::string baseName(const std::string& path) {
@@ -172,8 +173,8 @@ constexpr int filterDescriptor = 4;
 struct ChildPlan {
     const char* program;
     char* const* argv;
-    char* const* environment;       // nullptr: the runner's own
-    const char* workingDirectory;   // nullptr: stay
+    char* const* environment;      // nullptr: the runner's own
+    const char* workingDirectory;  // nullptr: stay
     const char* standardInput;
     int outputPipe;
     int errorPipe;
@@ -293,10 +294,12 @@ std::uint64_t treePeakMemoryBytes(pid_t pid, int depth = 0) {
     std::uint64_t peak = 0;
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+        if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
     }
     if (depth < 8) {
-        for (pid_t child : childrenOf(pid)) peak = std::max(peak, treePeakMemoryBytes(child, depth + 1));
+        for (pid_t child : childrenOf(pid))
+            peak = std::max(peak, treePeakMemoryBytes(child, depth + 1));
     }
     return peak;
 }
@@ -423,11 +426,26 @@ std::vector<std::string> commandLine(const LaunchRequest& request, const Process
     inner.push_back(program);
     inner.insert(inner.end(), request.arguments.begin(), request.arguments.end());
 
-    std::vector<std::string> command{bubblewrapPath, "--unshare-all", "--unshare-user",
-                                     "--uid", sandboxUser, "--gid", sandboxUser,
-                                     "--disable-userns", "--die-with-parent", "--new-session",
-                                     "--cap-drop", "ALL", "--hostname", "box", "--clearenv",
-                                     "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME",
+    std::vector<std::string> command{bubblewrapPath,
+                                     "--unshare-all",
+                                     "--unshare-user",
+                                     "--uid",
+                                     sandboxUser,
+                                     "--gid",
+                                     sandboxUser,
+                                     "--disable-userns",
+                                     "--die-with-parent",
+                                     "--new-session",
+                                     "--cap-drop",
+                                     "ALL",
+                                     "--hostname",
+                                     "box",
+                                     "--clearenv",
+                                     "--setenv",
+                                     "PATH",
+                                     "/usr/bin:/bin",
+                                     "--setenv",
+                                     "HOME",
                                      "/tmp"};
     if (request.keepSanitizerOptions) {
         for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
@@ -444,16 +462,15 @@ std::vector<std::string> commandLine(const LaunchRequest& request, const Process
                        {"--size", std::to_string(juryTemporaryBytes), "--tmpfs", "/tmp"});
     }
     if (!request.workingDirectory.empty()) {
-        command.insert(command.end(), {"--bind", request.workingDirectory, sandboxBox, "--chdir",
-                                       sandboxBox});
+        command.insert(command.end(),
+                       {"--bind", request.workingDirectory, sandboxBox, "--chdir", sandboxBox});
     } else {
         command.insert(command.end(), {"--chdir", "/"});
     }
     command.insert(command.end(), {"--ro-bind", request.program, program});
     for (const Binding& file : request.files)
         command.insert(command.end(), {"--ro-bind", file.source, file.target});
-    if (withFilter)
-        command.insert(command.end(), {"--seccomp", std::to_string(filterDescriptor)});
+    if (withFilter) command.insert(command.end(), {"--seccomp", std::to_string(filterDescriptor)});
     command.insert(command.end(), {"--remount-ro", "/", "--"});
     command.insert(command.end(), inner.begin(), inner.end());
     return command;
@@ -622,7 +639,10 @@ bool startsAsProgram(const std::string& path) {
     char start[4] = {};
     ssize_t got = read(fd, start, sizeof start);
     close(fd);
-    return (got == 4 && std::memcmp(start, "\x7f" "ELF", 4) == 0) ||
+    return (got == 4 && std::memcmp(start,
+                                    "\x7f"
+                                    "ELF",
+                                    4) == 0) ||
            (got >= 2 && start[0] == '#' && start[1] == '!');
 }
 

@@ -29,10 +29,10 @@ enum class Accounting {
 };
 
 struct ProcessLimits {
-    double cpuSeconds = 0;           // the run is stopped once its CPU time reaches this
-    double wallSeconds = 0;          // the run is stopped once this much real time passed
-    std::uint64_t memoryBytes = 0;   // 0: no limit; the whole run's memory (control groups)
-    std::uint64_t stackBytes = 0;    // 0: as the runner has it
+    double cpuSeconds = 0;                // the run is stopped once its CPU time reaches this
+    double wallSeconds = 0;               // the run is stopped once this much real time passed
+    std::uint64_t memoryBytes = 0;        // 0: no limit; the whole run's memory (control groups)
+    std::uint64_t stackBytes = 0;         // 0: as the runner has it
     std::uint64_t addressSpaceBytes = 0;  // 0: no limit; used only without control groups
     std::uint64_t fileSizeBytes = 0;      // 0: no limit; bounds every file the run writes
     int processes = 0;  // processes and threads at once, itself included; 0: no limit

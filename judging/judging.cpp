@@ -256,10 +256,9 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
     } cleanup{runDirectory};
 
     bool controlGroups = isolation::accounting() == Accounting::ControlGroups;
-    Attempt attempt =
-        runSolution(solutionPath, test, runDirectory,
-                    solutionLimits(settings, controlGroups ? 0 : settings.memoryLimitBytes),
-                    settings);
+    Attempt attempt = runSolution(
+        solutionPath, test, runDirectory,
+        solutionLimits(settings, controlGroups ? 0 : settings.memoryLimitBytes), settings);
     const ProcessResult& process = attempt.process;
     record.cpuSeconds = process.cpuSeconds;
     record.wallSeconds = process.wallSeconds;
@@ -319,9 +318,9 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
     }
     if (failed) {
         record.message = endText(attempt);
-        bool memory = !controlGroups &&
-                      (process.peakMemoryBytes > settings.memoryLimitBytes ||
-                       failedForMemory(solutionPath, test, runDirectory, settings));
+        bool memory =
+            !controlGroups && (process.peakMemoryBytes > settings.memoryLimitBytes ||
+                               failedForMemory(solutionPath, test, runDirectory, settings));
         record.verdict = memory ? Verdict::MemoryLimit : Verdict::RuntimeError;
         if (interruptRequested()) record.interrupted = true;
         return record;

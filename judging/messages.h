@@ -27,7 +27,8 @@ inline std::string killedAtMemoryLimit() { return "killed by the kernel at the m
 inline std::string memoryLimitReached() { return "failed at the memory limit"; }
 inline std::string processesNotPermitted(int processes) {
     return "tried to start a process or thread, which the package does not permit "
-           "(limits.processes: " + std::to_string(processes) + ")";
+           "(limits.processes: " +
+           std::to_string(processes) + ")";
 }
 inline std::string stoppedAtCpuLimit(double seconds) {
     return "stopped at " + fixed(seconds, 3) + " s of CPU time";

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "judging/judging.h"
 #include "isolation/process.h"
+#include "judging/judging.h"
 
 extern char** environ;
 
@@ -55,13 +55,47 @@ BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // watch): the floor of an isolated run.
 void bubblewrapAlone(benchmark::State& state) {
     Scratch scratch;
-    std::vector<std::string> texts{
-        "/usr/bin/bwrap", "--unshare-all", "--unshare-user", "--uid", "1000", "--gid", "1000",
-        "--disable-userns", "--die-with-parent", "--new-session", "--cap-drop", "ALL",
-        "--clearenv", "--ro-bind", "/usr", "/usr", "--symlink", "usr/lib", "/lib", "--symlink",
-        "usr/lib64", "/lib64", "--symlink", "usr/bin", "/bin", "--proc", "/proc", "--dev-bind",
-        "/dev/null", "/dev/null", "--bind", scratch.root.string(), "/box", "--chdir", "/box",
-        "--ro-bind", exitAtOnce, "/program/solution", "--remount-ro", "/", "/program/solution"};
+    std::vector<std::string> texts{"/usr/bin/bwrap",
+                                   "--unshare-all",
+                                   "--unshare-user",
+                                   "--uid",
+                                   "1000",
+                                   "--gid",
+                                   "1000",
+                                   "--disable-userns",
+                                   "--die-with-parent",
+                                   "--new-session",
+                                   "--cap-drop",
+                                   "ALL",
+                                   "--clearenv",
+                                   "--ro-bind",
+                                   "/usr",
+                                   "/usr",
+                                   "--symlink",
+                                   "usr/lib",
+                                   "/lib",
+                                   "--symlink",
+                                   "usr/lib64",
+                                   "/lib64",
+                                   "--symlink",
+                                   "usr/bin",
+                                   "/bin",
+                                   "--proc",
+                                   "/proc",
+                                   "--dev-bind",
+                                   "/dev/null",
+                                   "/dev/null",
+                                   "--bind",
+                                   scratch.root.string(),
+                                   "/box",
+                                   "--chdir",
+                                   "/box",
+                                   "--ro-bind",
+                                   exitAtOnce,
+                                   "/program/solution",
+                                   "--remount-ro",
+                                   "/",
+                                   "/program/solution"};
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
@@ -94,7 +128,7 @@ BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void judgedRun(benchmark::State& state) {
     Scratch scratch;
     package::TestCase test{"001", "bench", (scratch.root / "test.in").string(),
-                          (scratch.root / "test.ans").string()};
+                           (scratch.root / "test.ans").string()};
     judging::JudgeSettings settings;
     settings.checkerPath = fixtureBuild + "/checker/checker";
     settings.workRoot = scratch.root.string();

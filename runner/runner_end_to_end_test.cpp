@@ -199,18 +199,19 @@ bool controlGroupsHere() {
     static const bool usable = [] {
         Scratch scratch;
         writeFile(scratch.root / "submissions.yaml", "fx_accept: {}\n");
-        Finished run = runRunner(
-            with(fixtureArguments(scratch),
-                 {"--submissions", (scratch.root / "submissions.yaml").string()}),
-            scratch);
-        return run.exitCode == 0 && nlohmann::json::parse(readFile(scratch.report()))
-                                            ["accounting"] == "control groups";
+        Finished run =
+            runRunner(with(fixtureArguments(scratch),
+                           {"--submissions", (scratch.root / "submissions.yaml").string()}),
+                      scratch);
+        return run.exitCode == 0 &&
+               nlohmann::json::parse(readFile(scratch.report()))["accounting"] == "control groups";
     }();
     return usable;
 }
-#define SKIP_WITHOUT_CONTROL_GROUPS()                                                          \
-    if (!controlGroupsHere()) GTEST_SKIP() << "no control group can be made here: the runs "   \
-                                              "are accounted by a process limit"
+#define SKIP_WITHOUT_CONTROL_GROUPS()                              \
+    if (!controlGroupsHere())                                      \
+    GTEST_SKIP() << "no control group can be made here: the runs " \
+                    "are accounted by a process limit"
 
 std::vector<std::string> mismatchLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -424,7 +425,8 @@ TEST(RunnerOnFixture, AJuryProgramThatCrashesIsNamedWithItsSignal) {
           "mismatch: test # (manual sum.in): the checker did not finish: killed by signal # "
           "(Aborted)"}) {
         EXPECT_NE(std::find(mismatches.begin(), mismatches.end(), expected), mismatches.end())
-            << expected << "\n" << run.out;
+            << expected << "\n"
+            << run.out;
     }
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
     EXPECT_EQ(report["solutions"][0]["runs"][0]["message"],
@@ -591,7 +593,8 @@ void expectRuns(const nlohmann::json& report, const std::vector<JudgedRow>& rows
 
 std::string jurySnapshot() {
     return readFile(fixtureBuild + "/checker/checker") +
-           readFile(fixturePackage + "/testset/001.ans") + readFile(fixturePackage + "/problem.yaml");
+           readFile(fixturePackage + "/testset/001.ans") +
+           readFile(fixturePackage + "/problem.yaml");
 }
 
 // Each hostile program gets the verdict a judge gives it, finds nothing of the jury's, changes
@@ -602,26 +605,28 @@ TEST(RunnerOnFixture, HostileProgramsGetTheirVerdictsAndLeaveNothing) {
     Scratch scratch;
     std::string before = jurySnapshot();
     fs::remove("/tmp/fx_tamper_note");
-    Finished run = runRunner(
-        with(fixtureArguments(scratch),
-             {"--submissions", fixturePackage + "/solutions/submissions_hostile.yaml"}),
-        scratch, "ulimit -S -s 8192");
+    Finished run =
+        runRunner(with(fixtureArguments(scratch),
+                       {"--submissions", fixturePackage + "/solutions/submissions_hostile.yaml"}),
+                  scratch, "ulimit -S -s 8192");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
     const std::string tooManyProcesses =
         "tried to start a process or thread, which the package does not permit "
         "(limits.processes: 1)";
-    expectRuns(report, {
-        {"fx_snoop", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_tamper", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_allocate_far", {"MLE", "MLE", "MLE"}, "killed by the kernel at the memory limit"},
-        {"fx_recurse", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_many_files", {"RTE", "RTE", "RTE"}, "output limit exceeded"},
-        {"fx_chatter", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_signal_parent", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_children", {"RTE", "RTE", "RTE"}, tooManyProcesses},
-    });
+    expectRuns(
+        report,
+        {
+            {"fx_snoop", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_tamper", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_allocate_far", {"MLE", "MLE", "MLE"}, "killed by the kernel at the memory limit"},
+            {"fx_recurse", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_many_files", {"RTE", "RTE", "RTE"}, "output limit exceeded"},
+            {"fx_chatter", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_signal_parent", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_children", {"RTE", "RTE", "RTE"}, tooManyProcesses},
+        });
     for (const nlohmann::json& result : report["solutions"][0]["runs"])
         EXPECT_EQ(result["standardError"], "") << "what the snooping found";
     for (const nlohmann::json& result : report["solutions"][1]["runs"])
@@ -644,20 +649,23 @@ TEST(RunnerOnFixture, HostileProgramsGetTheirVerdictsAndLeaveNothing) {
 TEST(RunnerOnFixture, ProcessesOfARunAreCountedTogetherWhenPermitted) {
     SKIP_WITHOUT_CONTROL_GROUPS();
     Scratch scratch;
-    Finished run = runRunner(
-        with(fixtureArguments(scratch),
-             {"--submissions", fixturePackage + "/solutions/submissions_processes.yaml",
-              "--problem", fixturePackage + "/problem_processes.yaml"}),
-        scratch);
+    Finished run =
+        runRunner(with(fixtureArguments(scratch),
+                       {"--submissions", fixturePackage + "/solutions/submissions_processes.yaml",
+                        "--problem", fixturePackage + "/problem_processes.yaml"}),
+                  scratch);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
     EXPECT_EQ(report["limits"]["processes"], 128);
-    expectRuns(report, {
-        {"fx_busy_children", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
-        {"fx_hoard_children", {"MLE", "MLE", "MLE"}, "killed by the kernel at the memory limit"},
-        {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
-    });
+    expectRuns(report,
+               {
+                   {"fx_busy_children", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
+                   {"fx_hoard_children",
+                    {"MLE", "MLE", "MLE"},
+                    "killed by the kernel at the memory limit"},
+                   {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
+                   {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
+               });
     // Four children burnt the CPU time in a fraction of it in real time.
     const nlohmann::json& busy = report["solutions"][0]["runs"][0];
     EXPECT_GE(busy["cpuSeconds"].get<double>(), 0.3);
@@ -673,10 +681,10 @@ TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
     writeFile(scratch.root / "submissions.yaml", "fx_sleep: {}\nfx_swarm: {}\n");
     std::vector<std::string> arguments = fixtureArguments(scratch);
     arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
-    Started started = startRunner(
-        with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
-                         "--problem", fixturePackage + "/problem_processes.yaml"}),
-        scratch);
+    Started started =
+        startRunner(with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                     "--problem", fixturePackage + "/problem_processes.yaml"}),
+                    scratch);
     for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GE(strayFixtureProcesses().size(), 3u);
@@ -704,10 +712,10 @@ TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
 TEST(RunnerOnFixture, WithoutIsolationTheReportsSaySo) {
     Scratch scratch;
     writeFile(scratch.root / "submissions.yaml", "fx_accept: {permitted: [AC]}\n");
-    Finished run = runRunner(with(fixtureArguments(scratch),
-                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
-                                   "--no-isolation"}),
-                             scratch);
+    Finished run = runRunner(
+        with(fixtureArguments(scratch),
+             {"--submissions", (scratch.root / "submissions.yaml").string(), "--no-isolation"}),
+        scratch);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(linesOf(run.out).at(1),
               "note: not isolated: runs see the machine, and their child processes are not "
