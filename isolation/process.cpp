@@ -536,14 +536,25 @@ std::string findBubblewrap() {
     return "";
 }
 
+// bubblewrap starts the program with execvp, which hands a file that is no program to the shell;
+// such a file is refused here with the error exec gives it.
+bool startsAsProgram(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // exec will say what is wrong
+    char start[4] = {};
+    ssize_t got = read(fd, start, sizeof start);
+    close(fd);
+    return (got == 4 && std::memcmp(start,
+                                    "\x7f"
+                                    "ELF",
+                                    4) == 0) ||
+           (got >= 2 && start[0] == '#' && start[1] == '!');
+}
+
 }  // namespace
 
 std::string visiblePath(const Binding& binding) {
     return isolatedRuns ? binding.target : binding.source;
-}
-
-std::string visibleWorkingDirectory(const LaunchRequest& request) {
-    return isolatedRuns ? std::string(sandboxBox) : request.workingDirectory;
 }
 
 std::string installProcessGuard(bool isolate) {
@@ -622,31 +633,13 @@ void makeRunSpace(const std::string& directory, std::uint64_t bytes) {
 bool runSpaceFull(const std::string& directory) {
     if (!isolatedRuns) return false;
     struct statvfs space {};
-    return statvfs(directory.c_str(), &space) == 0 && space.f_bavail == 0;
+    // Full of data, or of files (the space holds a few thousand).
+    return statvfs(directory.c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0);
 }
 
 void removeRunSpace(const std::string& directory) {
     if (isolatedRuns) umount2(directory.c_str(), MNT_DETACH);
 }
-
-namespace {
-
-// bubblewrap starts the program with execvp, which hands a file that is no program to the shell;
-// such a file is refused here with the error exec gives it.
-bool startsAsProgram(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;  // exec will say what is wrong
-    char start[4] = {};
-    ssize_t got = read(fd, start, sizeof start);
-    close(fd);
-    return (got == 4 && std::memcmp(start,
-                                    "\x7f"
-                                    "ELF",
-                                    4) == 0) ||
-           (got >= 2 && start[0] == '#' && start[1] == '!');
-}
-
-}  // namespace
 
 ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limits) {
     ProcessResult result;

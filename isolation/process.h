@@ -89,9 +89,8 @@ struct ProcessResult {
     std::string startError;  // for StartFailed
 };
 
-// The path under which a run sees a host file or its own directory.
+// The path under which a run sees a host file: its target when isolated, else its source.
 std::string visiblePath(const Binding& binding);
-std::string visibleWorkingDirectory(const LaunchRequest& request);
 
 // Starts the program, drains its standard output and error, waits until it ends or reaches a
 // limit, then ends every process of the run. Safe to call from several threads at once.
