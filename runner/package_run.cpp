@@ -6,10 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
-
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
