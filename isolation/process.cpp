@@ -239,6 +239,21 @@ struct ChildPlan {
     reportStartFailure(pipe, StepExec);
 }
 
+// The runner has many threads and a fair amount of memory: vfork spares copying its page tables
+// and the flushes that copy costs every thread, once for every run. The child makes only
+// async-signal-safe calls on frames below this one and never returns from it (it execs or
+// exits), and the calling thread waits meanwhile. The address sanitizer keeps state a child
+// would share, so its builds fork.
+__attribute__((noinline)) pid_t spawnChild(const ChildPlan& plan, int pipe) {
+#if defined(__SANITIZE_ADDRESS__)
+    pid_t pid = fork();
+#else
+    pid_t pid = vfork();
+#endif
+    if (pid == 0) startChild(plan, pipe);
+    return pid;
+}
+
 bool hasEnded(pid_t pid) {
     siginfo_t info{};
     // WNOWAIT leaves the zombie in place, so the group id stays ours until the group is killed.
@@ -730,8 +745,7 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
             result.termination = Termination::Interrupted;
             return result;
         }
-        pid = fork();
-        if (pid == 0) startChild(plan, startPipe[1]);
+        pid = spawnChild(plan, startPipe[1]);
         if (pid > 0) runningProcesses.insert(pid);
     }
     for (int fd : {startPipe[1], outputPipe[1], errorPipe[1]}) close(fd);
@@ -757,6 +771,7 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     // used until the program was started is taken off.
     bool programSeen = !group;
     double setupCpu = 0;
+    pid_t sandboxInit = 0;  // the sandbox's first process, bubblewrap's own
     // Without a control group the sandbox's processes are not the runner's children, so their
     // usage is sampled while they run.
     bool sampleTree = isolated && !group;
@@ -766,8 +781,20 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         output.readAvailable();
         error.readAvailable();
         if (!programSeen) {
-            std::vector<pid_t> sandbox = childrenOf(pid);
-            if (!sandbox.empty() && !childrenOf(sandbox.front()).empty()) {
+            // Both bubblewrap processes have one thread, so one file each tells their children.
+            std::vector<pid_t> children;
+            if (sandboxInit == 0) {
+                readPids(
+                    "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children",
+                    children);
+                if (!children.empty()) sandboxInit = children.front();
+                children.clear();
+            }
+            if (sandboxInit != 0) {
+                std::string init = std::to_string(sandboxInit);
+                readPids("/proc/" + init + "/task/" + init + "/children", children);
+            }
+            if (!children.empty()) {
                 programSeen = true;
                 setupCpu = group->cpuSeconds();
                 typicalSetupCpu = setupCpu;
@@ -778,6 +805,17 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
             break;
         }
         double elapsed = monotonicSeconds() - startTime;
+        if (!programSeen && elapsed < startWatchSeconds) {
+            // Nothing to check yet: the program has not started, so it has used no time.
+            pollfd entries[3];
+            nfds_t count = 0;
+            for (int fd : {pidDescriptor, output.fd, error.fd}) {
+                if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+            }
+            timespec brief{0, 500000};  // the sandbox is made in a few milliseconds
+            ppoll(entries, count, &brief, nullptr);
+            continue;
+        }
         double cpu = group ? std::max(0.0, group->cpuSeconds() - setupCpu) : treeCpuSeconds(pid);
         if (sampleTree) {
             sampledCpu = std::max(sampledCpu, cpu);
@@ -807,11 +845,6 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
             if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
         }
         if (pidDescriptor < 0) milliseconds = std::min(milliseconds, 5);
-        if (!programSeen && elapsed < startWatchSeconds) {
-            timespec brief{0, 500000};  // the sandbox is made in a few milliseconds
-            ppoll(entries, count, &brief, nullptr);
-            continue;
-        }
         poll(entries, count, milliseconds);
     }
     if (pidDescriptor >= 0) close(pidDescriptor);
