@@ -20,6 +20,7 @@ struct Row {
     std::string program;
     std::vector<std::string> arguments;
     std::string expectedOutput;
+    int processes = 16;  // a shell pipeline needs a few
 };
 
 TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
@@ -29,7 +30,7 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
     box.write("haul.in", "1 2\n");
     std::string self = std::to_string(getpid());
     const Row rows[] = {
-        {"python", box.file("sum.py"), {}, "3\n"},
+        {"python, with no process to spare", box.file("sum.py"), {}, "3\n", 1},
         {"root holds only the system's files, its box and its own /proc and /tmp",
          "/bin/sh",
          {"-c",
@@ -61,11 +62,12 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
         isolation::ProcessLimits limits;
         limits.cpuSeconds = 5;
         limits.wallSeconds = 10;
-        limits.processes = 16;
+        limits.processes = row.processes;
         isolation::ProcessResult result = isolation::runProcess(request, limits);
         EXPECT_EQ(result.termination, isolation::Termination::Exited) << row.name;
         EXPECT_EQ(result.exitCode, 0) << row.name << ": " << result.standardError;
         EXPECT_EQ(result.standardOutput, row.expectedOutput) << row.name;
+        EXPECT_FALSE(result.processLimitReached) << row.name;
     }
 }
 
