@@ -64,7 +64,7 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
         settings.wallLimitSeconds = 2 * settings.stopFactor * settings.timeLimitSeconds;
         settings.memoryLimitBytes = limits.memoryLimitBytes;
         settings.outputLimitBytes = limits.outputLimitBytes;
-        settings.forbidNewProcesses = limits.processes <= 1;
+        settings.processes = limits.processes;
         settings.checkerPath = paths.checker;
         std::error_code error;
         fs::create_directories(paths.work, error);

@@ -155,6 +155,9 @@ inline std::string nameNotForIni(const std::string& name) {
 inline std::string unknownFormat(const std::string& name) {
     return "unknown format " + quoted(name);
 }
+inline std::string cannotIsolate(const std::string& why) {
+    return "cannot isolate the runs here: " + why + " (--no-isolation runs them without)";
+}
 inline std::string commandError(const std::string& what) { return "runner export: " + what; }
 inline std::string exportedLine(const std::string& format, const std::string& directory,
                                 const std::string& zip, std::size_t files,

@@ -9,7 +9,8 @@
 // Outputs: <output>/<short>-<format>/<short>/ and <output>/<short>-<format>.zip, one line per
 // format on standard output; an error as one line "runner export: ..." on standard error.
 // Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
-// written then); 2 bad options; 128 + the signal when interrupted.
+// written then); 2 bad options, or the runs cannot be isolated here (--no-isolation); 128 + the
+// signal when interrupted.
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <filesystem>
@@ -60,6 +61,7 @@ int exportCommand(int argc, char** argv) {
     std::string packageRoot = ".";
     std::string buildDirectory, output, problem, submissions, statement, tests, solutions, checker;
     std::vector<std::string> formats;
+    bool noIsolation = false;
     app.add_option("--package", packageRoot, "package root (default: the current directory)");
     app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
     app.add_option("--output", output, "where the exports go (default: <build>/export)");
@@ -74,6 +76,8 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--solutions", solutions,
                    "directory of the built solutions (default: <build>/solutions)");
     app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
+    app.add_flag("--no-isolation", noIsolation,
+                 "run solutions without isolation where the export runs one (as runner does)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -111,7 +115,15 @@ int exportCommand(int argc, char** argv) {
         }
     }
 
-    isolation::installProcessGuard();
+    // A solution the export runs is judged as the runner judges it: isolated.
+    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
+    struct GuardRelease {
+        ~GuardRelease() { isolation::releaseProcessGuard(); }
+    } guardRelease;
+    if (!isolationProblem.empty()) {
+        std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
+        return BadOptions;
+    }
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
             std::cout << messages::exportedLine(exported.format, shown(exported.directory),

@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           libyaml-cpp-dev nlohmann-json3-dev libcli11-dev time
-          libcmark-dev libzip-dev pkg-config)
+          libcmark-dev libzip-dev pkg-config  # the export: statements and zips
+          bubblewrap)  # the runner isolates every judged run with bwrap
 
 missing=()
 for p in "${packages[@]}"; do
