@@ -1,0 +1,47 @@
+// The rules a generated test set keeps, checked from its files: the package's tests (ctest) and
+// the runner judge a test set by these same functions, so the runner never calls a test set
+// sound that the tests reject. The rules about the loads alone (bounds, structures, the band of
+// machine-dependent search times) are testset/load_rules.h; these are about the bytes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "package/test_manifest.h"
+#include "testset/load_rules.h"
+
+namespace package {
+
+// Exactly "n B T" CR LF within the task's limits (1 <= n <= 100000, 1 <= T < B <= 1000), each
+// number without sign or leading zero, and nothing else: stricter than the validator, which
+// lets an end-of-file mark through after the line.
+bool holdsOnlyAValidTest(const std::string& bytes);
+
+// n, B and T of a test that holds only a valid test.
+std::optional<load_rules::Load> loadOf(const std::string& bytes);
+
+// What is wrong with a jury answer to a valid test: not exactly "large small" LF in canonical
+// counts, not covering the load, or dearer than the least price; nothing when it is a cheapest
+// covering pair.
+std::optional<std::string> answerFault(const load_rules::Load& load, const std::string& answer);
+
+// For every test, in order, the earlier test with the same input bytes, if any.
+std::vector<std::optional<std::size_t>> repeatedTests(const std::vector<std::string>& inputs);
+
+// The generated files whose SHA-256 sums differ from the committed list (sha256sum's format,
+// as testset/list_sums.sh writes it: manifest.tsv and every NNN.in and NNN.ans): one text that
+// names them, or nothing when every sum matches and every file is listed.
+std::optional<std::string> sumsMismatch(const std::string& testSetDirectory,
+                                        const std::string& sumsPath);
+
+// SHA-256 of a file's bytes in lower-case hexadecimal; empty when it cannot be read.
+std::string sha256OfFile(const std::string& path);
+
+// Every rule the test set breaks, one line each (the test named with its plan line): a test
+// that does not hold only a valid test, a test that repeats an earlier one, a jury answer that
+// is not a cheapest pair, the rules of load_rules::ruleBreaks. `loadRules` false leaves out the
+// rules of the task's loads and bytes (for a package of another task), keeping the repeats.
+std::vector<std::string> testSetRuleBreaks(const std::vector<TestCase>& tests, bool loadRules);
+
+}  // namespace package
