@@ -63,6 +63,11 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
 
     LaunchRequest request;
     request.program = solutionPath;
+    // A Python solution is its source, run by the system's interpreter.
+    if (fs::path(solutionPath).extension() == ".py") {
+        request.program = "/usr/bin/python3";
+        request.arguments = {solutionPath};
+    }
     request.workingDirectory = box.string();
     request.standardError = errorPath;
     Attempt attempt;

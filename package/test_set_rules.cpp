@@ -161,31 +161,34 @@ std::optional<std::string> sumsMismatch(const std::string& testSetDirectory,
     return named;
 }
 
-std::vector<std::string> testSetRuleBreaks(const std::vector<TestCase>& tests, bool loadRules) {
-    std::vector<std::string> breaks;
+std::vector<RuleBreak> testSetRuleBreaks(const std::vector<TestCase>& tests, bool taskRules) {
+    std::vector<RuleBreak> breaks;
     std::vector<std::string> inputs;
     for (const TestCase& test : tests) inputs.push_back(readWholeFile(test.inputPath));
     std::vector<load_rules::Load> loads;
-    for (std::size_t i = 0; i < tests.size() && loadRules; ++i) {
+    for (std::size_t i = 0; i < tests.size() && taskRules; ++i) {
         std::optional<load_rules::Load> load = loadOf(inputs[i]);
         if (!load) {
-            breaks.push_back(messages::testNotStrictlyValid(tests[i].id, tests[i].planLine));
+            breaks.push_back({messages::testNotStrictlyValid(tests[i].id, tests[i].planLine), ""});
             continue;
         }
         loads.push_back(*load);
-        if (std::optional<std::string> fault = answerFault(*load, readWholeFile(tests[i].answerPath)))
-            breaks.push_back(messages::juryAnswerWrong(tests[i].id, tests[i].planLine, *fault));
+        std::string answer = readWholeFile(tests[i].answerPath);
+        if (std::optional<std::string> fault = answerFault(*load, answer)) {
+            breaks.push_back(
+                {messages::juryAnswerWrong(tests[i].id, tests[i].planLine, *fault), tests[i].id});
+        }
     }
     std::vector<std::optional<std::size_t>> repeats = repeatedTests(inputs);
     for (std::size_t i = 0; i < tests.size(); ++i) {
         if (!repeats[i]) continue;
         const TestCase& first = tests[*repeats[i]];
         breaks.push_back(
-            messages::testRepeats(tests[i].id, tests[i].planLine, first.id, first.planLine));
+            {messages::testRepeats(tests[i].id, tests[i].planLine, first.id, first.planLine), ""});
     }
-    if (loadRules) {
+    if (taskRules) {
         for (const std::string& rule : load_rules::ruleBreaks(loads))
-            breaks.push_back(messages::loadRuleBroken(rule));
+            breaks.push_back({messages::loadRuleBroken(rule), ""});
     }
     return breaks;
 }

@@ -38,10 +38,17 @@ std::optional<std::string> sumsMismatch(const std::string& testSetDirectory,
 // SHA-256 of a file's bytes in lower-case hexadecimal; empty when it cannot be read.
 std::string sha256OfFile(const std::string& path);
 
-// Every rule the test set breaks, one line each (the test named with its plan line): a test
-// that does not hold only a valid test, a test that repeats an earlier one, a jury answer that
-// is not a cheapest pair, the rules of load_rules::ruleBreaks. `loadRules` false leaves out the
-// rules of the task's loads and bytes (for a package of another task), keeping the repeats.
-std::vector<std::string> testSetRuleBreaks(const std::vector<TestCase>& tests, bool loadRules);
+// One rule a test set breaks: its line (the test named with its plan line), and the test whose
+// jury answer is at fault when that is the break.
+struct RuleBreak {
+    std::string text;
+    std::string juryAnswerOf;  // a test id, or empty
+};
+
+// Every rule the test set breaks, in a fixed order: each test that does not hold only a valid
+// test, each jury answer that is not a cheapest pair, each test that repeats an earlier one,
+// then the rules of load_rules::ruleBreaks. `taskRules` false leaves out the rules of this
+// task's bytes and loads (for a package of another task), keeping the repeats.
+std::vector<RuleBreak> testSetRuleBreaks(const std::vector<TestCase>& tests, bool taskRules);
 
 }  // namespace package

@@ -130,7 +130,13 @@ TEST(TestSetRules, EveryBreakIsOneLineNamingTheTestAndItsPlanLine) {
                          directory.file(std::string(file.id) + ".in"),
                          directory.file(std::string(file.id) + ".ans")});
     }
-    EXPECT_EQ(testSetRuleBreaks(tests, true),
+    auto texts = [](const std::vector<RuleBreak>& breaks) {
+        std::vector<std::string> lines;
+        for (const RuleBreak& rule : breaks) lines.push_back(rule.text);
+        return lines;
+    };
+    std::vector<RuleBreak> breaks = testSetRuleBreaks(tests, true);
+    EXPECT_EQ(texts(breaks),
               (std::vector<std::string>{
                   "test 002 (plan 002): not exactly \"n B T\" CR LF within the limits, and "
                   "nothing else",
@@ -138,8 +144,11 @@ TEST(TestSetRules, EveryBreakIsOneLineNamingTheTestAndItsPlanLine) {
                   "26",
                   "test 004 (plan 004) repeats test 001 (plan 001)",
               }));
+    ASSERT_EQ(breaks.size(), 3u);
+    EXPECT_EQ(breaks[1].juryAnswerOf, "003");
+    EXPECT_EQ(breaks[0].juryAnswerOf, "");
     // Another task's tests: only the repeats count.
-    EXPECT_EQ(testSetRuleBreaks(tests, false),
+    EXPECT_EQ(texts(testSetRuleBreaks(tests, false)),
               (std::vector<std::string>{"test 004 (plan 004) repeats test 001 (plan 001)"}));
 }
 

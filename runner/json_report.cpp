@@ -28,6 +28,10 @@ std::string formatJsonReport(const PackageReport& report) {
     double timeLimit = report.limits.timeLimitSeconds;
     Json root;
     root["sound"] = report.sound();
+    // A partial run never calls the package sound; asDeclared tells whether its part behaved.
+    root["partial"] = report.partial;
+    root["asDeclared"] = report.asDeclared();
+    root["notes"] = report.notes;
     root["limits"] = {{"timeLimitSeconds", timeLimit},
                       {"stopFactor", report.stopFactor},
                       {"memoryLimitBytes", report.limits.memoryLimitBytes},

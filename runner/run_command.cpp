@@ -7,9 +7,11 @@
 // checker/checker); every path can be given on its own (runner --help).
 // Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
 // report (default <build>/runner/report.json), errors as one line on standard error.
-// Exit codes: 0 the package behaves as declared, 1 it does not, 2 the runner could not run it
-// (bad options, unreadable declarations or test set, missing jury program), 128 + the signal
-// when interrupted.
+// A partial run (--solution, --test) runs only the chosen solutions and tests; it says so and never
+// calls the package sound.
+// Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2 the runner
+// could not run it (bad options, unreadable declarations or test set, missing jury program, an
+// unknown solution or test chosen), 128 + the signal when interrupted.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "runner/commands.h"
@@ -35,7 +38,27 @@ namespace messages = runner::messages;
 enum ExitCode { Sound = 0, NotSound = 1, CannotRun = 2, InterruptedBase = 128 };
 
 std::string orDefault(const std::string& given, const fs::path& fallback) {
-    return given.empty() ? fallback.string() : given;
+    return given.empty() ? fallback.lexically_normal().string() : given;
+}
+
+// "none" turns a check off; otherwise the path, or its default.
+std::string unlessNone(const std::string& given, const fs::path& fallback) {
+    return given == "none" ? "" : orDefault(given, fallback);
+}
+
+bool isDecimal(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "NNN" or "A-B" with A <= B.
+std::optional<runner::PackageConfiguration::TestRange> parseTestRange(const std::string& text) {
+    std::size_t dash = text.find('-');
+    std::string first = text.substr(0, dash);
+    std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
+    if (!isDecimal(first) || !isDecimal(last) || std::stol(first) > std::stol(last))
+        return std::nullopt;
+    return runner::PackageConfiguration::TestRange{std::stol(first), std::stol(last), text};
 }
 
 }  // namespace
@@ -49,6 +72,8 @@ int runCommand(int argc, char** argv) {
     std::string packageRoot = ".";
     std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
     std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";
+    std::string sources, sums, taskRules = "haul";
+    std::vector<std::string> solutionNames, testSelections;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
     double wallLimit = 0;
@@ -78,6 +103,23 @@ int runCommand(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--color", colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
+    app.add_option("--solution", solutionNames,
+                   "run only this declared solution (repeatable); a partial run")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--test", testSelections,
+                   "run only this test, NNN, or the tests of a range A-B (repeatable); a partial "
+                   "run")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--sources", sources,
+                   "the solutions' sources, matched with the declarations (default: "
+                   "<package>/solutions; none: not matched)");
+    app.add_option("--sums", sums,
+                   "the committed sums of the test set (default: "
+                   "<package>/testset/sha256sums.txt; none: not compared)");
+    app.add_option("--task-rules", taskRules,
+                   "haul: check the test set by this task's rules (default); none: a package of "
+                   "another task")
+        ->check(CLI::IsMember({"haul", "none"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -101,6 +143,19 @@ int runCommand(int argc, char** argv) {
         orDefault(validatorSelfTests, root / "validator" / "selftests");
     configuration.checkerSelfTests = orDefault(checkerSelfTests, root / "checker" / "selftests");
     configuration.workDirectory = orDefault(workDirectory, build / "runner" / "work");
+    configuration.solutionSourcesDirectory = unlessNone(sources, root / "solutions");
+    configuration.sumsPath = unlessNone(sums, root / "testset" / "sha256sums.txt");
+    configuration.buildDirectory = build.lexically_normal().string();
+    configuration.taskRules = taskRules == "haul";
+    configuration.solutionNames = solutionNames;
+    for (const std::string& selection : testSelections) {
+        std::optional<runner::PackageConfiguration::TestRange> range = parseTestRange(selection);
+        if (!range) {
+            std::cerr << messages::setupError(messages::badTestSelection(selection)) << "\n";
+            return CannotRun;
+        }
+        configuration.testRanges.push_back(*range);
+    }
     configuration.jobs = jobs;
     configuration.repeats = repeats;
     configuration.wallLimitSeconds = wallLimit;
@@ -146,7 +201,7 @@ int runCommand(int argc, char** argv) {
         std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";
         return CannotRun;
     }
-    return report.sound() ? Sound : NotSound;
+    return report.asDeclared() ? Sound : NotSound;
 }
 
 }  // namespace runner
