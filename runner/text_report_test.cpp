@@ -87,5 +87,36 @@ TEST(TextReport, SoundPackageClosesWithItsCounts) {
     EXPECT_EQ(lastLine(text), "package sound: 2 solutions on 12 tests behave as declared\n");
 }
 
+TEST(TextReport, APartialRunSaysSoWithWhatItRan) {
+    struct Row {
+        const char* name;
+        std::string marks;
+        std::string closing;
+    };
+    const Row rows[] = {
+        {"as declared", "..W",
+         "partial run: 1 of 8 solutions on 3 of 63 tests behave as declared; the package as a "
+         "whole is not judged\n"},
+        {"a mismatch", "..T",
+         "partial run: 1 of 8 solutions on 3 of 63 tests 1 mismatch; the package as a whole is "
+         "not judged\n"},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = reportOf(3, {{"s", row.marks}});
+        report.partial = true;
+        report.declaredSolutions = 8;
+        report.testsInSet = 63;
+        report.notes.push_back("some tests only");
+        std::string text = formatTextReport(report, false);
+        EXPECT_EQ(lastLine(text), row.closing) << row.name;
+        EXPECT_NE(text.find("\nnote: some tests only\n"), std::string::npos) << text;
+    }
+}
+
+TEST(TextReport, AGroupOfOneTestIsLabelledWithItsNumber) {
+    PackageReport report = reportOf(11, {{"s", "..........W"}});
+    EXPECT_EQ(formatMatrix(report, false), "          001-010    011\ns         .......... W\n");
+}
+
 }  // namespace
 }  // namespace runner
