@@ -151,6 +151,28 @@ inline std::string answerNotCheapest(const std::string& answer, long long price,
     return quoted(answer) + " costs " + std::to_string(price) + ", but the least price is " +
            std::to_string(least);
 }
+inline std::string manifestDoesNotFollowPlan(const std::string& test, const std::string& planned,
+                                             const std::string& listed) {
+    return "the test set is not built from the plan: test " + test + " is " + quoted(planned) +
+           " in the plan, " + (listed.empty() ? "missing" : quoted(listed)) + " in the manifest";
+}
+inline std::string planHasNoLineFor(const std::string& test, const std::string& listed) {
+    return "the test set is not built from the plan: the manifest's test " + test + " (" +
+           quoted(listed) + ") has no plan line";
+}
+inline std::string samplesUnreadable(const std::string& statement, std::size_t blocks,
+                                     std::size_t tests) {
+    return statement + ": expected under \"## Samples\" an input and an output block for each "
+           "sample, as many samples as first tests; found " + std::to_string(blocks) +
+           " blocks for " + std::to_string(tests) + " tests";
+}
+// `what`: "input" or "output".
+inline std::string sampleIsNotTheTest(const std::string& statement, std::size_t sample,
+                                      const std::string& test, const std::string& plan,
+                                      const std::string& what) {
+    return "test " + test + " (" + plan + ") is not sample " + std::to_string(sample) + " of " +
+           statement + ": the " + what + " differs";
+}
 inline std::string loadRuleBroken(const std::string& rule) { return "test set: " + rule; }
 inline std::string sumsLineUnreadable(const std::string& line) {
     return "line " + quoted(line.substr(0, 40)) + " unreadable";

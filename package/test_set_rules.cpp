@@ -161,6 +161,70 @@ std::optional<std::string> sumsMismatch(const std::string& testSetDirectory,
     return named;
 }
 
+std::optional<std::string> planMismatch(const std::string& planPath,
+                                        const std::vector<TestCase>& tests) {
+    std::ifstream plan(planPath, std::ios::binary);
+    if (!plan) return messages::cannotReadFile(planPath);
+    std::vector<std::string> testLines;
+    for (std::string line; std::getline(plan, line);) {
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+        testLines.push_back(line);
+    }
+    for (std::size_t i = 0; i < std::max(testLines.size(), tests.size()); ++i) {
+        if (i >= testLines.size()) return messages::planHasNoLineFor(tests[i].id, tests[i].planLine);
+        if (i >= tests.size() || tests[i].planLine != testLines[i]) {
+            std::string id = std::to_string(i + 1);
+            id.insert(0, id.size() < 3 ? 3 - id.size() : 0, '0');
+            return messages::manifestDoesNotFollowPlan(
+                id, testLines[i], i < tests.size() ? tests[i].planLine : "");
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> statementSampleBlocks(const std::string& statementText) {
+    std::vector<std::string> blocks;
+    bool inSamples = false;
+    bool inBlock = false;
+    std::istringstream statement(statementText);
+    for (std::string line; std::getline(statement, line);) {
+        if (line.rfind("## ", 0) == 0 && !inBlock) inSamples = line == "## Samples";
+        if (!inSamples) continue;
+        if (line.rfind("```", 0) == 0) {
+            if (!inBlock) blocks.emplace_back();
+            inBlock = !inBlock;
+        } else if (inBlock) {
+            blocks.back() += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+std::vector<std::string> samplesMismatches(const std::string& statementPath,
+                                           const std::vector<TestCase>& tests) {
+    std::ifstream file(statementPath, std::ios::binary);
+    if (!file) return {messages::cannotReadFile(statementPath)};
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> blocks = statementSampleBlocks(text.str());
+    if (blocks.empty() || blocks.size() % 2 != 0 || blocks.size() / 2 > tests.size())
+        return {messages::samplesUnreadable(statementPath, blocks.size(), tests.size())};
+    std::vector<std::string> mismatches;
+    for (std::size_t sample = 0; sample < blocks.size() / 2; ++sample) {
+        std::string input = blocks[2 * sample];
+        if (!input.empty()) input.insert(input.size() - 1, "\r");  // the test's line end is CR LF
+        const TestCase& test = tests[sample];
+        bool inputSame = input == readWholeFile(test.inputPath);
+        bool outputSame = blocks[2 * sample + 1] == readWholeFile(test.answerPath);
+        if (!inputSame || !outputSame) {
+            mismatches.push_back(messages::sampleIsNotTheTest(
+                statementPath, sample + 1, test.id, test.planLine,
+                !inputSame ? "input" : "output"));
+        }
+    }
+    return mismatches;
+}
+
 std::vector<RuleBreak> testSetRuleBreaks(const std::vector<TestCase>& tests, bool taskRules) {
     std::vector<RuleBreak> breaks;
     std::vector<std::string> inputs;

@@ -35,6 +35,21 @@ std::vector<std::optional<std::size_t>> repeatedTests(const std::vector<std::str
 std::optional<std::string> sumsMismatch(const std::string& testSetDirectory,
                                         const std::string& sumsPath);
 
+// Whether the manifest follows the plan: its tests' plan lines are the plan's test lines (every
+// line but empty ones and those starting with '#'), in order. One text naming the first
+// difference, or nothing.
+std::optional<std::string> planMismatch(const std::string& planPath,
+                                        const std::vector<TestCase>& tests);
+
+// The fenced blocks of the section "## Samples" of a statement in Markdown, each with its lines'
+// LF ends: a sample's input, then its output, for every sample.
+std::vector<std::string> statementSampleBlocks(const std::string& statementText);
+
+// Whether the statement's samples are the first tests: each sample's input (with the test's CR
+// LF line end) is the test's bytes and its output the jury answer. One text per difference.
+std::vector<std::string> samplesMismatches(const std::string& statementPath,
+                                           const std::vector<TestCase>& tests);
+
 // SHA-256 of a file's bytes in lower-case hexadecimal; empty when it cannot be read.
 std::string sha256OfFile(const std::string& path);
 

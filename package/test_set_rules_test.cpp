@@ -109,6 +109,85 @@ TEST(TestSetSums, MatchOnlyWhenEveryFileHasItsListedSum) {
               "cannot read " + committed.file("none"));
 }
 
+std::vector<TestCase> testsIn(const TemporaryDirectory& directory,
+                              const std::vector<std::pair<std::string, std::string>>& files,
+                              const std::vector<std::string>& planLines) {
+    std::vector<TestCase> tests;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string id = "00" + std::to_string(i + 1);
+        directory.write(id + ".in", files[i].first);
+        directory.write(id + ".ans", files[i].second);
+        tests.push_back({id, planLines[i], directory.file(id + ".in"), directory.file(id + ".ans")});
+    }
+    return tests;
+}
+
+TEST(TestSetPlan, TheManifestMustFollowThePlanLineByLine) {
+    TemporaryDirectory directory;
+    std::vector<TestCase> tests =
+        testsIn(directory, {{"", ""}, {"", ""}}, {"manual a.in", "gen fixed 5 10 3"});
+    struct Row {
+        const char* name;
+        std::string plan;
+        std::string mismatch;
+    };
+    const Row rows[] = {
+        {"follows, with comments and blank lines",
+         "# samples\nmanual a.in\n\n  \ngen fixed 5 10 3\n", ""},
+        {"a line changed", "manual a.in\ngen fixed 5 10 4\n",
+         "the test set is not built from the plan: test 002 is \"gen fixed 5 10 4\" in the plan, "
+         "\"gen fixed 5 10 3\" in the manifest"},
+        {"a line added", "manual a.in\ngen fixed 5 10 3\ngen fixed 6 10 3\n",
+         "the test set is not built from the plan: test 003 is \"gen fixed 6 10 3\" in the plan, "
+         "missing in the manifest"},
+        {"a line removed", "manual a.in\n",
+         "the test set is not built from the plan: the manifest's test 002 (\"gen fixed 5 10 "
+         "3\") has no plan line"},
+    };
+    for (const Row& row : rows) {
+        directory.write("plan.txt", row.plan);
+        EXPECT_EQ(planMismatch(directory.file("plan.txt"), tests).value_or(""), row.mismatch)
+            << row.name;
+    }
+}
+
+TEST(StatementSamples, TheSamplesMustBeTheFirstTests) {
+    TemporaryDirectory directory;
+    std::vector<TestCase> tests = testsIn(
+        directory, {{"58 20 2\r\n", "1 2\n"}, {"59 20 2\r\n", "1 3\n"}, {"5 10 3\r\n", "0 2\n"}},
+        {"p1", "p2", "p3"});
+    const std::string samples = "x\n## Samples\n\n```\n58 20 2\n```\n\n```\n1 2\n```\n";
+    struct Row {
+        const char* name;
+        std::string statement;
+        std::vector<std::string> mismatches;
+    };
+    const Row rows[] = {
+        {"one sample, the first test", samples + "## Notes\n```\n5 10 3\n```\n", {}},
+        {"two samples", samples + "```\n59 20 2\n```\n```\n1 3\n```\n", {}},
+        {"input differs", samples + "```\n59 20 3\n```\n```\n1 3\n```\n",
+         {"test 002 (p2) is not sample 2 of STATEMENT: the input differs"}},
+        {"output differs", samples + "```\n59 20 2\n```\n```\n0 15\n```\n",
+         {"test 002 (p2) is not sample 2 of STATEMENT: the output differs"}},
+        {"an input without its output", samples + "```\n59 20 2\n```\n",
+         {"STATEMENT: expected under \"## Samples\" an input and an output block for each sample, as many "
+          "samples as first tests; found 3 blocks for 3 tests"}},
+        {"no samples", "# x\n",
+         {"STATEMENT: expected under \"## Samples\" an input and an output block for each sample, as many "
+          "samples as first tests; found 0 blocks for 3 tests"}},
+    };
+    for (const Row& row : rows) {
+        directory.write("S", row.statement);
+        std::vector<std::string> expected;
+        for (std::string line : row.mismatches) {
+            for (std::size_t at; (at = line.find("STATEMENT")) != std::string::npos;)
+                line.replace(at, 9, directory.file("S"));
+            expected.push_back(line);
+        }
+        EXPECT_EQ(samplesMismatches(directory.file("S"), tests), expected) << row.name;
+    }
+}
+
 TEST(TestSetRules, EveryBreakIsOneLineNamingTheTestAndItsPlanLine) {
     TemporaryDirectory directory;
     struct File {

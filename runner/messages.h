@@ -147,8 +147,8 @@ inline std::string sourcesNotChecked() {
     return "the solution sources are not matched with the declarations (--sources none)";
 }
 inline std::string taskRulesNotChecked() {
-    return "the task's rules of the test set (layout, cheapest answers, loads) are not checked "
-           "(--task-rules none)";
+    return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
+           "samples) are not checked (--task-rules none)";
 }
 inline std::string sumsNotChecked() {
     return "the test set is not compared with committed sums (--sums none)";
@@ -178,6 +178,12 @@ inline std::string unknownTest(const std::string& selection, const std::string& 
                                const std::string& first, const std::string& last) {
     return "--test " + selection + ": no test " + id + " (the tests are " + first + " to " + last +
            ")";
+}
+inline std::string rebuildTestSet(const std::string& fault, const std::string& buildDirectory) {
+    return fault + "; rebuild it with `cmake --build " + buildDirectory + "`";
+}
+inline std::string planNotChecked() {
+    return "the test set is not compared with its plan (--plan none)";
 }
 inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";

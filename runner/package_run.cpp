@@ -237,7 +237,8 @@ PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
                               &configuration.validatorPath, &configuration.checkerPath,
                               &configuration.validatorSelfTests, &configuration.checkerSelfTests,
                               &configuration.workDirectory,
-                              &configuration.solutionSourcesDirectory, &configuration.sumsPath}) {
+                              &configuration.solutionSourcesDirectory, &configuration.sumsPath,
+                              &configuration.planPath, &configuration.statementPath}) {
         if (!path->empty()) *path = fs::absolute(*path).lexically_normal().string();
     }
     return configuration;
@@ -318,9 +319,21 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
                  configuration.solutionSourcesDirectory, declarations, configuration.submissionsPath))
             report.packageFaults.push_back({fault, ""});
     }
+    if (configuration.planPath.empty()) {
+        report.notes.push_back(messages::planNotChecked());
+    } else if (std::optional<std::string> mismatch =
+                   package::planMismatch(configuration.planPath, tests)) {
+        report.packageFaults.push_back(
+            {messages::rebuildTestSet(*mismatch, configuration.buildDirectory), ""});
+    }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
     for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
+    if (configuration.taskRules && !configuration.statementPath.empty()) {
+        for (const std::string& mismatch :
+             package::samplesMismatches(configuration.statementPath, tests))
+            report.packageFaults.push_back({mismatch, ""});
+    }
     if (configuration.sumsPath.empty()) {
         report.notes.push_back(messages::sumsNotChecked());
     } else if (std::optional<std::string> mismatch = package::sumsMismatch(

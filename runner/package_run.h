@@ -25,6 +25,8 @@ struct PackageConfiguration {
     std::string solutionSourcesDirectory;
     // The committed sums of the generated test set; empty: not compared.
     std::string sumsPath;
+    std::string planPath;       // the test plan the manifest must follow; empty: not compared
+    std::string statementPath;  // whose samples are the first tests (a rule of this task)
     std::string buildDirectory = "build/release";  // named in the command that refreshes the sums
     bool taskRules = true;  // the rules of this task's test set: layout, cheapest answers, loads
     // A partial run: only these solutions (by name) and these tests (inclusive ranges of test

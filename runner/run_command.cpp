@@ -72,7 +72,7 @@ int runCommand(int argc, char** argv) {
     std::string packageRoot = ".";
     std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
     std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";
-    std::string sources, sums, taskRules = "haul";
+    std::string sources, sums, plan, statement, taskRules = "haul";
     std::vector<std::string> solutionNames, testSelections;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
@@ -116,6 +116,12 @@ int runCommand(int argc, char** argv) {
     app.add_option("--sums", sums,
                    "the committed sums of the test set (default: "
                    "<package>/testset/sha256sums.txt; none: not compared)");
+    app.add_option("--plan", plan,
+                   "the test plan the manifest must follow (default: <package>/testset/plan.txt; "
+                   "none: not compared)");
+    app.add_option("--statement", statement,
+                   "the statement whose samples are the first tests (default: "
+                   "<package>/statement/statement.md)");
     app.add_option("--task-rules", taskRules,
                    "haul: check the test set by this task's rules (default); none: a package of "
                    "another task")
@@ -145,6 +151,8 @@ int runCommand(int argc, char** argv) {
     configuration.workDirectory = orDefault(workDirectory, build / "runner" / "work");
     configuration.solutionSourcesDirectory = unlessNone(sources, root / "solutions");
     configuration.sumsPath = unlessNone(sums, root / "testset" / "sha256sums.txt");
+    configuration.planPath = unlessNone(plan, root / "testset" / "plan.txt");
+    configuration.statementPath = orDefault(statement, root / "statement" / "statement.md");
     configuration.buildDirectory = build.lexically_normal().string();
     configuration.taskRules = taskRules == "haul";
     configuration.solutionNames = solutionNames;

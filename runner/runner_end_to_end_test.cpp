@@ -329,7 +329,8 @@ TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
     Finished run = runRunner(with(fixtureArguments(scratch),
                                   {"--submissions", (scratch.root / "submissions.yaml").string(),
                                    "--tests", fixtureBroken + "/testset", "--sums",
-                                   fixtureBroken + "/testset/sha256sums.txt", "--validator-selftests",
+                                   fixtureBroken + "/testset/sha256sums.txt", "--plan",
+                                   fixtureBroken + "/testset/plan.txt", "--validator-selftests",
                                    fixtureBroken + "/validator_selftests", "--checker-selftests",
                                    fixtureBroken + "/checker_selftests"}),
                              scratch);
@@ -506,7 +507,8 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
               "haul_scan: {permitted: [AC]}\nhaul_qz: {permitted: [AC]}\n");
     Finished run = runRunner(
         {"--package", haulSource, "--build", fixtureBuild, "--tests", rules + "/testset",
-         "--sums", rules + "/sha256sums.txt", "--submissions",
+         "--sums", rules + "/sha256sums.txt", "--plan", rules + "/plan.txt", "--statement",
+         rules + "/statement.md", "--submissions",
          (scratch.root / "submissions.yaml").string(), "--sources", "none", "--solutions",
          haulBuild + "/solutions", "--validator", haulBuild + "/validator/validator", "--checker",
          haulBuild + "/checker/checker", "--work", scratch.work().string(), "--report",
@@ -523,6 +525,8 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
     // The rules of the loads alone are the shared library's: the runner prints each it returns.
     for (const std::string& rule : load_rules::ruleBreaks({{58, 20, 2}, {59, 20, 2}, {58, 20, 2}}))
         expected.push_back("mismatch: test set: " + rule);
+    expected.push_back("mismatch: test 002 (gen fixed 59 20 2) is not sample 2 of " + rules +
+                       "/statement.md: the output differs");
     expected.push_back("mismatch: " + rules +
                        "/sha256sums.txt does not match the generated test set (001.in differs, "
                        "004.ans not listed); refresh it with `cmake --build " +

@@ -147,21 +147,10 @@ TEST_F(GeneratedTestSet, NoLoadWhereTheSearchTimeDependsOnTheMachine) {
 
 // The fenced blocks after "## Samples" alternate: a sample's input, then its output.
 std::vector<std::string> statementSampleBlocks() {
-    std::ifstream statement(STATEMENT_PATH);
-    std::vector<std::string> blocks;
-    bool inSamples = false;
-    bool inBlock = false;
-    for (std::string line; std::getline(statement, line);) {
-        if (line.rfind("## ", 0) == 0 && !inBlock) inSamples = line == "## Samples";
-        if (!inSamples) continue;
-        if (line.rfind("```", 0) == 0) {
-            if (!inBlock) blocks.emplace_back();
-            inBlock = !inBlock;
-        } else if (inBlock) {
-            blocks.back() += line + "\n";
-        }
-    }
-    return blocks;
+    std::ifstream statement(STATEMENT_PATH, std::ios::binary);
+    std::ostringstream text;
+    text << statement.rdbuf();
+    return package::statementSampleBlocks(text.str());
 }
 
 TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {
