@@ -510,7 +510,7 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
          "--sums", rules + "/sha256sums.txt", "--plan", rules + "/plan.txt", "--statement",
          rules + "/statement.md", "--submissions",
          (scratch.root / "submissions.yaml").string(), "--sources", "none", "--solutions",
-         haulBuild + "/solutions", "--validator", haulBuild + "/validator/validator", "--checker",
+         fixtureBuild + "/haul_solutions", "--validator", haulBuild + "/validator/validator", "--checker",
          haulBuild + "/checker/checker", "--work", scratch.work().string(), "--report",
          scratch.report().string(), "-j", "4"},
         scratch);
