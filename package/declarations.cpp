@@ -58,8 +58,9 @@ std::vector<Entry> entriesOf(const YAML::Node& map, const std::string& fileName,
     std::vector<Entry> entries;
     std::map<std::string, int> firstLine;
     for (const auto& pair : map) {
-        Entry entry{pair.first.IsScalar() ? pair.first.Scalar() : "?", lineOf(pair.first),
-                    pair.second};
+        if (!pair.first.IsScalar())
+            throw DeclarationError(messages::notAPlainKey(fileName, lineOf(pair.first), where));
+        Entry entry{pair.first.Scalar(), lineOf(pair.first), pair.second};
         auto [seen, isNew] = firstLine.emplace(entry.key, entry.line);
         if (!isNew) {
             throw DeclarationError(
@@ -250,8 +251,10 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
     std::map<std::string, int> firstLine;
     for (const auto& pair : root) {
         SolutionDeclaration declaration;
-        declaration.name = pair.first.IsScalar() ? pair.first.Scalar() : "";
         declaration.line = lineOf(pair.first);
+        if (!pair.first.IsScalar())
+            throw DeclarationError(messages::notAPlainKey(fileName, declaration.line, ""));
+        declaration.name = pair.first.Scalar();
         if (!isPlainProgramName(declaration.name)) {
             throw DeclarationError(
                 messages::badSolutionName(fileName, declaration.line, declaration.name));

@@ -96,6 +96,8 @@ TEST(ProblemLimits, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
          "p.yaml:3: limits: given twice (first on line 1)"},
         {"name twice", "name: a\nname: b\nlimits: {time_limit: 1, memory: 256}\n",
          "p.yaml:2: name: given twice (first on line 1)"},
+        {"a list as a key", "limits:\n  time_limit: 1\n  memory: 256\n  [a]: 1\n",
+         "p.yaml:4: limits: a key must be a plain text"},
         {"name a list", "name: [a]\nlimits: {time_limit: 1, memory: 256}\n",
          "p.yaml:1: name: expected a text"},
         {"upper-case short name", "short_name: Haul\nlimits: {time_limit: 1, memory: 256}\n",
@@ -209,6 +211,7 @@ TEST(Submissions, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
          "s.yaml:3: a.required: requires TLE but does not permit it"},
         {"path as name", "b: {}\n../bin/sh: {permitted: [AC]}\n",
          "s.yaml:2: \"../bin/sh\" is not a program name (letters, digits, '_', '-', '.')"},
+        {"a map as a name", "{a: 1}: {permitted: [AC]}\n", "s.yaml:1: a key must be a plain text"},
         {"dot dot", "..: {permitted: [AC]}\n",
          "s.yaml:1: \"..\" is not a program name (letters, digits, '_', '-', '.')"},
     };

@@ -24,6 +24,11 @@ inline std::string badYaml(const std::string& file, const std::string& what) {
 inline std::string notAMapOfKeys(const std::string& file, int line, const std::string& key) {
     return at(file, line) + key + ": expected a map of keys";
 }
+// `where`: the map's key path with a dot ("limits."), empty at the top.
+inline std::string notAPlainKey(const std::string& file, int line, const std::string& where) {
+    return at(file, line) + (where.empty() ? std::string() : where.substr(0, where.size() - 1) + ": ") +
+           "a key must be a plain text";
+}
 inline std::string missingKey(const std::string& file, const std::string& key) {
     return file + ": missing " + key;
 }

@@ -132,9 +132,9 @@ inline std::string partialRun(std::size_t solutions, std::size_t declared, std::
                               std::size_t inSet, int mismatches) {
     std::string part = "partial run: " + std::to_string(solutions) + " of " +
                        std::to_string(declared) + " solutions on " + std::to_string(tests) +
-                       " of " + std::to_string(inSet) + " tests ";
-    part += mismatches == 0 ? std::string("behave as declared")
-                            : std::to_string(mismatches) +
+                       " of " + std::to_string(inSet) + " tests";
+    part += mismatches == 0 ? std::string(" behave as declared")
+                            : ": " + std::to_string(mismatches) +
                                   (mismatches == 1 ? " mismatch" : " mismatches");
     return part + "; the package as a whole is not judged";
 }

@@ -245,10 +245,17 @@ PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
 }
 
 // A solution's program in the build: an executable named after it, or its Python source NAME.py,
-// which judging runs with python3.
-std::string programOf(const std::string& solutionsDirectory, const std::string& name) {
-    std::string executable = (fs::path(solutionsDirectory) / name).string();
+// which judging runs with python3. Where the sources are known, the source's kind decides, so a
+// program left from an older source of the other kind is never run.
+std::string programOf(const PackageConfiguration& configuration, const std::string& name) {
+    std::string executable = (fs::path(configuration.solutionsDirectory) / name).string();
     std::string python = executable + ".py";
+    if (!configuration.solutionSourcesDirectory.empty()) {
+        fs::path sources = configuration.solutionSourcesDirectory;
+        bool pythonSource = fs::is_regular_file(sources / (name + ".py")) &&
+                            !fs::exists(sources / (name + ".cpp"));
+        return pythonSource ? python : executable;
+    }
     if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
     return executable;
 }
@@ -410,7 +417,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     for (const SolutionDeclaration& declaration : declarations) {
         SolutionResult solution;
         solution.declaration = declaration;
-        solution.programPath = programOf(configuration.solutionsDirectory, declaration.name);
+        solution.programPath = programOf(configuration, declaration.name);
         solution.programFound = programExists(solution.programPath);
         if (solution.programFound) {
             solution.runs.resize(report.tests.size());

@@ -648,7 +648,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
         EXPECT_EQ(report["asDeclared"], row.exitCode == 0) << row.name;
         if (row.exitCode != 0) {
             EXPECT_EQ(lines.back(),
-                      "partial run: 2 of 5 solutions on 1 of 3 tests 1 mismatch; the package as a "
+                      "partial run: 2 of 5 solutions on 1 of 3 tests: 1 mismatch; the package as a "
                       "whole is not judged");
             continue;
         }

@@ -98,7 +98,7 @@ TEST(TextReport, APartialRunSaysSoWithWhatItRan) {
          "partial run: 1 of 8 solutions on 3 of 63 tests behave as declared; the package as a "
          "whole is not judged\n"},
         {"a mismatch", "..T",
-         "partial run: 1 of 8 solutions on 3 of 63 tests 1 mismatch; the package as a whole is "
+         "partial run: 1 of 8 solutions on 3 of 63 tests: 1 mismatch; the package as a whole is "
          "not judged\n"},
     };
     for (const Row& row : rows) {
