@@ -22,7 +22,7 @@ constexpr double defaultOutputLimitMebibytes = 64;
 constexpr double leastTimeLimit = 0.1, largestTimeLimit = 60;            // seconds
 constexpr double leastMemory = 16, largestMemory = 16 * 1024;            // MiB
 constexpr double leastOutput = 1, largestOutput = 16 * 1024;             // MiB
-constexpr int leastProcesses = 1, largestProcesses = 64;
+constexpr int leastProcesses = 1, largestProcesses = 256;
 
 const char* const problemKeys = "name, short_name, uuid, author, source, license, rights_owner, limits";
 const char* const limitKeys = "time_limit, memory, output, processes";

@@ -58,7 +58,7 @@ struct SolutionDeclaration {
 };
 
 // problem.yaml: limits.time_limit (0.1 to 60 seconds), limits.memory (16 to 16384 MiB),
-// limits.output (1 to 16384 MiB, optional with a default of 64), limits.processes (1 to 64,
+// limits.output (1 to 16384 MiB, optional with a default of 64), limits.processes (1 to 256,
 // optional, default 1). The whole file is checked, as by loadProblem.
 ProblemLimits loadProblemLimits(const std::string& path);
 ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string& fileName);

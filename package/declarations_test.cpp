@@ -76,11 +76,11 @@ TEST(ProblemLimits, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
         {"half a MiB of output", "limits: {time_limit: 1, memory: 16, output: 0.5}\n",
          "p.yaml:1: limits.output: 0.5 is out of range (1 to 16384 MiB)"},
         {"no process", "limits: {time_limit: 1, memory: 16, processes: 0}\n",
-         "p.yaml:1: limits.processes: 0 is out of range (1 to 64 processes)"},
-        {"many processes", "limits: {time_limit: 1, memory: 16, processes: 65}\n",
-         "p.yaml:1: limits.processes: 65 is out of range (1 to 64 processes)"},
+         "p.yaml:1: limits.processes: 0 is out of range (1 to 256 processes)"},
+        {"many processes", "limits: {time_limit: 1, memory: 16, processes: 257}\n",
+         "p.yaml:1: limits.processes: 257 is out of range (1 to 256 processes)"},
         {"half a process", "limits: {time_limit: 1, memory: 16, processes: 1.5}\n",
-         "p.yaml:1: limits.processes: 1.5 is out of range (a whole number, 1 to 64 processes)"},
+         "p.yaml:1: limits.processes: 1.5 is out of range (a whole number, 1 to 256 processes)"},
         {"misspelt output", "name: x\nlimits:\n  time_limit: 1\n  memory: 256\n  ouput: 8\n",
          "p.yaml:5: limits.ouput: unknown key (known: time_limit, memory, output, processes)"},
         {"misspelt top key", "nmae: x\nlimits: {time_limit: 1, memory: 256}\n",
@@ -127,11 +127,11 @@ TEST(ProblemLimits, AcceptsTheEdgesOfEveryRange) {
     EXPECT_EQ(low.limits.outputLimitBytes, 1u << 20);
     EXPECT_EQ(low.metadata.author, "");
     ProblemDeclaration high = parseProblem(
-        "limits: {time_limit: 60, memory: 16384, output: 16384, processes: 64}\n", "p.yaml");
+        "limits: {time_limit: 60, memory: 16384, output: 16384, processes: 256}\n", "p.yaml");
     EXPECT_DOUBLE_EQ(high.limits.timeLimitSeconds, 60);
     EXPECT_EQ(high.limits.memoryLimitBytes, std::uint64_t{16} << 30);
     EXPECT_EQ(high.limits.outputLimitBytes, std::uint64_t{16} << 30);
-    EXPECT_EQ(high.limits.processes, 64);
+    EXPECT_EQ(high.limits.processes, 256);
 }
 
 TEST(ProblemDeclaration, ThePackagesOwnProblemYamlIsAccepted) {
