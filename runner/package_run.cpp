@@ -286,12 +286,15 @@ std::vector<SolutionDeclaration> chosenSolutions(const std::vector<SolutionDecla
     return chosen;
 }
 
+// A test's number, or -1 for an id too long to be one that --test can name.
+long testNumber(const std::string& id) { return id.size() <= 9 ? std::stol(id) : -1; }
+
 // The tests in the chosen ranges, in test order; every number of a range must be a test.
 std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
                                   const PackageConfiguration& configuration) {
     if (configuration.testRanges.empty()) return tests;
     std::set<long> numbers;
-    for (const TestCase& test : tests) numbers.insert(std::stol(test.id));
+    for (const TestCase& test : tests) numbers.insert(testNumber(test.id));
     std::set<long> chosenNumbers;
     for (const PackageConfiguration::TestRange& range : configuration.testRanges) {
         for (long number = range.first; number <= range.last; ++number) {
@@ -309,7 +312,7 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
     }
     std::vector<TestCase> chosen;
     for (const TestCase& test : tests) {
-        if (chosenNumbers.count(std::stol(test.id))) chosen.push_back(test);
+        if (chosenNumbers.count(testNumber(test.id))) chosen.push_back(test);
     }
     return chosen;
 }
