@@ -19,12 +19,13 @@ constexpr std::uint64_t bytesPerMebibyte = 1024 * 1024;
 constexpr double defaultOutputLimitMebibytes = 64;
 
 // Sensible limits of a contest task; anything outside is a typing slip, not a choice.
-constexpr double leastTimeLimit = 0.1, largestTimeLimit = 60;            // seconds
-constexpr double leastMemory = 16, largestMemory = 16 * 1024;            // MiB
-constexpr double leastOutput = 1, largestOutput = 16 * 1024;             // MiB
+constexpr double leastTimeLimit = 0.1, largestTimeLimit = 60;  // seconds
+constexpr double leastMemory = 16, largestMemory = 16 * 1024;  // MiB
+constexpr double leastOutput = 1, largestOutput = 16 * 1024;   // MiB
 constexpr int leastProcesses = 1, largestProcesses = 256;
 
-const char* const problemKeys = "name, short_name, uuid, author, source, license, rights_owner, limits";
+const char* const problemKeys =
+    "name, short_name, uuid, author, source, license, rights_owner, limits";
 const char* const limitKeys = "time_limit, memory, output, processes";
 
 std::string readWholeFile(const std::string& path) {
@@ -125,9 +126,8 @@ ProblemLimits limitsOf(const Entry& limitsEntry, const std::string& fileName) {
             double processes =
                 numberIn(entry, fileName, key, leastProcesses, largestProcesses, range);
             if (processes != std::floor(processes)) {
-                throw DeclarationError(messages::outOfRange(fileName, entry.line, key,
-                                                            entry.value.Scalar(),
-                                                            "a whole number, " + range));
+                throw DeclarationError(messages::outOfRange(
+                    fileName, entry.line, key, entry.value.Scalar(), "a whole number, " + range));
             }
             result.processes = static_cast<int>(processes);
         } else {
@@ -158,7 +158,8 @@ bool isLowerCaseLettersAndDigits(const std::string& text) {
 std::set<Verdict> verdictList(const Entry& entry, const std::string& fileName,
                               const std::string& solution) {
     if (!entry.value.IsSequence())
-        throw DeclarationError(messages::notAVerdictList(fileName, entry.line, solution, entry.key));
+        throw DeclarationError(
+            messages::notAVerdictList(fileName, entry.line, solution, entry.key));
     std::set<Verdict> verdicts;
     for (const YAML::Node& item : entry.value) {
         if (!item.IsScalar()) {

@@ -44,7 +44,7 @@ struct ProblemDeclaration {
 
 struct SolutionDeclaration {
     std::string name;
-    int line = 0;  // of its name in submissions.yaml
+    int line = 0;                 // of its name in submissions.yaml
     std::set<Verdict> permitted;  // every run's verdict must be one of these
     // At least one test must get one of these, as judges read the list: [WA, TLE] is met by a
     // single WA.

@@ -26,7 +26,8 @@ inline std::string notAMapOfKeys(const std::string& file, int line, const std::s
 }
 // `where`: the map's key path with a dot ("limits."), empty at the top.
 inline std::string notAPlainKey(const std::string& file, int line, const std::string& where) {
-    return at(file, line) + (where.empty() ? std::string() : where.substr(0, where.size() - 1) + ": ") +
+    return at(file, line) +
+           (where.empty() ? std::string() : where.substr(0, where.size() - 1) + ": ") +
            "a key must be a plain text";
 }
 inline std::string missingKey(const std::string& file, const std::string& key) {
@@ -42,8 +43,7 @@ inline std::string unknownProblemKey(const std::string& file, int line, const st
 }
 inline std::string givenTwice(const std::string& file, int line, const std::string& key,
                               int firstLine) {
-    return at(file, line) + key + ": given twice (first on line " + std::to_string(firstLine) +
-           ")";
+    return at(file, line) + key + ": given twice (first on line " + std::to_string(firstLine) + ")";
 }
 inline std::string notANumber(const std::string& file, int line, const std::string& key,
                               const std::string& value) {
@@ -75,8 +75,8 @@ inline std::string badSolutionName(const std::string& file, int line, const std:
 }
 inline std::string declaredTwice(const std::string& file, int line, const std::string& name,
                                  int firstLine) {
-    return at(file, line) + name + ": declared twice (first on line " +
-           std::to_string(firstLine) + ")";
+    return at(file, line) + name + ": declared twice (first on line " + std::to_string(firstLine) +
+           ")";
 }
 inline std::string notAMap(const std::string& file, int line, const std::string& name) {
     return at(file, line) + name + ": expected a map with permitted and required";
@@ -97,8 +97,8 @@ inline std::string unknownVerdict(const std::string& file, int line, const std::
 inline std::string nothingPermitted(const std::string& file, int line, const std::string& name) {
     return at(file, line) + name + ".permitted: permits no verdict";
 }
-inline std::string requiredNotPermitted(const std::string& file, int line,
-                                        const std::string& name, const std::string& code) {
+inline std::string requiredNotPermitted(const std::string& file, int line, const std::string& name,
+                                        const std::string& code) {
     return at(file, line) + name + ".required: requires " + code + " but does not permit it";
 }
 
@@ -108,8 +108,7 @@ inline std::string sourceNotDeclared(const std::string& source, const std::strin
     return source + ": no declaration of " + name + " in " + declarations;
 }
 inline std::string declarationWithoutSource(const std::string& file, int line,
-                                            const std::string& name,
-                                            const std::string& directory) {
+                                            const std::string& name, const std::string& directory) {
     return at(file, line) + name + ": declared, but there is no source " + directory + "/" + name +
            ".cpp or " + directory + "/" + name + ".py";
 }
@@ -167,9 +166,10 @@ inline std::string planHasNoLineFor(const std::string& test, const std::string& 
 }
 inline std::string samplesUnreadable(const std::string& statement, std::size_t blocks,
                                      std::size_t tests) {
-    return statement + ": expected under \"## Samples\" an input and an output block for each "
-           "sample, as many samples as first tests; found " + std::to_string(blocks) +
-           " blocks for " + std::to_string(tests) + " tests";
+    return statement +
+           ": expected under \"## Samples\" an input and an output block for each "
+           "sample, as many samples as first tests; found " +
+           std::to_string(blocks) + " blocks for " + std::to_string(tests) + " tests";
 }
 // `what`: "input" or "output".
 inline std::string sampleIsNotTheTest(const std::string& statement, std::size_t sample,
@@ -185,9 +185,7 @@ inline std::string sumsLineUnreadable(const std::string& line) {
 inline std::string sumsFileMissing(const std::string& name) { return name + " missing"; }
 inline std::string sumsFileDiffers(const std::string& name) { return name + " differs"; }
 inline std::string sumsFileNotListed(const std::string& name) { return name + " not listed"; }
-inline std::string andMore(std::size_t count) {
-    return " and " + std::to_string(count) + " more";
-}
+inline std::string andMore(std::size_t count) { return " and " + std::to_string(count) + " more"; }
 // `faults`: what sumsMismatch found; `refresh`: the command that rewrites the sums.
 inline std::string sumsDoNotMatch(const std::string& sumsPath, const std::string& faults,
                                   const std::string& refresh) {

@@ -45,8 +45,8 @@ std::vector<std::string> unmatchedSources(const std::string& directory,
     }
     for (const SolutionDeclaration& declaration : declarations) {
         if (!sourceOf.count(declaration.name)) {
-            faults.push_back(messages::declarationWithoutSource(
-                declarationsFile, declaration.line, declaration.name, directory));
+            faults.push_back(messages::declarationWithoutSource(declarationsFile, declaration.line,
+                                                                declaration.name, directory));
         }
     }
     return faults;

@@ -46,7 +46,7 @@ bool isPositiveDecimal(const std::string& text, std::size_t digits) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A count of carriers: digits without a leading zero unless it is 0. Eighteen digits keep the
+// A count of carriers: digits without a leading zero unless it is 0. Fifteen digits keep the
 // price within 64 bits for any price of the task.
 bool isCanonicalCount(const std::string& text) {
     return text == "0" || isPositiveDecimal(text, 15);
@@ -56,7 +56,8 @@ bool isTestFileName(const std::string& name) {
     if (name == "manifest.tsv") return true;
     if (name.size() != 6 && name.size() != 7) return false;
     std::string extension = name.substr(3);
-    return std::all_of(name.begin(), name.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) &&
+    return std::all_of(name.begin(), name.begin() + 3,
+                       [](char c) { return c >= '0' && c <= '9'; }) &&
            (extension == ".in" || extension == ".ans");
 }
 
@@ -77,7 +78,8 @@ std::optional<load_rules::Load> loadOf(const std::string& bytes) {
 bool holdsOnlyAValidTest(const std::string& bytes) { return loadOf(bytes).has_value(); }
 
 std::optional<std::string> answerFault(const load_rules::Load& load, const std::string& answer) {
-    std::string line = answer.empty() || answer.back() != '\n' ? "" : answer.substr(0, answer.size() - 1);
+    std::string line =
+        answer.empty() || answer.back() != '\n' ? "" : answer.substr(0, answer.size() - 1);
     const std::vector<std::string> counts = splitOn(line, ' ');
     if (line.empty() || counts.size() != 2 || !isCanonicalCount(counts[0]) ||
         !isCanonicalCount(counts[1])) {
@@ -157,7 +159,8 @@ std::optional<std::string> sumsMismatch(const std::string& testSetDirectory,
     std::string named;
     for (std::size_t i = 0; i < faults.size() && i < sumsNamedAtMost; ++i)
         named += (i == 0 ? "" : ", ") + faults[i];
-    if (faults.size() > sumsNamedAtMost) named += messages::andMore(faults.size() - sumsNamedAtMost);
+    if (faults.size() > sumsNamedAtMost)
+        named += messages::andMore(faults.size() - sumsNamedAtMost);
     return named;
 }
 
@@ -171,12 +174,13 @@ std::optional<std::string> planMismatch(const std::string& planPath,
         testLines.push_back(line);
     }
     for (std::size_t i = 0; i < std::max(testLines.size(), tests.size()); ++i) {
-        if (i >= testLines.size()) return messages::planHasNoLineFor(tests[i].id, tests[i].planLine);
+        if (i >= testLines.size())
+            return messages::planHasNoLineFor(tests[i].id, tests[i].planLine);
         if (i >= tests.size() || tests[i].planLine != testLines[i]) {
             std::string id = std::to_string(i + 1);
             id.insert(0, id.size() < 3 ? 3 - id.size() : 0, '0');
-            return messages::manifestDoesNotFollowPlan(
-                id, testLines[i], i < tests.size() ? tests[i].planLine : "");
+            return messages::manifestDoesNotFollowPlan(id, testLines[i],
+                                                       i < tests.size() ? tests[i].planLine : "");
         }
     }
     return std::nullopt;
@@ -217,9 +221,9 @@ std::vector<std::string> samplesMismatches(const std::string& statementPath,
         bool inputSame = input == readWholeFile(test.inputPath);
         bool outputSame = blocks[2 * sample + 1] == readWholeFile(test.answerPath);
         if (!inputSame || !outputSame) {
-            mismatches.push_back(messages::sampleIsNotTheTest(
-                statementPath, sample + 1, test.id, test.planLine,
-                !inputSame ? "input" : "output"));
+            mismatches.push_back(messages::sampleIsNotTheTest(statementPath, sample + 1, test.id,
+                                                              test.planLine,
+                                                              !inputSame ? "input" : "output"));
         }
     }
     return mismatches;

@@ -51,16 +51,31 @@ TEST(JuryAnswer, OnlyACheapestCoveringPairInCanonicalCountsPasses) {
     const Row rows[] = {
         {"cheapest", {58, 20, 2}, "1 2\n", ""},
         {"cheapest, the other of a tie", {100, 25, 2}, "2 0\n", ""},
-        {"covering but dearer", {58, 20, 2}, "3 0\n", "\"3 0\" costs 60, but the least price is 24"},
+        {"covering but dearer",
+         {58, 20, 2},
+         "3 0\n",
+         "\"3 0\" costs 60, but the least price is 24"},
         {"not covering", {58, 20, 2}, "1 1\n", "\"1 1\" does not cover the load 58"},
-        {"no line end", {58, 20, 2}, "1 2", "\"1 2\" is not one line \"large small\" of two counts"},
-        {"CR LF", {58, 20, 2}, "0 15\r\n",
+        {"no line end",
+         {58, 20, 2},
+         "1 2",
+         "\"1 2\" is not one line \"large small\" of two counts"},
+        {"CR LF",
+         {58, 20, 2},
+         "0 15\r\n",
          "\"0 15\r\n\" is not one line \"large small\" of two counts"},
-        {"leading zero", {58, 20, 2}, "00 15\n",
+        {"leading zero",
+         {58, 20, 2},
+         "00 15\n",
          "\"00 15\n\" is not one line \"large small\" of two counts"},
-        {"negative", {58, 20, 2}, "-1 17\n",
+        {"negative",
+         {58, 20, 2},
+         "-1 17\n",
          "\"-1 17\n\" is not one line \"large small\" of two counts"},
-        {"one count", {58, 20, 2}, "15\n", "\"15\n\" is not one line \"large small\" of two counts"},
+        {"one count",
+         {58, 20, 2},
+         "15\n",
+         "\"15\n\" is not one line \"large small\" of two counts"},
         {"empty", {58, 20, 2}, "", "\"\" is not one line \"large small\" of two counts"},
     };
     for (const Row& row : rows) {
@@ -73,7 +88,7 @@ TEST(RepeatedTests, EachRepeatNamesTheFirstWithTheSameBytes) {
     std::vector<std::optional<std::size_t>> repeats =
         repeatedTests({"1 2 1\r\n", "2 3 1\r\n", "1 2 1\r\n", "1 2 1\r\n", "1 2 1\n"});
     EXPECT_EQ(repeats, (std::vector<std::optional<std::size_t>>{std::nullopt, std::nullopt, 0, 0,
-                                                                 std::nullopt}));
+                                                                std::nullopt}));
 }
 
 TEST(TestSetSums, MatchOnlyWhenEveryFileHasItsListedSum) {
@@ -117,7 +132,8 @@ std::vector<TestCase> testsIn(const TemporaryDirectory& directory,
         std::string id = "00" + std::to_string(i + 1);
         directory.write(id + ".in", files[i].first);
         directory.write(id + ".ans", files[i].second);
-        tests.push_back({id, planLines[i], directory.file(id + ".in"), directory.file(id + ".ans")});
+        tests.push_back(
+            {id, planLines[i], directory.file(id + ".in"), directory.file(id + ".ans")});
     }
     return tests;
 }
@@ -165,15 +181,21 @@ TEST(StatementSamples, TheSamplesMustBeTheFirstTests) {
     const Row rows[] = {
         {"one sample, the first test", samples + "## Notes\n```\n5 10 3\n```\n", {}},
         {"two samples", samples + "```\n59 20 2\n```\n```\n1 3\n```\n", {}},
-        {"input differs", samples + "```\n59 20 3\n```\n```\n1 3\n```\n",
+        {"input differs",
+         samples + "```\n59 20 3\n```\n```\n1 3\n```\n",
          {"test 002 (p2) is not sample 2 of STATEMENT: the input differs"}},
-        {"output differs", samples + "```\n59 20 2\n```\n```\n0 15\n```\n",
+        {"output differs",
+         samples + "```\n59 20 2\n```\n```\n0 15\n```\n",
          {"test 002 (p2) is not sample 2 of STATEMENT: the output differs"}},
-        {"an input without its output", samples + "```\n59 20 2\n```\n",
-         {"STATEMENT: expected under \"## Samples\" an input and an output block for each sample, as many "
+        {"an input without its output",
+         samples + "```\n59 20 2\n```\n",
+         {"STATEMENT: expected under \"## Samples\" an input and an output block for each sample, "
+          "as many "
           "samples as first tests; found 3 blocks for 3 tests"}},
-        {"no samples", "# x\n",
-         {"STATEMENT: expected under \"## Samples\" an input and an output block for each sample, as many "
+        {"no samples",
+         "# x\n",
+         {"STATEMENT: expected under \"## Samples\" an input and an output block for each sample, "
+          "as many "
           "samples as first tests; found 0 blocks for 3 tests"}},
     };
     for (const Row& row : rows) {
@@ -198,7 +220,7 @@ TEST(TestSetRules, EveryBreakIsOneLineNamingTheTestAndItsPlanLine) {
     const File files[] = {
         {"001", "58 20 2\r\n", "1 2\n"},  // sound
         {"002", "58 20 2\n", "1 2\n"},    // LF alone
-        {"003", "59 20 2\r\n", "3 0\n"},   // dearer answer
+        {"003", "59 20 2\r\n", "3 0\n"},  // dearer answer
         {"004", "58 20 2\r\n", "1 2\n"},  // repeats 001
     };
     std::vector<TestCase> tests;

@@ -67,9 +67,8 @@ void checkConformance(PackageReport& report) {
         return mismatch + messages::runsFailedThroughTheAnswer(failures->second);
     };
     for (const package::RuleBreak& fault : report.packageFaults) {
-        report.mismatches.push_back(fault.juryAnswerOf.empty()
-                                        ? fault.text
-                                        : withFailures(fault.text, fault.juryAnswerOf));
+        report.mismatches.push_back(
+            fault.juryAnswerOf.empty() ? fault.text : withFailures(fault.text, fault.juryAnswerOf));
     }
     for (const SelfTestResult& selfTest : report.selfTests) {
         if (selfTest.passed) continue;
@@ -150,9 +149,9 @@ void checkConformance(PackageReport& report) {
                 faulty = true;
                 const TestCase& test = report.tests[slowestIndex];
                 report.mismatches.push_back(messages::neverPastStopLimit(
-                    declaration.name, messages::fixed(report.stopFactor, 2), test.id,
-                    test.planLine, verdictCode(slowest->verdict),
-                    messages::share(slowest->timeSeconds, timeLimit), slowest->message));
+                    declaration.name, messages::fixed(report.stopFactor, 2), test.id, test.planLine,
+                    verdictCode(slowest->verdict), messages::share(slowest->timeSeconds, timeLimit),
+                    slowest->message));
             }
         }
         solution.matched = !faulty;

@@ -20,7 +20,8 @@ PackageReport reportOf(std::size_t testCount,
     }
     for (const auto& [name, marks] : rows) {
         SolutionResult solution;
-        solution.declaration = package::parseSubmissions(name + ": {permitted: [AC, WA]}", "s.yaml").at(0);
+        solution.declaration =
+            package::parseSubmissions(name + ": {permitted: [AC, WA]}", "s.yaml").at(0);
         solution.programFound = true;
         for (char mark : marks) {
             RunRecord run;

@@ -2,11 +2,11 @@
 // trying every pair of counts: every C++ solution that submissions.yaml declares correct (it may
 // get nothing but AC and TLE) prints a cheapest pair; of the eight programs of the task's table,
 // every answer covers the load, haul_qz and haul_scan print the cheapest pair with the fewest
-// small carriers, and the other programs miss it exactly where their rules say. The tests reach every price-ratio class: large carriers cheaper per
-// unit (B below, at and above 12 T, up to 12.5 T) and small ones cheaper (B between 12.5 T and
-// 13 T, at 13 T and above), each with the remainders of the load by 50 and by 4 that change
-// an answer, and B on and beside every multiple k T that decides "one large carrier more or k
-// small ones".
+// small carriers, and the other programs miss it exactly where their rules say. The tests reach
+// every price-ratio class: large carriers cheaper per unit (B below, at and above 12 T, up to
+// 12.5 T) and small ones cheaper (B between 12.5 T and 13 T, at 13 T and above), each with the
+// remainders of the load by 50 and by 4 that change an answer, and B on and beside every
+// multiple k T that decides "one large carrier more or k small ones".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,7 +103,8 @@ const std::vector<SolutionProgram>& checkedPrograms() {
         std::vector<SolutionProgram> all = allSolutionPrograms();
         for (const DeclaredSolution& solution : declaredCorrectCppSolutions()) {
             bool known = false;
-            for (const SolutionProgram& program : all) known = known || program.name == solution.program.name;
+            for (const SolutionProgram& program : all)
+                known = known || program.name == solution.program.name;
             if (!known) all.push_back(solution.program);
         }
         return all;

@@ -35,14 +35,14 @@ const Declared& declared() {
                     DeclaredSolution solution;
                     solution.sourceFile = std::filesystem::path(source.path).filename().string();
                     solution.isCpp = std::filesystem::path(source.path).extension() == ".cpp";
-                    solution.program = {declaration.name,
-                                        builtPath(solution.isCpp ? declaration.name
-                                                                 : solution.sourceFile)};
+                    solution.program = {
+                        declaration.name,
+                        builtPath(solution.isCpp ? declaration.name : solution.sourceFile)};
                     bool onlyAcceptedOrTooSlow = true;
                     for (package::Verdict verdict : declaration.permitted) {
-                        onlyAcceptedOrTooSlow = onlyAcceptedOrTooSlow &&
-                                                (verdict == package::Verdict::Accepted ||
-                                                 verdict == package::Verdict::TimeLimit);
+                        onlyAcceptedOrTooSlow =
+                            onlyAcceptedOrTooSlow && (verdict == package::Verdict::Accepted ||
+                                                      verdict == package::Verdict::TimeLimit);
                     }
                     solution.declaredCorrect = onlyAcceptedOrTooSlow;
                     loaded.solutions.push_back(solution);
@@ -61,9 +61,9 @@ const Declared& declared() {
 const std::vector<SolutionProgram>& allSolutionPrograms() {
     static const std::vector<SolutionProgram> programs = [] {
         std::vector<SolutionProgram> eight;
-        for (const char* name : {"haul_qz_ok", "haul_qz", "haul_brute_swapped", "haul_scan",
-                                 "haul_scan_floor", "haul_scan_trunc", "haul_greedy_roundup",
-                                 "haul_greedy"}) {
+        for (const char* name :
+             {"haul_qz_ok", "haul_qz", "haul_brute_swapped", "haul_scan", "haul_scan_floor",
+              "haul_scan_trunc", "haul_greedy_roundup", "haul_greedy"}) {
             eight.push_back({name, builtPath(name)});
         }
         return eight;

@@ -32,9 +32,10 @@ std::string readSource(const std::string& name) {
 TEST(Declarations, EverySourceIsDeclaredAndEveryDeclarationHasItsSource) {
     ASSERT_EQ(declarationError(), "");
     const std::string folder = SOLUTIONS_SOURCE_DIR;
-    EXPECT_EQ(package::unmatchedSources(folder, package::loadSubmissions(folder + "/submissions.yaml"),
-                                        folder + "/submissions.yaml"),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        package::unmatchedSources(folder, package::loadSubmissions(folder + "/submissions.yaml"),
+                                  folder + "/submissions.yaml"),
+        std::vector<std::string>{});
     EXPECT_FALSE(declaredCorrectCppSolutions().empty());
 }
 
