@@ -237,15 +237,18 @@ TEST(TestSetRules, EveryBreakIsOneLineNamingTheTestAndItsPlanLine) {
         return lines;
     };
     std::vector<RuleBreak> breaks = testSetRuleBreaks(tests, true);
-    EXPECT_EQ(texts(breaks),
-              (std::vector<std::string>{
-                  "test 002 (plan 002): not exactly \"n B T\" CR LF within the limits, and "
-                  "nothing else",
-                  "test 003 (plan 003): the jury answer \"3 0\" costs 60, but the least price is "
-                  "26",
-                  "test 004 (plan 004) repeats test 001 (plan 001)",
-              }));
-    ASSERT_EQ(breaks.size(), 3u);
+    std::vector<std::string> expected = {
+        "test 002 (plan 002): not exactly \"n B T\" CR LF within the limits, and "
+        "nothing else",
+        "test 003 (plan 003): the jury answer \"3 0\" costs 60, but the least price is "
+        "26",
+        "test 004 (plan 004) repeats test 001 (plan 001)",
+    };
+    // The rules of the loads of the valid tests come last, as the load rules word them.
+    for (const std::string& rule : load_rules::ruleBreaks({{58, 20, 2}, {59, 20, 2}, {58, 20, 2}}))
+        expected.push_back("test set: " + rule);
+    EXPECT_EQ(texts(breaks), expected);
+    ASSERT_GE(breaks.size(), 3u);
     EXPECT_EQ(breaks[1].juryAnswerOf, "003");
     EXPECT_EQ(breaks[0].juryAnswerOf, "");
     // Another task's tests: only the repeats count.
