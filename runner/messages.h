@@ -171,7 +171,7 @@ inline std::string unknownSolution(const std::string& name, const std::string& s
     return "--solution " + name + ": no such solution is declared in " + submissions;
 }
 inline std::string badTestSelection(const std::string& text) {
-    return "--test " + text + ": expected a test number NNN or a range A-B";
+    return quoted(text) + " is neither a test number NNN nor a range A-B";
 }
 // `first` and `last`: the set's first and last test numbers.
 inline std::string unknownTest(const std::string& selection, const std::string& id,

@@ -109,7 +109,12 @@ int runCommand(int argc, char** argv) {
     app.add_option("--test", testSelections,
                    "run only this test, NNN, or the tests of a range A-B (repeatable); a partial "
                    "run")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseTestRange(text) ? std::string() : messages::badTestSelection(text);
+            },
+            "NNN or A-B"));
     app.add_option("--sources", sources,
                    "the solutions' sources, matched with the declarations (default: "
                    "<package>/solutions; none: not matched)");
@@ -156,14 +161,8 @@ int runCommand(int argc, char** argv) {
     configuration.buildDirectory = build.lexically_normal().string();
     configuration.taskRules = taskRules == "haul";
     configuration.solutionNames = solutionNames;
-    for (const std::string& selection : testSelections) {
-        std::optional<runner::PackageConfiguration::TestRange> range = parseTestRange(selection);
-        if (!range) {
-            std::cerr << messages::setupError(messages::badTestSelection(selection)) << "\n";
-            return CannotRun;
-        }
-        configuration.testRanges.push_back(*range);
-    }
+    for (const std::string& selection : testSelections)
+        configuration.testRanges.push_back(*parseTestRange(selection));  // checked when parsed
     configuration.jobs = jobs;
     configuration.repeats = repeats;
     configuration.wallLimitSeconds = wallLimit;

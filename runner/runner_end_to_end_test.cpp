@@ -690,9 +690,15 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
          {"--test", "2-7"},
          "runner: --test 2-7: no test 004 (the tests are 001 to 003)"},
         {"no test zero", {"--test", "0"}, "runner: --test 0: no test 000 (the tests are 001 to 003)"},
-        {"not a number", {"--test", "two"}, "runner: --test two: expected a test number NNN or a range A-B"},
-        {"backward range", {"--test", "3-1"}, "runner: --test 3-1: expected a test number NNN or a range A-B"},
-        {"open range", {"--test", "2-"}, "runner: --test 2-: expected a test number NNN or a range A-B"},
+        {"not a number",
+         {"--test", "two"},
+         "runner: --test: \"two\" is neither a test number NNN nor a range A-B"},
+        {"backward range",
+         {"--test", "3-1"},
+         "runner: --test: \"3-1\" is neither a test number NNN nor a range A-B"},
+        {"open range",
+         {"--test", "1", "--test", "2-"},
+         "runner: --test: \"2-\" is neither a test number NNN nor a range A-B"},
         {"bad task rules", {"--task-rules", "sum"}, "runner: "},
     };
     for (const Row& row : rows) {
