@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "isolation/process.h"
 #include "package/declarations.h"
 #include "judging/judging.h"
 #include "package/test_manifest.h"
@@ -66,7 +67,8 @@ struct PackageReport {
     std::vector<std::string> mismatches;
     std::optional<NotableRun> slowestAccepted;   // among the solutions that must be accepted
     std::optional<NotableRun> fastestTimeLimit;  // among the solutions required to exceed the limit
-    bool processLimitEnforced = true;
+    // How the runs were isolated and accounted for.
+    isolation::Accounting accounting = isolation::Accounting::ControlGroups;
     bool interrupted = false;  // the runner was stopped before the end; the report is partial
 
     // Everything run behaved as declared.

@@ -127,8 +127,10 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
     std::string text = messages::selfTestSummary(validatorTests, checkerTests, validTests,
                                                  static_cast<int>(report.tests.size())) +
                        "\n";
-    if (!report.processLimitEnforced)
-        text += std::string(messages::processLimitNotEnforced()) + "\n";
+    if (report.accounting == isolation::Accounting::NotIsolated)
+        text += messages::notIsolated() + "\n";
+    if (report.accounting == isolation::Accounting::ProcessLimit)
+        text += messages::noControlGroups() + "\n";
     for (const std::string& note : report.notes) text += messages::notePrefix() + note + "\n";
     text += formatMatrix(report, colour);
 
