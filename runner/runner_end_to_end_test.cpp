@@ -428,8 +428,9 @@ TEST(RunnerOnFixture, AJuryProgramThatCrashesIsNamedWithItsSignal) {
           "(Aborted)",
           "mismatch: test # (manual sum.in): the validator did not finish: killed by signal # "
           "(Aborted)",
+          // The run's checker failure on the test is counted in the jury answer's rejection.
           "mismatch: test # (manual sum.in): the checker did not finish: killed by signal # "
-          "(Aborted)"}) {
+          "(Aborted); so # run on it got FAIL"}) {
         EXPECT_NE(std::find(mismatches.begin(), mismatches.end(), expected), mismatches.end())
             << expected << "\n"
             << run.out;
@@ -687,7 +688,8 @@ TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
     Scratch scratch;
     writeFile(scratch.root / "submissions.yaml", "fx_sleep: {}\nfx_swarm: {}\n");
     std::vector<std::string> arguments = fixtureArguments(scratch);
-    arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
+    // The wall-clock limit: the runs would sleep on.
+    *(std::find(arguments.begin(), arguments.end(), "--wall-limit") + 1) = "60";
     Started started =
         startRunner(with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
                                      "--problem", fixturePackage + "/problem_processes.yaml"}),
