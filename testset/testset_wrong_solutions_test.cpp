@@ -63,8 +63,10 @@ const BuiltSolution* findBuilt(const std::string& name) {
 TEST(WrongSolutions, EachFailsOnSomeTest) {
     const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
     ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
-    const char* expected[] = {"haul_qz_ok", "haul_scan_floor", "haul_scan_trunc",
-                              "haul_greedy_roundup", "haul_greedy"};
+    const char* expected[] = {"haul_qz_ok",          "haul_scan_floor",  "haul_scan_trunc",
+                              "haul_greedy_roundup", "haul_greedy",      "haul_ends",
+                              "haul_scan_capped",    "haul_split_at12", "haul_scan_large_floor",
+                              "haul_scan_plus_one"};
     for (const char* name : expected) {
         const BuiltSolution* solution = findBuilt(name);
         ASSERT_NE(solution, nullptr) << name << " is not built";
