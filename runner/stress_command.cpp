@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -207,20 +208,33 @@ int stressCommand(int argc, char** argv) {
     std::cout << stress::formatStressReport(report, settings);
 
     if (add) {
-        bool added = false;
+        // One plan line per breaking input, naming every solution it catches.
+        struct Addition {
+            stress::StressInput input;
+            std::vector<std::string> caught;  // "name (VERDICT)"
+            std::vector<std::string> names;
+        };
+        std::vector<Addition> additions;
         for (const stress::SolutionOutcome& solution : report.solutions) {
             if (!solution.finding) continue;
             const stress::Finding& finding = *solution.finding;
-            const std::string line = stress::planLine(finding.shrunk);
+            auto same = std::find_if(additions.begin(), additions.end(), [&](const Addition& a) {
+                return a.input == finding.shrunk;
+            });
+            if (same == additions.end()) same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
+            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) + ")");
+            same->names.push_back(solution.name);
+        }
+        bool added = false;
+        for (const Addition& addition : additions) {
+            const std::string line = stress::planLine(addition.input);
             try {
                 const stress::PlanAdditionResult result = stress::addToPlan(
-                    planPath, finding.shrunk,
-                    messages::planCommentFor(solution.name,
-                                             package::verdictCode(finding.verdict), seed));
+                    planPath, addition.input, messages::planCommentFor(addition.caught, seed));
                 switch (result.outcome) {
                     case stress::PlanAddition::Added:
                         std::cout << messages::addedToPlan(planPath, result.lineNumber, line,
-                                                           solution.name)
+                                                           addition.names)
                                   << "\n";
                         added = true;
                         break;

@@ -69,29 +69,31 @@ TEST(StressCommand, AVerdictTheDeclarationDoesNotPermitFailsTheRun) {
         << run.output;
 }
 
-TEST(StressCommand, AddsTheLineToThePlanOnceWithAComment) {
+TEST(StressCommand, AddsEachLineToThePlanOnceWithACommentNamingWhatItCatches) {
     TemporaryDirectory directory;
     directory.write("plan.txt", "gen fixed 1 2 1\n");
-    const std::vector<std::string> arguments = {"--solution", "haul_greedy", "--runs", "100",
-                                                "--plan", directory.file("plan.txt"), "--add"};
+    const std::vector<std::string> arguments = {
+        "--solution", "haul_scan_floor", "--solution", "haul_scan_trunc", "--runs", "100",
+        "--plan",     directory.file("plan.txt"), "--add"};
     const ChildResult first = runStress(arguments);
     EXPECT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_NE(first.output.find("\nadded to " + directory.file("plan.txt") +
-                                ":4: gen fixed 5 3 2 (catches haul_greedy)\nrebuild and refresh "
-                                "the sums: cmake --build " BUILD_DIR
+                                ":4: gen fixed 2 2 1 (catches haul_scan_floor, haul_scan_trunc)\n"
+                                "rebuild and refresh the sums: cmake --build " BUILD_DIR
                                 " --target refresh_testset_sums\n"),
               std::string::npos)
         << first.output;
-    const std::string plan = "gen fixed 1 2 1\n\n# Catches haul_greedy (WA), found by runner "
-                             "stress --seed 1.\ngen fixed 5 3 2\n";
+    const std::string plan = "gen fixed 1 2 1\n\n# Catches haul_scan_floor (WA), haul_scan_trunc "
+                             "(WA), found by runner stress --seed 1.\ngen fixed 2 2 1\n";
     EXPECT_EQ(readWholeFile(directory.file("plan.txt")), plan);
 
     const ChildResult second = runStress(arguments);
     EXPECT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_NE(second.output.find("\nnot added: gen fixed 5 3 2 is already made by " +
+    EXPECT_NE(second.output.find("\nnot added: gen fixed 2 2 1 is already made by " +
                                  directory.file("plan.txt") + ":4\n"),
               std::string::npos)
         << second.output;
+    EXPECT_EQ(second.output.find("rebuild"), std::string::npos) << second.output;
     EXPECT_EQ(readWholeFile(directory.file("plan.txt")), plan);
 }
 

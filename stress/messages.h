@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace stress::messages {
 
@@ -72,15 +73,21 @@ inline std::string rate(unsigned long long runs, double seconds, int jobs, doubl
            fixed(perSecond, 0) + " runs per second";
 }
 
-inline std::string planCommentFor(const std::string& solution, const std::string& verdict,
+inline std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : ", ") + items[i];
+    return text;
+}
+// `caught`: "name (VERDICT)" of every solution the line catches.
+inline std::string planCommentFor(const std::vector<std::string>& caught,
                                   unsigned long long seed) {
-    return "Catches " + solution + " (" + verdict + "), found by runner stress --seed " +
+    return "Catches " + joined(caught) + ", found by runner stress --seed " +
            std::to_string(seed) + ".";
 }
 inline std::string addedToPlan(const std::string& plan, int line, const std::string& planLine,
-                               const std::string& solution) {
+                               const std::vector<std::string>& solutions) {
     return "added to " + plan + ":" + std::to_string(line) + ": " + planLine + " (catches " +
-           solution + ")";
+           joined(solutions) + ")";
 }
 inline std::string alreadyInPlan(const std::string& plan, int line, const std::string& planLine) {
     return "not added: " + planLine + " is already made by " + plan + ":" + std::to_string(line);

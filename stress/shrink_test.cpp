@@ -69,7 +69,7 @@ TEST(Shrink, KeepsTheFailureTriesOnlyValidInputsAndEndsWhereNoStepFails) {
     // from 99999 37 3 the shrinking ends at 9 2 1, which no single step makes smaller.
     const Row rows[] = {
         {"closed form, large load", closedFormFails, {99951, 999, 80}, true},
-        {"closed form, medium load", closedFormFails, {4646, 37, 3}, true},
+        {"closed form, medium load", closedFormFails, {4646, 37, 3}, false},
         {"greedy, large load", greedyFails, {99999, 37, 3}, false},
         {"greedy, small prices", greedyFails, {1949, 5, 2}, false},
     };
