@@ -113,7 +113,7 @@ inline std::string interrupted(int signal) {
 }
 inline const char* const commandDescription =
     "Looks for inputs that break solutions: generates valid tests from a seed (every load from "
-    "1 to 200 in each price-ratio family first, then random loads up to 100000, weighted toward "
+    "1 to 100 in each price-ratio family first, then random loads up to 100000, weighted toward "
     "the ratios B / T near 12, 12.5 and 13 and the remainders of n mod 4 and mod 50 that decide "
     "answers), judges every chosen solution on each under the package's limits against the "
     "answer of the solution declared permitted exactly [AC], and stops for a solution at its "

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -22,30 +23,64 @@ bool lessPrices(const StressInput& a, const StressInput& b) {
     return std::tie(a.b, a.t) < std::tie(b.b, b.t);
 }
 
-// The first candidate that fails, or -1; candidates are tried in batches of `jobs`.
+// What is known of the inputs tried so far: a step never tries an input again, so the many
+// small loads that do not fail are tried once, not at every step.
+class KnownResults {
+  public:
+    // 1 fails, 0 does not, -1 unknown.
+    int lookUp(const StressInput& input) const {
+        const auto found = results_.find(key(input));
+        return found == results_.end() ? -1 : found->second;
+    }
+    void remember(const StressInput& input, bool fails) { results_[key(input)] = fails; }
+
+  private:
+    static std::tuple<int, int, int> key(const StressInput& input) {
+        return {input.n, input.b, input.t};
+    }
+    std::map<std::tuple<int, int, int>, bool> results_;
+};
+
+// The first candidate that fails, or -1; unknown candidates are tried in batches of `jobs`.
 int firstFailing(const std::vector<StressInput>& candidates, const FailurePredicate& stillFails,
-                 int jobs, int& attempts, const std::function<bool()>& stopRequested,
-                 bool& stopped) {
-    const std::size_t batch = static_cast<std::size_t>(std::max(jobs, 1));
-    for (std::size_t start = 0; start < candidates.size(); start += batch) {
+                 int jobs, KnownResults& known, int& attempts,
+                 const std::function<bool()>& stopRequested, bool& stopped) {
+    const std::size_t batchSize = static_cast<std::size_t>(std::max(jobs, 1));
+    std::size_t start = 0;
+    while (start < candidates.size()) {
+        // The next batch: known candidates up to the first unknown ones, then `jobs` unknown.
+        std::vector<std::size_t> batch;
+        std::size_t end = start;
+        for (; end < candidates.size() && batch.size() < batchSize; ++end) {
+            const int result = known.lookUp(candidates[end]);
+            if (result == 1 && batch.empty()) return static_cast<int>(end);
+            if (result == 1) break;  // the unknown ones before it are tried first
+            if (result == -1) batch.push_back(end);
+        }
+        if (batch.empty()) {
+            start = end;
+            continue;
+        }
         if (stopRequested && stopRequested()) {
             stopped = true;
             return -1;
         }
-        const std::size_t end = std::min(candidates.size(), start + batch);
-        std::vector<char> fails(end - start, 0);
-        std::atomic<std::size_t> next{start};
+        std::vector<char> fails(batch.size(), 0);
+        std::atomic<std::size_t> next{0};
         auto worker = [&] {
-            for (std::size_t i = next++; i < end; i = next++) fails[i - start] = stillFails(candidates[i]);
+            for (std::size_t i = next++; i < batch.size(); i = next++)
+                fails[i] = stillFails(candidates[batch[i]]);
         };
         std::vector<std::thread> pool;
-        for (std::size_t i = 1; i < end - start; ++i) pool.emplace_back(worker);
+        for (std::size_t i = 1; i < batch.size(); ++i) pool.emplace_back(worker);
         worker();
         for (std::thread& thread : pool) thread.join();
-        attempts += static_cast<int>(end - start);
-        for (std::size_t i = start; i < end; ++i) {
-            if (fails[i - start]) return static_cast<int>(i);
+        attempts += static_cast<int>(batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i) known.remember(candidates[batch[i]], fails[i]);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (fails[i]) return static_cast<int>(batch[i]);
         }
+        start = batch.back() + 1;
     }
     return -1;
 }
@@ -101,13 +136,15 @@ ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFai
                     const std::function<bool()>& stopRequested) {
     ShrinkResult result;
     result.input = failing;
+    KnownResults known;
+    known.remember(failing, true);
     for (bool changed = true; changed && result.steps < maxSteps;) {
         changed = false;
         for (auto candidatesOf : {smallerLoads, smallerPrices}) {
             for (;;) {
                 const std::vector<StressInput> candidates = candidatesOf(result.input);
-                const int found = firstFailing(candidates, stillFails, jobs, result.attempts,
-                                               stopRequested, result.interrupted);
+                const int found = firstFailing(candidates, stillFails, jobs, known,
+                                               result.attempts, stopRequested, result.interrupted);
                 if (result.interrupted) return result;
                 if (found < 0) break;
                 result.input = candidates[static_cast<std::size_t>(found)];

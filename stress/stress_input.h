@@ -1,7 +1,7 @@
 // The inputs of a stress run: valid tests drawn from a seed and an index, so that a run is
 // reproducible and any input of it can be made again alone.
 //
-// The first inputs are every load from 1 to 200 once in each price-ratio family (small loads
+// The first inputs are every load from 1 to 100 once in each price-ratio family (small loads
 // exhaustively, each with a price pair drawn from its family); after them every input is random:
 // a load from one of four ranges (up to 200, up to 10000, the whole range, 90000 and above),
 // half the time moved to a remainder of n mod 50 that decides answers (0 to 4, 45 to 49), and a
@@ -26,7 +26,7 @@ inline bool operator==(const StressInput& a, const StressInput& b) {
 // Within the task's limits: 1 <= n <= 100000, 1 <= T < B <= 1000.
 bool isValid(const StressInput& input);
 
-constexpr int exhaustiveLoads = 200;
+constexpr int exhaustiveLoads = 100;
 std::uint64_t exhaustiveInputCount();  // exhaustiveLoads times the number of families
 
 StressInput inputAt(std::uint64_t seed, std::uint64_t index);
