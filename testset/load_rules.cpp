@@ -225,14 +225,14 @@ std::vector<std::string> coverageOf(const Load& load) {
 std::vector<std::string> ruleBreaks(const std::vector<Load>& loads) {
     std::set<std::string> reached;
     std::vector<std::string> breaks;
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        for (std::string& cell : coverageOf(loads[i])) reached.insert(std::move(cell));
+    for (const Load& load : loads) {
+        for (std::string& cell : coverageOf(load)) reached.insert(std::move(cell));
     }
     for (const std::string& cell : requiredCoverage()) {
         if (reached.count(cell) == 0) breaks.push_back(messages::noTestReaches(cell));
     }
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        if (inMachineDependentBand(loads[i])) breaks.push_back(messages::loadInBand(i + 1, loads[i].n));
+    for (const Load& load : loads) {
+        if (inMachineDependentBand(load)) breaks.push_back(messages::loadInBand(load.n, load.b, load.t));
     }
     return breaks;
 }

@@ -18,8 +18,8 @@ struct Load {
 long long leastPrice(const Load& load);
 
 // One line for every rule that the loads of a test set break, in a fixed order: each structure
-// or bound that no load reaches, each load that no test may hold. Empty when every rule holds.
-// The loads are the tests in order: the first is test 001.
+// or bound that no load reaches, each load that no test may hold (named by its values). Empty
+// when every rule holds.
 std::vector<std::string> ruleBreaks(const std::vector<Load>& loads);
 
 // A search over both counts takes (n + 1)^2 steps: up to n = 10000 it ends well within the time

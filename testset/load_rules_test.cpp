@@ -82,16 +82,16 @@ TEST(RuleBreaks, NamesEveryUnreachedCellAndEveryLoadInTheBand) {
         EXPECT_EQ(none[i], "no test with " + requiredCoverage()[i]);
 
     const std::vector<std::string> breaks =
-        ruleBreaks({{1, 2, 1}, {10001, 2, 1}, {89999, 2, 1}, {10000, 2, 1}, {90000, 2, 1}});
+        ruleBreaks({{1, 2, 1}, {10001, 2, 1}, {89999, 3, 1}, {10000, 2, 1}, {90000, 2, 1}});
     EXPECT_FALSE(contains(breaks, "no test with n = 1"));
     EXPECT_TRUE(contains(breaks, "no test with n = 100000"));
-    const std::string band = ", between 10000 and 90000, where the time of a search over both "
-                             "counts depends on the machine";
-    EXPECT_TRUE(contains(breaks, "test 002 has n = 10001" + band));
-    EXPECT_TRUE(contains(breaks, "test 003 has n = 89999" + band));
-    EXPECT_FALSE(contains(breaks, "test 004 has n = 10000" + band));
-    EXPECT_FALSE(contains(breaks, "test 005 has n = 90000" + band));
-    EXPECT_EQ(breaks.back(), "test 003 has n = 89999" + band);
+    const std::string band = ", with n between 10000 and 90000, where the time of a search over "
+                             "both counts depends on the machine";
+    EXPECT_TRUE(contains(breaks, "a test holds \"10001 2 1\"" + band));
+    EXPECT_TRUE(contains(breaks, "a test holds \"89999 3 1\"" + band));
+    EXPECT_FALSE(contains(breaks, "a test holds \"10000 2 1\"" + band));
+    EXPECT_FALSE(contains(breaks, "a test holds \"90000 2 1\"" + band));
+    EXPECT_EQ(breaks.back(), "a test holds \"89999 3 1\"" + band);
 }
 
 // Every valid load reaches only required cells, and every required cell is reached by some
