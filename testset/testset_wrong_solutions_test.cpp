@@ -47,28 +47,44 @@ Pair runOn(const std::string& name, const TemporaryDirectory& work, const Genera
     return printed;
 }
 
-TEST(WrongSolutions, EachDeclaredToGetWrongAnswerIsCaughtBySomeTest) {
-    const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
-    ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
-    int wrongSolutions = 0;
+// The declarations that require WA, one test each, so that ctest runs them side by side.
+std::vector<package::SolutionDeclaration> wrongSolutions() {
+    std::vector<package::SolutionDeclaration> wrong;
     for (const package::SolutionDeclaration& declaration :
          package::loadSubmissions(SUBMISSIONS_PATH)) {
-        if (declaration.required.count(package::Verdict::WrongAnswer) == 0) continue;
-        ++wrongSolutions;
-        const bool slow = declaration.permitted.count(package::Verdict::TimeLimit) > 0;
-        TemporaryDirectory work;
-        std::string caughtBy;
-        for (const GeneratedTest& test : tests) {
-            const TaskValues values = parseTaskValues(test.input);
-            if (slow && values.load > largestLoadForSlowSolutions) continue;
-            if (isDearer(runOn(declaration.name, work, test), values)) {
-                caughtBy = test.name;
-                break;
-            }
-        }
-        EXPECT_FALSE(caughtBy.empty()) << "no test catches " << declaration.name;
+        if (declaration.required.count(package::Verdict::WrongAnswer) > 0) wrong.push_back(declaration);
     }
-    EXPECT_GT(wrongSolutions, 0) << "no solution in " << SUBMISSIONS_PATH << " is declared wrong";
+    return wrong;
+}
+
+class WrongSolution : public testing::TestWithParam<package::SolutionDeclaration> {};
+
+TEST_P(WrongSolution, IsCaughtBySomeTest) {
+    const package::SolutionDeclaration& declaration = GetParam();
+    const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
+    ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
+    const bool slow = declaration.permitted.count(package::Verdict::TimeLimit) > 0;
+    TemporaryDirectory work;
+    std::string caughtBy;
+    for (const GeneratedTest& test : tests) {
+        const TaskValues values = parseTaskValues(test.input);
+        if (slow && values.load > largestLoadForSlowSolutions) continue;
+        if (isDearer(runOn(declaration.name, work, test), values)) {
+            caughtBy = test.name;
+            break;
+        }
+    }
+    EXPECT_FALSE(caughtBy.empty()) << "no test catches " << declaration.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Declared, WrongSolution, testing::ValuesIn(wrongSolutions()),
+                         [](const testing::TestParamInfo<package::SolutionDeclaration>& info) {
+                             return info.param.name;
+                         });
+
+TEST(WrongSolutions, SomeAreDeclared) {
+    EXPECT_FALSE(wrongSolutions().empty())
+        << "no solution in " << SUBMISSIONS_PATH << " is declared to get WA";
 }
 
 }  // namespace
