@@ -47,12 +47,17 @@ Pair runOn(const std::string& name, const TemporaryDirectory& work, const Genera
     return printed;
 }
 
-// The declarations that require WA, one test each, so that ctest runs them side by side.
+// The declarations that require WA, one test each, so that ctest runs them side by side. An
+// unreadable submissions.yaml gives none here; SomeAreDeclared names its fault.
 std::vector<package::SolutionDeclaration> wrongSolutions() {
     std::vector<package::SolutionDeclaration> wrong;
-    for (const package::SolutionDeclaration& declaration :
-         package::loadSubmissions(SUBMISSIONS_PATH)) {
-        if (declaration.required.count(package::Verdict::WrongAnswer) > 0) wrong.push_back(declaration);
+    try {
+        for (const package::SolutionDeclaration& declaration :
+             package::loadSubmissions(SUBMISSIONS_PATH)) {
+            if (declaration.required.count(package::Verdict::WrongAnswer) > 0)
+                wrong.push_back(declaration);
+        }
+    } catch (const std::exception&) {
     }
     return wrong;
 }
@@ -83,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Declared, WrongSolution, testing::ValuesIn(wrongSolutio
                          });
 
 TEST(WrongSolutions, SomeAreDeclared) {
+    EXPECT_NO_THROW(package::loadSubmissions(SUBMISSIONS_PATH));
     EXPECT_FALSE(wrongSolutions().empty())
         << "no solution in " << SUBMISSIONS_PATH << " is declared to get WA";
 }
