@@ -56,6 +56,7 @@ stress::StressSettings loadSettings(const std::string& problemPath,
     settings.judge.wallLimitSeconds = 2 * settings.judge.stopFactor * limits.timeLimitSeconds;
     settings.judge.memoryLimitBytes = limits.memoryLimitBytes;
     settings.judge.outputLimitBytes = limits.outputLimitBytes;
+    settings.judge.processes = limits.processes;
     settings.judge.checkerPath = checkerPath;
     if (!isExecutableFile(checkerPath))
         throw std::runtime_error(messages::missingProgram("checker", checkerPath));
@@ -102,6 +103,7 @@ int stressCommand(int argc, char** argv) {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int slowLoad = 3000;
     bool add = false;
+    bool noIsolation = false;
     app.add_option("--package", packageRoot, "package root (default: the current directory)");
     app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
     app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
@@ -128,6 +130,9 @@ int stressCommand(int argc, char** argv) {
     app.add_option("--slow-load", slowLoad,
                    "largest load for the solutions permitted TLE, 1 to 100000 (default: 3000)")
         ->check(CLI::Range(1, 100000));
+    app.add_flag("--no-isolation", noIsolation,
+                 "run the programs without a sandbox (only where isolation is impossible; the "
+                 "report says \"not isolated\")");
     app.add_flag("--add", add,
                  "append each breaking input to the plan, after a comment naming the solution");
     try {
@@ -161,7 +166,14 @@ int stressCommand(int argc, char** argv) {
     settings.slowLoadLimit = slowLoad;
 
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    isolation::installProcessGuard();
+    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
+    struct GuardRelease {
+        ~GuardRelease() { isolation::releaseProcessGuard(); }
+    } guardRelease;
+    if (!isolationProblem.empty()) {
+        std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
+        return CannotRun;
+    }
     stress::StressProgressCallback progress;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     if (terminal) {
@@ -205,6 +217,8 @@ int stressCommand(int argc, char** argv) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
         return InterruptedBase + isolation::interruptSignal();
     }
+    if (isolation::accounting() == isolation::Accounting::NotIsolated)
+        std::cout << messages::notIsolated() << "\n";
     std::cout << stress::formatStressReport(report, settings);
 
     if (add) {

@@ -107,6 +107,13 @@ namespace stress::messages {
 
 // The `runner stress` command.
 inline std::string commandError(const std::string& what) { return "runner stress: " + what; }
+inline std::string cannotIsolate(const std::string& why) {
+    return "runner stress: cannot isolate the runs: " + why +
+           "; --no-isolation judges without isolation";
+}
+inline std::string notIsolated() {
+    return "note: not isolated: runs see the machine, and their child processes are not counted";
+}
 inline std::string interrupted(int signal) {
     return "runner stress: interrupted by signal " + std::to_string(signal) +
            "; every run stopped";
