@@ -123,7 +123,7 @@ int stressCommand(int argc, char** argv) {
                    "stop after this many inputs, 1 to 18446744073709551615 (default: no limit)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seconds", secondsLimit,
-                   "stop searching after this many seconds (default: 10 when --runs is not given)")
+                   "stop searching after this many seconds (default: 30 when --runs is not given)")
         ->check(CLI::PositiveNumber);
     app.add_option("--jobs,-j", jobs, "runs at a time, 1 to 1024 (default: all cores)")
         ->check(CLI::Range(1, 1024));
@@ -144,7 +144,7 @@ int stressCommand(int argc, char** argv) {
         std::cerr << messages::commandError(error.what()) << "\n";
         return CannotRun;
     }
-    if (runLimit == 0 && secondsLimit == 0) secondsLimit = 10;
+    if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
 
     const fs::path root = packageRoot;
     const std::string build = orDefault(buildDirectory, root / "build" / "release");
