@@ -14,7 +14,7 @@ namespace stress {
 namespace {
 
 constexpr int everyLoadUpTo = 100;
-constexpr int everyLargePriceUpTo = 20;
+constexpr int everyLargePriceUpTo = 12;
 constexpr int maxSteps = 1000;
 
 bool lessLoad(const StressInput& a, const StressInput& b) { return a.n < b.n; }

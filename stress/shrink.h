@@ -20,7 +20,7 @@ struct ShrinkResult {
 
 // Candidates of one step, best first: loads below n (every one up to 100, then loads of the
 // same remainder modulo 100 and a few nearer ones); then price pairs below (B, T) with the
-// same n (every pair with B <= 20, pairs of about the same ratio B / T, and a step down of B
+// same n (every pair with B <= 12, pairs of about the same ratio B / T, and a step down of B
 // or T). Each step takes the first candidate in this order that still fails; loads are shrunk
 // until none fails, then prices, and again until neither changes.
 std::vector<StressInput> smallerLoads(const StressInput& input);
