@@ -674,10 +674,11 @@ TEST(RunnerOnFixture, ProcessesOfARunAreCountedTogetherWhenPermitted) {
                    {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
                    {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
                });
-    // Four children burnt the CPU time in a fraction of it in real time.
+    // The parent itself only waits: the CPU limit was reached by its children's time alone.
+    // (Whether that took less real time than CPU time depends on the free cores, so it is no
+    // part of the verdict.)
     const nlohmann::json& busy = report["solutions"][0]["runs"][0];
     EXPECT_GE(busy["cpuSeconds"].get<double>(), 0.3);
-    EXPECT_LT(busy["wallSeconds"].get<double>(), busy["cpuSeconds"].get<double>());
     EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
     EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
 }
