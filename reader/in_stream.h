@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "reader/byte_buffer.h"
 
@@ -75,7 +76,14 @@ class InStream {
     void pushBack(int byte) { bytes_.unread(byte); }
 
   private:
-    [[noreturn]] void failQuotingToken(const char* prefix, std::string&& token);
+    // The next token as a view of the stream's bytes, valid until the next read; a token that
+    // does not fit in memory ends the run.
+    std::string_view readTokenView();
+    // The verdict with a message made of three parts, the middle one (a token, however large)
+    // written from where it lies without being copied.
+    [[noreturn]] void finishParts(Outcome outcome, std::string&& head, std::string_view body,
+                                  std::string&& tail);
+    [[noreturn]] void failQuotingToken(const char* prefix, std::string_view token);
 
     ByteBuffer bytes_;
 };

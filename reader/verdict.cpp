@@ -49,14 +49,19 @@ void closeHandle(const InStream& stream) {
 }  // namespace
 
 void InStream::finish(Outcome outcome, std::string&& message) {
+    finishParts(outcome, std::move(message), std::string_view(), std::string());
+}
+
+void InStream::finishParts(Outcome outcome, std::string&& head, std::string_view body,
+                           std::string&& tail) {
     outcome = knownOutcome(outcome);
     // Only a contestant's output can be wrong; a deviation anywhere else is the jury's failure,
     // and the stream's name tells where it was found.
     if (role != StreamMode::Output && outcome != Outcome::Fail) {
-        message.append(messages::kStreamNameOpen)
+        tail.append(messages::kStreamNameOpen)
             .append(streamName)
             .append(messages::kStreamNameClose);
-        finish(Outcome::Fail, std::move(message));
+        finishParts(Outcome::Fail, std::move(head), body, std::move(tail));
     }
 #ifdef SIGPIPE
     // A reader that has gone away must not change the exit code: a failed write is ignored.
@@ -64,7 +69,7 @@ void InStream::finish(Outcome outcome, std::string&& message) {
 #endif
     const OutcomeStyle style = styleOf(outcome);
     writeColoured(style.colour, style.word);
-    writeColoured(kNormalColour, message);
+    writeColoured(kNormalColour, {head, body, tail});
     std::putchar('\n');
     closeHandle(inputStream);
     closeHandle(outputStream);

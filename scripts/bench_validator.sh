@@ -49,9 +49,11 @@ seconds_since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b 
 
 # One timed run of a shell command line ($1) with FILE, VALIDATOR and OUT set; prints
 # "SECONDS PEAK_KIB" of the measured process tree's largest member. OUT is removed before and
-# after, so every run writes a fresh file.
+# after, so every run writes a fresh file, and every run starts with no dirty pages left to
+# write back, so that no run pays for an earlier one.
 measure() {
   rm -f "$out"
+  sync
   local measured
   # The validator rejects the token, so its exit code is 3 here.
   measured="$( { /usr/bin/time -f '%e %M' env FILE="$token" VALIDATOR="$validator" OUT="$out" \

@@ -25,12 +25,19 @@ struct Case {
 
 std::string fail(const std::string& message) { return "FAIL " + message + " (stdin)\n"; }
 
-void expectVerdicts(const std::vector<Case>& cases, const ChildOptions& options = ChildOptions()) {
-    for (const Case& row : cases) {
-        const ChildResult result = runChild(VALIDATOR_PATH, {}, row.input, options);
-        EXPECT_EQ(result.output, row.output) << row.name;
-        EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name;
-        EXPECT_EQ(result.errors, "") << row.name;
+// Every table runs twice: with the test in a regular file on standard input, which the reader
+// maps, and through a pipe, which it reads in blocks.
+void expectVerdicts(const std::vector<Case>& cases) {
+    for (const bool throughPipe : {false, true}) {
+        ChildOptions options;
+        options.inputThroughPipe = throughPipe;
+        const char* const source = throughPipe ? " (pipe)" : " (file)";
+        for (const Case& row : cases) {
+            const ChildResult result = runChild(VALIDATOR_PATH, {}, row.input, options);
+            EXPECT_EQ(result.output, row.output) << row.name << source;
+            EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name << source;
+            EXPECT_EQ(result.errors, "") << row.name << source;
+        }
     }
 }
 
@@ -67,8 +74,6 @@ TEST(Validator, Tests) {
         {"input ends after B", "5 10", fail("Unexpected character '\xff', but ' ' expected")},
     };
     expectVerdicts(cases);
-    SCOPED_TRACE("through a pipe");
-    expectVerdicts(cases, {0, true, {}});
 }
 
 // The bytes after the last value, as whole tests.
@@ -160,15 +165,38 @@ TEST(Validator, LongTokenIsQuotedWhole) {
 TEST(Validator, MegabytesTokenIsQuotedWhole) {
     const std::string digits(5 << 20, '1');
     const std::string verdict = fail("Expected integer, but \"" + digits + "\" found");
-    for (const bool throughPipe : {false, true}) {
-        SCOPED_TRACE(throughPipe ? "pipe" : "file");
-        expectVerdicts(
-            {
-                {"to the end", digits, verdict},
-                {"then the values", digits + " 10 5\r\n", verdict},
-                {"then 0xFF", "5 " + digits + "\xff", verdict},
-            },
-            {0, throughPipe, {}});
+    expectVerdicts({
+        {"to the end", digits, verdict},
+        {"then the values", digits + " 10 5\r\n", verdict},
+        {"then 0xFF", "5 " + digits + "\xff", verdict},
+        {"after a valid line", "5 10 5\r\n" + digits, fail("Expected EOF")},
+    });
+}
+
+// Standard input need not start at the beginning of its file: what an earlier reader of the
+// same file left (here 4100 bytes, past a page boundary) is not part of the test.
+TEST(Validator, ReadsAFileFromWhereStandardInputStands) {
+    const std::string skipped(4100, 'x');
+    const struct {
+        const char* name;
+        std::string test;
+        std::string output;
+    } rows[] = {
+        {"valid", "5 10 5\r\n", ""},
+        {"invalid", "5 10 x\r\n", fail("Expected integer, but \"x\" found")},
+        {"nothing left", "", fail("Unexpected end of file - token expected")},
+    };
+    for (const auto& row : rows) {
+        TemporaryDirectory directory;
+        directory.write("test", skipped + row.test);
+        const ChildResult result = runChild(
+            "/bin/sh",
+            {"-c", "{ dd bs=4100 count=1 of=/dev/null status=none && exec \"$0\"; } < \"$1\"",
+             VALIDATOR_PATH, directory.file("test")},
+            "");
+        EXPECT_EQ(result.output, row.output) << row.name;
+        EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name;
+        EXPECT_EQ(result.errors, "") << row.name;
     }
 }
 
