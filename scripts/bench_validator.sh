@@ -2,7 +2,8 @@
 # Benchmark of the validator on one huge token, whose verdict quotes it whole: its time and peak
 # memory with the token in a file on standard input and through a pipe, the verdict written to
 # /dev/null and to a file. Baselines on the same file: `cat FILE | wc -c` for the runs into
-# /dev/null, `cat FILE > OUT` for the runs into a file. Not a test; run by hand.
+# /dev/null, `cat FILE > OUT` (and `cat FILE | cat > OUT` for the pipe) for the runs into a
+# file. Not a test; run by hand.
 #   scripts/bench_validator.sh [BUILD_DIR] [SIZE_MIB] [RUNS]
 # Defaults: build/release (built with the release preset when the validator is missing),
 # 1024 MiB, 5 runs. The files live in a temporary directory and are removed afterwards.
@@ -66,6 +67,7 @@ measure() {
 cases=(
   'cat FILE | wc -c@@cat "$FILE" | wc -c >/dev/null'
   'cat FILE > OUT@@cat "$FILE" >"$OUT"'
+  'cat FILE | cat > OUT@@cat "$FILE" | cat >"$OUT"'
   'validator < FILE > /dev/null@@exec "$VALIDATOR" <"$FILE" >/dev/null'
   'cat FILE | validator > /dev/null@@cat "$FILE" | "$VALIDATOR" >/dev/null'
   'validator < FILE > OUT@@exec "$VALIDATOR" <"$FILE" >"$OUT"'
@@ -103,6 +105,7 @@ echo "time ratio, file  -> /dev/null:     $(ratio "$(med "${times['validator < F
 echo "time ratio, pipe  -> /dev/null:     $(ratio "$(med "${times['cat FILE | validator > /dev/null']}")" "$null_base")  (to cat FILE | wc -c)"
 echo "time ratio, file  -> OUT:           $(ratio "$(med "${times['validator < FILE > OUT']}")" "$file_base")  (to cat FILE > OUT)"
 echo "time ratio, pipe  -> OUT:           $(ratio "$(med "${times['cat FILE | validator > OUT']}")" "$file_base")  (to cat FILE > OUT)"
+echo "time ratio, pipe  -> OUT:           $(ratio "$(med "${times['cat FILE | validator > OUT']}")" "$(med "${times['cat FILE | cat > OUT']}")")  (to cat FILE | cat > OUT)"
 echo "validator peak RSS, file -> /dev/null: $(share "$(med "${peaks['validator < FILE > /dev/null']}")")"
 echo "validator peak RSS, file -> OUT:       $(share "$(med "${peaks['validator < FILE > OUT']}")")"
 echo "validator peak RSS, pipe -> /dev/null: $(share "$pipe_peak_null")"
