@@ -487,25 +487,32 @@ TEST(RunnerOnFixture, ProgramThatCannotStartIsARuntimeError) {
               "cannot execute the program: Exec format error");
 }
 
+// A wrong command line is one line and the usage (runner/command_line_test.cpp has them all);
+// a package that cannot be run is one line.
 TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
     struct Row {
         const char* name;
         std::vector<std::string> extra;
         std::string errorStart;
+        int lines;
     };
     const Row rows[] = {
-        {"unknown option", {"--bogus"}, "runner: The following argument was not expected: --bogus"},
-        {"no jobs", {"-j", "0"}, "runner: "},
-        {"bad colour", {"--color", "sometimes"}, "runner: "},
+        {"unknown option", {"--bogus"}, "runner: The following argument was not expected: --bogus",
+         2},
+        {"no jobs", {"-j", "0"}, "runner: ", 2},
+        {"bad colour", {"--color", "sometimes"}, "runner: ", 2},
         {"missing problem",
          {"--problem", "/nonexistent/problem.yaml"},
-         "runner: cannot read /nonexistent/problem.yaml"},
+         "runner: cannot read /nonexistent/problem.yaml",
+         1},
         {"missing checker",
          {"--checker", "/nonexistent/checker"},
-         "runner: no checker at /nonexistent/checker"},
+         "runner: no checker at /nonexistent/checker",
+         1},
         {"missing test set",
          {"--tests", "/nonexistent"},
-         "runner: cannot read /nonexistent/manifest.tsv"},
+         "runner: cannot read /nonexistent/manifest.tsv",
+         1},
     };
     for (const Row& row : rows) {
         Scratch scratch;
@@ -513,7 +520,7 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
         EXPECT_EQ(run.exitCode, 2) << row.name;
         EXPECT_EQ(run.out, "") << row.name;
         EXPECT_EQ(run.err.rfind(row.errorStart, 0), 0u) << row.name << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), row.lines)
             << row.name << ": " << run.err;
         EXPECT_FALSE(fs::exists(scratch.work())) << row.name;
     }
