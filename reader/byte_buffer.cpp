@@ -20,8 +20,13 @@
 
 namespace {
 
-// Large enough that a long token from a pipe costs few reads (a widened pipe holds this much).
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// What one read asks for: a pipe that holds this much (see widenPipe) gives it in one read, and
+// a block this small stays in the processor's caches while it is scanned and handed on, which
+// is worth more than fewer reads.
+constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+
+// How much of a mapped file is scanned and handed on at a time when a token is streamed.
+constexpr std::size_t kMappedWindow = std::size_t{1} << 20;
 
 // Gathered tokens start with this much room and double; above kLargePagesWorthIt the kernel is
 // asked for large pages, since touching a gigabyte page by page costs more than filling it.
@@ -395,5 +400,58 @@ ByteBuffer::Token ByteBuffer::readToken(std::FILE* handle) {
     gathered_.release();
     token.bytes = {};
     token.outOfMemory = true;
+    return token;
+}
+
+ByteBuffer::StreamedToken ByteBuffer::readToken(
+    std::FILE* handle, std::size_t keepAtMost,
+    const std::function<void(std::string_view)>& streamBeyond) {
+    StreamedToken token{{}, kEndOfData, false};
+    kept_.clear();
+    std::size_t pieceStart = position_ - 1;  // the token's first byte, just read
+    bool widened = false;
+    // Hands on the token's bytes [region_ + pieceStart, region_ + position_).
+    const auto takePiece = [&] {
+        const std::string_view piece(reinterpret_cast<const char*>(region_ + pieceStart),
+                                     position_ - pieceStart);
+        if (!token.streamed && kept_.size() + piece.size() > keepAtMost) {
+            token.streamed = true;
+            if (!kept_.empty()) streamBeyond(kept_);
+            kept_.clear();
+        }
+        if (piece.empty()) return;
+        if (token.streamed) {
+            streamBeyond(piece);
+        } else {
+            kept_.append(piece);
+        }
+    };
+    for (;;) {
+        // A block at a time, so that the bytes handed on were scanned a moment ago and are
+        // still in the processor's caches.
+        const unsigned char* from = region_ + position_;
+        const unsigned char* to = region_ + length_;
+        const std::size_t window = inMapping_ ? kMappedWindow : kBlockSize;
+        const unsigned char* limit =
+            static_cast<std::size_t>(to - from) > window ? from + window : to;
+        const unsigned char* end = findTerminator(from, limit);
+        position_ = static_cast<std::size_t>(end - region_);
+        takePiece();
+        if (end != limit) {
+            token.terminator = *end;
+            // A 0xFF byte ends a token like the end of the data and, unlike a blank, is consumed.
+            if (token.terminator == 0xFF) ++position_;
+            break;
+        }
+        if (limit == to) {
+            // A token that runs on beyond the bytes at hand may be long: a pipe is let hold
+            // a whole block, so that it arrives in few reads.
+            if (!widened && handle != nullptr) widenPipe(handle);
+            widened = true;
+            if (!refill(handle)) break;  // the end of the data ends the token
+        }
+        pieceStart = position_;
+    }
+    if (!token.streamed) token.bytes = kept_;
     return token;
 }

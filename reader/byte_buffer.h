@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // The bytes of a token that crossed the end of what was buffered: grown without copying where
@@ -82,6 +84,18 @@ class ByteBuffer {
     };
     Token readToken(std::FILE* handle);
 
+    // The same token, but once it is longer than `keepAtMost` bytes it is no longer kept: its
+    // bytes, from the first, go to `streamBeyond` in order as they are read, a block at a time,
+    // and the result holds no bytes and has `streamed` set. A token of at most `keepAtMost`
+    // bytes is returned as readToken returns it. No memory grows with the token.
+    struct StreamedToken {
+        std::string_view bytes;
+        int terminator;
+        bool streamed;
+    };
+    StreamedToken readToken(std::FILE* handle, std::size_t keepAtMost,
+                            const std::function<void(std::string_view)>& streamBeyond);
+
   private:
     bool refill(std::FILE* handle);
     bool refillBlock(std::FILE* handle);
@@ -104,4 +118,5 @@ class ByteBuffer {
     bool inMapping_ = false;         // region_ lies in the mapping
     long long mappingEndOffset_ = 0;  // the file offset after the mapped bytes
     TokenStorage gathered_;
+    std::string kept_;  // the first bytes of a token that may still be streamed
 };

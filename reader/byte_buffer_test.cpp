@@ -137,6 +137,51 @@ TEST_P(ByteBufferTest, TerminatorAtEveryOffset) {
     }
 }
 
+// Beyond the kept length a token's bytes are handed on in order and never kept.
+TEST_P(ByteBufferTest, TokenBeyondTheKeptLengthIsStreamed) {
+    const std::string longRun(3000000, '8');
+    const std::string twenty(20, '1');
+    const struct {
+        const char* name;
+        std::string data;
+        std::string token;
+        bool streamed;
+        int terminator;
+        int nextRead;
+    } rows[] = {
+        {"short", "12 x", "12", false, ' ', ' '},
+        {"exactly the kept length", twenty + " x", twenty, false, ' ', ' '},
+        {"one byte more", twenty + "1\tx", twenty + "1", true, '\t', '\t'},
+        {"kept length at the end", twenty, twenty, false, ByteBuffer::kEndOfData,
+         ByteBuffer::kEndOfData},
+        {"long run then space", longRun + " x", longRun, true, ' ', ' '},
+        {"long run then 0xFF", longRun + "\xff" + "x", longRun, true, 0xFF, 'x'},
+        {"long run to the end", longRun, longRun, true, ByteBuffer::kEndOfData,
+         ByteBuffer::kEndOfData},
+    };
+    for (const auto& row : rows) {
+        const auto holder = holding(GetParam(), row.data);
+        bytes.reset(GetParam() == Source::MappedFile);
+        ASSERT_EQ(bytes.read(holder->handle), row.data[0] & 0xFF) << row.name;
+        std::string handedOn;
+        std::size_t parts = 0;
+        const ByteBuffer::StreamedToken token =
+            bytes.readToken(holder->handle, 20, [&](std::string_view part) {
+                handedOn.append(part);
+                ++parts;
+            });
+        EXPECT_EQ(token.streamed, row.streamed) << row.name;
+        EXPECT_EQ(token.terminator, row.terminator) << row.name;
+        EXPECT_TRUE((row.streamed ? handedOn : std::string(token.bytes)) == row.token)
+            << row.name;
+        EXPECT_EQ(row.streamed ? token.bytes.size() : handedOn.size(), 0u) << row.name;
+        EXPECT_EQ(bytes.read(holder->handle), row.nextRead) << row.name;
+        if (row.token.size() > (std::size_t{1} << 20)) {
+            EXPECT_GT(parts, 2u) << row.name;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Handles, ByteBufferTest,
                          ::testing::Values(Source::MappedFile, Source::FileInBlocks, Source::Pipe,
                                            Source::MemoryStream),

@@ -1,6 +1,7 @@
 // The console colour layer: the console API on Windows, escape sequences on a terminal elsewhere.
 #include "reader/console_colour.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,8 +19,9 @@
 namespace {
 
 #ifndef _WIN32
-// Parts at least this large go to a regular file through a buffer of our own (see below).
-constexpr std::size_t kLargePart = std::size_t{1} << 20;
+// A part at least this large, written into a regular file, starts the stage (below).
+constexpr std::size_t kStagedPart = std::size_t{1} << 16;
+constexpr std::size_t kStageSize = std::size_t{1} << 20;
 constexpr std::size_t kPage = 4096;
 
 // Writes all of [data, data + length) to standard output; a failed write ends it, unreported
@@ -34,37 +36,54 @@ void writeAll(const char* data, std::size_t length) {
     }
 }
 
-// A large part (a huge token quoted in a message) written into a regular file. The kernel copies
-// a write into the file's pages, and that copy is slow when the source address runs a few bytes
-// behind the file offset modulo the page size, which is just how a token quoted after a prefix
-// lies. So the part is copied in blocks into a buffer placed at the file offset's own alignment
-// and written from there. False when the part is left to the standard stream instead.
-bool writeLargePartToFile(std::string_view part) {
+// Large parts (a huge token quoted in a message) on their way into a regular file. The kernel
+// copies a write into the file's pages, and that copy is slow when the source address runs a
+// few bytes behind the file offset modulo the page size, which is just how a token quoted after
+// a prefix lies. So from the first large part on, every part is copied into this buffer, placed
+// at the file offset's own alignment, and written from there a block at a time.
+struct Stage {
+    char* buffer = nullptr;  // kStageSize bytes, page-aligned; null while nothing is staged
+    std::size_t start = 0;   // the first byte not written yet
+    std::size_t fill = 0;    // one past the last byte staged
+};
+Stage stage;
+bool stageRefused = false;  // standard output is no regular file, or the stage cannot be had
+
+bool startStage() {
+    if (stageRefused) return false;
     struct stat status;
-    if (part.size() < kLargePart || ::fstat(STDOUT_FILENO, &status) != 0 ||
-        !S_ISREG(status.st_mode) || std::fflush(stdout) != 0) {
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+        stageRefused = true;
         return false;
     }
+    if (std::fflush(stdout) != 0) return false;
     const off_t offset = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
-    if (offset < 0) return false;
     void* memory = nullptr;
-    if (::posix_memalign(&memory, kPage, kLargePart + kPage) != 0) return false;
-    char* const buffer = static_cast<char*>(memory);
-    std::size_t at = static_cast<std::size_t>(offset) % kPage;  // where the next byte goes
-    const char* from = part.data();
-    std::size_t left = part.size();
-    while (left > 0) {
-        const std::size_t room = kLargePart + kPage - at;
-        const std::size_t length = left < room ? left : room;
-        std::memcpy(buffer + at, from, length);
-        const std::size_t start = (from == part.data()) ? static_cast<std::size_t>(offset) % kPage : 0;
-        writeAll(buffer + start, at + length - start);
-        from += length;
-        left -= length;
-        at = 0;
-    }
-    std::free(memory);
+    if (offset < 0 || ::posix_memalign(&memory, kPage, kStageSize) != 0) return false;
+    stage.buffer = static_cast<char*>(memory);
+    stage.start = stage.fill = static_cast<std::size_t>(offset) % kPage;
     return true;
+}
+
+void stagePart(std::string_view part) {
+    while (!part.empty()) {
+        const std::size_t length = std::min(part.size(), kStageSize - stage.fill);
+        std::memcpy(stage.buffer + stage.fill, part.data(), length);
+        stage.fill += length;
+        part.remove_prefix(length);
+        if (stage.fill == kStageSize) {
+            // The next byte lands on a page boundary of the file, as buffer[0] lies on one.
+            writeAll(stage.buffer + stage.start, stage.fill - stage.start);
+            stage.start = stage.fill = 0;
+        }
+    }
+}
+
+void endStage() {
+    if (stage.buffer == nullptr) return;
+    writeAll(stage.buffer + stage.start, stage.fill - stage.start);
+    std::free(stage.buffer);
+    stage = Stage();
 }
 #endif
 
@@ -103,11 +122,23 @@ void writeColoured(int attribute, const std::string& text) {
 
 void writeColoured(int attribute, std::initializer_list<std::string_view> parts) {
     setConsoleColour(attribute);
-    for (const std::string_view part : parts) {
-#ifndef _WIN32
-        if (writeLargePartToFile(part)) continue;
-#endif
-        if (!part.empty()) std::fwrite(part.data(), 1, part.size(), stdout);
-    }
+    for (const std::string_view part : parts) writeText(part);
+    endText();
     setConsoleColour(kNormalColour);
+}
+
+void writeText(std::string_view part) {
+#ifndef _WIN32
+    if (stage.buffer != nullptr || (part.size() >= kStagedPart && startStage())) {
+        stagePart(part);
+        return;
+    }
+#endif
+    if (!part.empty()) std::fwrite(part.data(), 1, part.size(), stdout);
+}
+
+void endText() {
+#ifndef _WIN32
+    endStage();
+#endif
 }

@@ -22,3 +22,8 @@ void writeColoured(int attribute, const std::string& text);
 
 // The same for a text made of parts, written one after another without being joined.
 void writeColoured(int attribute, std::initializer_list<std::string_view> parts);
+
+// Writing a text in parts, in the colour set last: writeText for each part, then endText before
+// anything else is written to standard output. writeColoured is made of these.
+void writeText(std::string_view part);
+void endText();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,7 +79,7 @@ std::int64_t stringToLongLong(InStream& stream, const std::string& text) {
                   messages::kExpectedInt64 + text + messages::kFoundSuffix);
 }
 
-std::string_view InStream::readTokenView() {
+void InStream::expectTokenStart() {
     if (!strictMode) skipBlanks();
     const int first = readByte();
     // 0x1A ends the data only where a token would begin; later in a token it is an ordinary byte.
@@ -86,6 +87,10 @@ std::string_view InStream::readTokenView() {
         finish(Outcome::PresentationError, messages::kTokenExpectedAtEnd);
     }
     if (isBlank(first)) finish(Outcome::PresentationError, messages::kTokenExpectedAtBlank);
+}
+
+std::string_view InStream::readTokenView() {
+    expectTokenStart();
     const ByteBuffer::Token token = bytes_.readToken(handle);
     // The gathered bytes are given back by now, and with them the memory the message needs.
     if (token.outOfMemory) finish(Outcome::PresentationError, messages::kTokenTooLargeForMemory);
@@ -107,7 +112,18 @@ void InStream::failQuotingToken(const char* prefix, std::string_view token) {
 }
 
 std::int32_t InStream::readInt32() {
-    const std::string_view token = readTokenView();
+    expectTokenStart();
+    // A token longer than any integer text is no integer, whatever comes after it: its verdict
+    // is written while it is read, so that no token, however large, is held in memory.
+    std::optional<VerdictStart> verdict;
+    const ByteBuffer::StreamedToken read =
+        bytes_.readToken(handle, kLongestIntegerText, [this, &verdict](std::string_view part) {
+            if (!verdict) verdict = beginVerdict(Outcome::PresentationError,
+                                                 messages::kExpectedInteger);
+            writeVerdictPart(part);
+        });
+    if (read.streamed) endVerdict(*verdict, messages::kFoundSuffix);
+    const std::string_view token = read.bytes;
     std::int64_t value = 0;
     switch (parseInteger(token, value)) {
         case IntegerForm::Valid:

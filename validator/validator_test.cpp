@@ -200,18 +200,26 @@ TEST(Validator, ReadsAFileFromWhereStandardInputStands) {
     }
 }
 
-// A token larger than the memory the process may have is a failed test, not a crash. The
-// sanitizers' runtime cannot live under an address-space limit, so only the plain build runs it.
-TEST(Validator, TokenBeyondTheMemoryLimitIsAVerdict) {
+// A token larger than the memory the process may have is still quoted whole: a token too long
+// to be an integer is written out while it is read, never held. The sanitizers' runtime cannot
+// live under an address-space limit, so only the plain build runs it.
+TEST(Validator, TokenBeyondTheMemoryLimitIsQuotedWhole) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address-space limits do not apply under the address sanitizer";
 #else
     const std::string digits(80 << 20, '3');
-    const ChildResult result =
-        runChild(VALIDATOR_PATH, {}, digits, {std::size_t{48} << 20, false, {}});
-    EXPECT_EQ(result.output, fail("Not enough memory to hold the token"));
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.errors, "");
+    for (const bool throughPipe : {false, true}) {
+        ChildOptions options;
+        options.addressSpaceLimit = std::size_t{48} << 20;
+        options.inputThroughPipe = throughPipe;
+        const ChildResult result = runChild(VALIDATOR_PATH, {}, digits, options);
+        // Compared as a whole but not shown: a difference would print 80 MiB.
+        EXPECT_TRUE(result.output == fail("Expected integer, but \"" + digits + "\" found"))
+            << (throughPipe ? "pipe" : "file") << ": " << result.output.size() << " bytes, "
+            << result.output.substr(0, 60);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.errors, "");
+    }
 #endif
 }
 
