@@ -92,20 +92,26 @@ pipe_peak_file="$( { cat "$token" | /usr/bin/time -f '%M' "$validator" >"$out" |
 rm -f "$out"
 
 med() { printf '%s\n' $1 | median; }
-echo "token: $size_mib MiB, $runs runs (medians; the command lines as run)"
+best() { printf '%s\n' $1 | sort -n | head -n 1; }
+echo "token: $size_mib MiB, $runs runs (median and best; the command lines as run)"
 for entry in "${cases[@]}"; do
   name="${entry%%@@*}"
-  printf '%-34s %7s s   (runs: %s)\n' "$name:" "$(med "${times[$name]}")" "${times[$name]% }"
+  printf '%-34s %6s s, best %6s s   (runs: %s)\n' "$name:" "$(med "${times[$name]}")" \
+    "$(best "${times[$name]}")" "${times[$name]% }"
 done
-null_base="$(med "${times['cat FILE | wc -c']}")"
-file_base="$(med "${times['cat FILE > OUT']}")"
 ratio() { awk -v v="$1" -v w="$2" 'BEGIN { printf "%.2f", v / w }'; }
+# Medians, then bests: on a busy machine a run now and then takes far longer, and the best run
+# shows what the program itself costs.
+ratios() {
+  printf '%s, best %s' "$(ratio "$(med "${times[$1]}")" "$(med "${times[$2]}")")" \
+    "$(ratio "$(best "${times[$1]}")" "$(best "${times[$2]}")")"
+}
 share() { awk -v p="$1" -v t="$token_bytes" 'BEGIN { printf "%d KiB = %.3f x the token", p, p * 1024 / t }'; }
-echo "time ratio, file  -> /dev/null:     $(ratio "$(med "${times['validator < FILE > /dev/null']}")" "$null_base")  (to cat FILE | wc -c)"
-echo "time ratio, pipe  -> /dev/null:     $(ratio "$(med "${times['cat FILE | validator > /dev/null']}")" "$null_base")  (to cat FILE | wc -c)"
-echo "time ratio, file  -> OUT:           $(ratio "$(med "${times['validator < FILE > OUT']}")" "$file_base")  (to cat FILE > OUT)"
-echo "time ratio, pipe  -> OUT:           $(ratio "$(med "${times['cat FILE | validator > OUT']}")" "$file_base")  (to cat FILE > OUT)"
-echo "time ratio, pipe  -> OUT:           $(ratio "$(med "${times['cat FILE | validator > OUT']}")" "$(med "${times['cat FILE | cat > OUT']}")")  (to cat FILE | cat > OUT)"
+echo "time ratio, file  -> /dev/null:     $(ratios 'validator < FILE > /dev/null' 'cat FILE | wc -c')  (to cat FILE | wc -c)"
+echo "time ratio, pipe  -> /dev/null:     $(ratios 'cat FILE | validator > /dev/null' 'cat FILE | wc -c')  (to cat FILE | wc -c)"
+echo "time ratio, file  -> OUT:           $(ratios 'validator < FILE > OUT' 'cat FILE > OUT')  (to cat FILE > OUT)"
+echo "time ratio, pipe  -> OUT:           $(ratios 'cat FILE | validator > OUT' 'cat FILE > OUT')  (to cat FILE > OUT)"
+echo "time ratio, pipe  -> OUT:           $(ratios 'cat FILE | validator > OUT' 'cat FILE | cat > OUT')  (to cat FILE | cat > OUT)"
 echo "validator peak RSS, file -> /dev/null: $(share "$(med "${peaks['validator < FILE > /dev/null']}")")"
 echo "validator peak RSS, file -> OUT:       $(share "$(med "${peaks['validator < FILE > OUT']}")")"
 echo "validator peak RSS, pipe -> /dev/null: $(share "$pipe_peak_null")"
