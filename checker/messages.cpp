@@ -62,7 +62,9 @@ std::string inputSeparatorMessage(const std::string& name, int byte) {
     return expected + ", but found the blank " + byteCode(byte);
 }
 
-std::string inputLineEndMessage() { return "Expected the line end CR LF right after T"; }
+std::string inputLineEndMessage() {
+    return std::string("Expected the line end CR LF right after ") + smallPriceName;
+}
 
 std::string inputExtraDataMessage(const std::string& quoted) {
     return "Extra data after the test's line: " + quoted;

@@ -44,7 +44,12 @@ std::string countNotIntegerMessage(const std::string& countName, const std::stri
 std::string countNotInt32Message(const std::string& countName, const std::string& quoted);
 std::string extraDataMessage(const std::string& quoted);
 
-// Faults of the test input; `name` is n, B or T.
+// The values of a test, as messages name them.
+inline const char* const unitsName = "n";
+inline const char* const largePriceName = "B";
+inline const char* const smallPriceName = "T";
+
+// Faults of the test input; `name` is one of the three above.
 std::string inputValueMissingMessage(const std::string& name);
 std::string inputBlankInsteadOfValueMessage(const std::string& name, int byte);
 std::string inputNotIntegerMessage(const std::string& name, const std::string& quoted);

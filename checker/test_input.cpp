@@ -63,11 +63,11 @@ void expectSeparator(InStream& stream, const char* name, int terminator) {
 
 Load readTestInput(InStream& stream) {
     Load load;
-    const Value n = readValue(stream, "n", leastUnits, mostUnits);
-    expectSeparator(stream, "n", n.terminator);
-    const Value large = readValue(stream, "B", leastPriceValue, mostLargePrice);
-    expectSeparator(stream, "B", large.terminator);
-    const Value small = readValue(stream, "T", leastPriceValue, large.value - 1);
+    const Value n = readValue(stream, unitsName, leastUnits, mostUnits);
+    expectSeparator(stream, unitsName, n.terminator);
+    const Value large = readValue(stream, largePriceName, leastPriceValue, mostLargePrice);
+    expectSeparator(stream, largePriceName, large.terminator);
+    const Value small = readValue(stream, smallPriceName, leastPriceValue, large.value - 1);
     load.units = n.value;
     load.largePrice = large.value;
     load.smallPrice = small.value;

@@ -1,14 +1,25 @@
-// Process control on Linux: fork, a session (and so a process group) per run, resource limits set
-// in the child before exec, a pidfd to sleep on, and a registry of the processes being run so that
-// the interrupt watcher and the stray sweep never touch a process some run is still waiting for.
+// Process control on Linux: fork, a session (and so a process group) per run, resource limits and
+// the run's control group set in the child before exec, bubblewrap as the program that makes the
+// sandbox, a pidfd and the output pipes to sleep on, and a registry of the processes being run so
+// that the interrupt watcher and the stray sweep never touch a process some run is still waiting
+// for. No lock is held while the runner waits for a process.
 #include "isolation/process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -19,13 +30,17 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
+#include "isolation/control_group.h"
 #include "isolation/messages.h"
 
 namespace isolation {
@@ -36,6 +51,23 @@ std::set<pid_t> runningProcesses;  // registered before any sweep can see it
 std::mutex sweepMutex;
 std::atomic<int> receivedSignal{0};
 
+bool isolatedRuns = false;
+Accounting accountingUsed = Accounting::NotIsolated;
+std::string bubblewrapPath;
+pid_t runnerPid = 0;
+
+// Inside the sandbox: the run's user, its directory, where the program is bound.
+constexpr const char* sandboxUser = "1000";
+constexpr const char* sandboxBox = "/box";
+constexpr const char* sandboxProgramDirectory = "/program";
+constexpr const char* python = "/usr/bin/python3";
+constexpr const char* processLimiter = "/usr/bin/prlimit";
+constexpr std::uint64_t juryTemporaryBytes = std::uint64_t{64} << 20;
+
+// How long the runner watches closely for the program to start inside the sandbox.
+constexpr double startWatchSeconds = 0.5;
+std::atomic<double> typicalSetupCpu{0};
+
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -43,12 +75,30 @@ double monotonicSeconds() {
 
 double seconds(const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // What the child reports through the close-on-exec pipe when it cannot reach exec.
 struct StartFailure {
     int step;
     int error;
 };
-enum StartStep { StepDirectory = 1, StepInput, StepOutput, StepError, StepLimits, StepExec };
+enum StartStep {
+    StepDirectory = 1,
+    StepInput,
+    StepOutput,
+    StepError,
+    StepLimits,
+    StepExec,
+    StepControlGroup
+};
 
 std::string stepText(int step) {
     switch (step) {
@@ -62,6 +112,8 @@ std::string stepText(int step) {
             return messages::cannotOpenStandardStream("error");
         case StepLimits:
             return messages::cannotSetLimit();
+        case StepControlGroup:
+            return messages::cannotJoinControlGroup();
         case StepExec:
             return messages::cannotExecute();
     }
@@ -76,24 +128,59 @@ std::string stepText(int step) {
     _exit(127);
 }
 
-void redirect(int pipe, int step, int target, const char* path, int flags) {
-    int fd = open(path, flags | O_CLOEXEC, 0644);
-    if (fd < 0 || dup2(fd, target) < 0) reportStartFailure(pipe, step);
-    close(fd);
-}
-
 void setLimit(int pipe, int resource, rlim_t soft, rlim_t hard) {
     rlimit limit{soft, hard};
-    if (setrlimit(resource, &limit) != 0) reportStartFailure(pipe, StepLimits);
+    if (setrlimit(resource, &limit) == 0) return;
+    // Without the right to raise the hard limit (not root), as far as it goes.
+    rlimit current{};
+    if (errno == EPERM && getrlimit(resource, &current) == 0) {
+        limit = {std::min(soft, current.rlim_max), std::min(hard, current.rlim_max)};
+        if (setrlimit(resource, &limit) == 0) return;
+    }
+    reportStartFailure(pipe, StepLimits);
 }
+
+// The seccomp filter of a traced-free run: ptrace fails with EPERM, every other call passes;
+// calls of another architecture's numbering (which would dodge the test) fail too.
+std::vector<sock_filter> noTracingFilter() {
+#if defined(__x86_64__)
+    constexpr unsigned architecture = AUDIT_ARCH_X86_64;
+    constexpr unsigned foreignNumbers = 0x40000000;  // the x32 calls
+#elif defined(__aarch64__)
+    constexpr unsigned architecture = AUDIT_ARCH_AARCH64;
+    constexpr unsigned foreignNumbers = 0xffffffff;
+#else
+    return {};
+#endif
+#if defined(__x86_64__) || defined(__aarch64__)
+    constexpr unsigned deny = SECCOMP_RET_ERRNO | EPERM;
+    return {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architecture, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, deny),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, foreignNumbers, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_ptrace, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, deny),
+    };
+#endif
+}
+
+// The descriptor the child hands bubblewrap the filter on.
+constexpr int filterDescriptor = 4;
 
 struct ChildPlan {
     const char* program;
     char* const* argv;
+    char* const* environment;      // nullptr: the runner's own
     const char* workingDirectory;  // nullptr: stay
     const char* standardInput;
-    const char* standardOutput;
-    const char* standardError;
+    int outputPipe;
+    int errorPipe;
+    const RunGroup* group;  // nullptr: none
+    int filterPipe;         // -1: none
+    bool isolated;
     ProcessLimits limits;
 };
 
@@ -101,41 +188,70 @@ struct ChildPlan {
     // A session of its own is also a group of its own, and it has no controlling terminal: the
     // run cannot write on the runner's terminal, read from it, or get the terminal's signals.
     setsid();
+    // The run dies with the runner, even when the runner is killed by SIGKILL.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != runnerPid) _exit(127);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (plan.group && !plan.group->joinFromChild()) reportStartFailure(pipe, StepControlGroup);
     if (plan.workingDirectory && chdir(plan.workingDirectory) != 0)
         reportStartFailure(pipe, StepDirectory);
-    redirect(pipe, StepInput, STDIN_FILENO, plan.standardInput, O_RDONLY);
-    // Never through a link: an earlier run may have planted one where the runner writes.
-    int writeFlags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
-    redirect(pipe, StepOutput, STDOUT_FILENO, plan.standardOutput, writeFlags);
-    redirect(pipe, StepError, STDERR_FILENO, plan.standardError, writeFlags);
+    int input = open(plan.standardInput, O_RDONLY | O_CLOEXEC);
+    if (input < 0 || dup2(input, STDIN_FILENO) < 0) reportStartFailure(pipe, StepInput);
+    if (dup2(plan.outputPipe, STDOUT_FILENO) < 0) reportStartFailure(pipe, StepOutput);
+    if (dup2(plan.errorPipe, STDERR_FILENO) < 0) reportStartFailure(pipe, StepError);
+    // Nothing else the runner has open reaches the run: not the other runs' files, not the
+    // answers another thread is reading.
+    // Out of the way first, so that neither lands on the other's place.
+    int high = fcntl(pipe, F_DUPFD_CLOEXEC, 16);
+    int filter = plan.filterPipe >= 0 ? fcntl(plan.filterPipe, F_DUPFD_CLOEXEC, 16) : -1;
+    if (high < 0 || dup2(high, 3) < 0) _exit(127);
+    fcntl(3, F_SETFD, FD_CLOEXEC);
+    pipe = 3;
+    if (plan.filterPipe >= 0 && (filter < 0 || dup2(filter, filterDescriptor) < 0))
+        reportStartFailure(pipe, StepExec);
+    syscall(SYS_close_range, static_cast<unsigned>(filterDescriptor + 1), ~0u, 0u);
 
     setLimit(pipe, RLIMIT_CORE, 0, 0);
-    if (plan.limits.cpuSeconds > 0) {
+    const ProcessLimits& limits = plan.limits;
+    if (limits.cpuSeconds > 0) {
         // A backstop only: the runner stops the run at the exact CPU limit itself, this catches
-        // a process that escaped the group while the runner was not looking.
-        rlim_t cpu = static_cast<rlim_t>(std::ceil(plan.limits.cpuSeconds)) + 1;
+        // a process that escaped the runner's watch.
+        rlim_t cpu = static_cast<rlim_t>(std::ceil(limits.cpuSeconds)) + 1;
         setLimit(pipe, RLIMIT_CPU, cpu, cpu + 1);
     }
-    if (plan.limits.addressSpaceBytes > 0) {
-        setLimit(pipe, RLIMIT_AS, plan.limits.addressSpaceBytes, plan.limits.addressSpaceBytes);
-    }
-    if (plan.limits.fileSizeBytes > 0) {
-        setLimit(pipe, RLIMIT_FSIZE, plan.limits.fileSizeBytes, plan.limits.fileSizeBytes);
-    }
-    if (plan.limits.forbidNewProcesses) setLimit(pipe, RLIMIT_NPROC, 1, 1);
+    if (limits.stackBytes > 0) setLimit(pipe, RLIMIT_STACK, limits.stackBytes, limits.stackBytes);
+    if (limits.addressSpaceBytes > 0)
+        setLimit(pipe, RLIMIT_AS, limits.addressSpaceBytes, limits.addressSpaceBytes);
+    if (limits.fileSizeBytes > 0)
+        setLimit(pipe, RLIMIT_FSIZE, limits.fileSizeBytes, limits.fileSizeBytes);
+    // Not isolated, a process limit holds for the runner's user (and not at all for root).
+    if (!plan.isolated && limits.processes > 0)
+        setLimit(pipe, RLIMIT_NPROC, static_cast<rlim_t>(limits.processes),
+                 static_cast<rlim_t>(limits.processes));
 
-    execv(plan.program, plan.argv);
+    if (plan.environment) {
+        execve(plan.program, plan.argv, plan.environment);
+    } else {
+        execv(plan.program, plan.argv);
+    }
     reportStartFailure(pipe, StepExec);
 }
 
-double processCpuSeconds(pid_t pid) {
-    clockid_t clock;
-    timespec value{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &value) != 0) return 0;
-    return value.tv_sec + value.tv_nsec / 1e9;
+// The runner has many threads and a fair amount of memory: vfork spares copying its page tables
+// and the flushes that copy costs every thread, once for every run. The child makes only
+// async-signal-safe calls on frames below this one and never returns from it (it execs or
+// exits), and the calling thread waits meanwhile. The address sanitizer keeps state a child
+// would share, so its builds fork.
+__attribute__((noinline)) pid_t spawnChild(const ChildPlan& plan, int pipe) {
+#if defined(__SANITIZE_ADDRESS__)
+    pid_t pid = fork();
+#else
+    pid_t pid = vfork();
+#endif
+    if (pid == 0) startChild(plan, pipe);
+    return pid;
 }
 
 bool hasEnded(pid_t pid) {
@@ -153,21 +269,54 @@ int openPidDescriptor(pid_t pid) {
 #endif
 }
 
-void waitForChange(int pidDescriptor, double seconds) {
-    int milliseconds = std::clamp(static_cast<int>(seconds * 1000) + 1, 1, 100);
-    if (pidDescriptor >= 0) {
-        pollfd entry{pidDescriptor, POLLIN, 0};
-        poll(&entry, 1, milliseconds);
-    } else {
-        // Kernels without pidfds: poll the process state.
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 5)));
-    }
-}
-
 void readPids(const std::string& path, std::vector<pid_t>& pids) {
     std::ifstream file(path);
     long pid;
     while (file >> pid) pids.push_back(static_cast<pid_t>(pid));
+}
+
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* directory = opendir(tasks.c_str())) {
+        while (dirent* entry = readdir(directory)) {
+            if (entry->d_name[0] == '.') continue;
+            readPids(tasks + "/" + entry->d_name + "/children", children);
+        }
+        closedir(directory);
+    }
+    return children;
+}
+
+double processCpuSeconds(pid_t pid) {
+    clockid_t clock;
+    timespec value{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &value) != 0) return 0;
+    return value.tv_sec + value.tv_nsec / 1e9;
+}
+
+// The CPU time of a process and its live descendants, for runs without a control group.
+double treeCpuSeconds(pid_t pid, int depth = 0) {
+    double total = processCpuSeconds(pid);
+    if (depth < 8) {
+        for (pid_t child : childrenOf(pid)) total += treeCpuSeconds(child, depth + 1);
+    }
+    return total;
+}
+
+// The largest resident peak (VmHWM) among a process and its live descendants.
+std::uint64_t treePeakMemoryBytes(pid_t pid, int depth = 0) {
+    std::uint64_t peak = 0;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            peak = std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;
+    }
+    if (depth < 8) {
+        for (pid_t child : childrenOf(pid))
+            peak = std::max(peak, treePeakMemoryBytes(child, depth + 1));
+    }
+    return peak;
 }
 
 // The runner's own children: from /proc/self/task/*/children where the kernel has it, else by
@@ -218,10 +367,220 @@ void watchInterrupts(sigset_t signals) {
     }
 }
 
+// One output pipe of a run: drained into the first `limit` bytes, the rest counted.
+struct Drain {
+    int fd = -1;
+    std::size_t limit = 0;
+    std::string kept;
+    std::uint64_t total = 0;
+
+    void readAvailable() {
+        if (fd < 0) return;
+        char buffer[65536];
+        for (;;) {
+            ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                total += static_cast<std::uint64_t>(got);
+                if (kept.size() < limit)
+                    kept.append(buffer, std::min<std::size_t>(limit - kept.size(), got));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) {  // every writer is gone
+                close(fd);
+                fd = -1;
+            }
+            return;
+        }
+    }
+    ~Drain() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// The sandbox's view of the machine: read-only system files, its own /proc and /dev.
+std::vector<std::string> systemView() {
+    std::vector<std::string> arguments{"--ro-bind", "/usr", "/usr"};
+    for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        char target[4096];
+        ssize_t length = readlink(top, target, sizeof target - 1);
+        if (length > 0) {
+            // On a merged /usr (Debian 12) these are links into /usr.
+            arguments.insert(arguments.end(), {"--symlink", std::string(target, length), top});
+        } else if (access(top, F_OK) == 0) {
+            arguments.insert(arguments.end(), {"--ro-bind", top, top});
+        }
+    }
+    arguments.insert(arguments.end(), {"--proc", "/proc"});
+    // The few devices a program may open, bound one by one: a whole new /dev costs several
+    // times as much to make, and every mount counts.
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/urandom"})
+        arguments.insert(arguments.end(), {"--dev-bind", device, device});
+    return arguments;
+}
+
+// The whole command line: bubblewrap and what it runs, or the program alone.
+std::vector<std::string> commandLine(const LaunchRequest& request, const ProcessLimits& limits,
+                                     bool withControlGroup, bool withFilter) {
+    bool script = endsWith(request.program, ".py");
+    std::vector<std::string> inner;
+    if (!isolatedRuns) {
+        if (script) inner.push_back(python);
+        inner.push_back(request.program);
+        inner.insert(inner.end(), request.arguments.begin(), request.arguments.end());
+        return inner;
+    }
+    std::string program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
+    if (!withControlGroup && limits.processes > 0) {
+        // Without a control group the sandbox's own user meets a process limit instead: the
+        // sandbox's first process and the program count.
+        inner.insert(inner.end(),
+                     {processLimiter, "--nproc=" + std::to_string(limits.processes + 1), "--"});
+    }
+    if (script) inner.push_back(python);
+    inner.push_back(program);
+    inner.insert(inner.end(), request.arguments.begin(), request.arguments.end());
+
+    std::vector<std::string> command{bubblewrapPath,
+                                     "--unshare-all",
+                                     "--unshare-user",
+                                     "--uid",
+                                     sandboxUser,
+                                     "--gid",
+                                     sandboxUser,
+                                     "--disable-userns",
+                                     "--die-with-parent",
+                                     "--new-session",
+                                     "--cap-drop",
+                                     "ALL",
+                                     "--hostname",
+                                     "box",
+                                     "--clearenv",
+                                     "--setenv",
+                                     "PATH",
+                                     "/usr/bin:/bin",
+                                     "--setenv",
+                                     "HOME",
+                                     "/tmp"};
+    if (request.keepSanitizerOptions) {
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name))
+                command.insert(command.end(), {"--setenv", name, value});
+        }
+    }
+    std::vector<std::string> view = systemView();
+    command.insert(command.end(), view.begin(), view.end());
+    if (!request.temporaryDirectory.empty()) {
+        command.insert(command.end(), {"--bind", request.temporaryDirectory, "/tmp"});
+    } else {
+        command.insert(command.end(),
+                       {"--size", std::to_string(juryTemporaryBytes), "--tmpfs", "/tmp"});
+    }
+    if (!request.workingDirectory.empty()) {
+        command.insert(command.end(),
+                       {"--bind", request.workingDirectory, sandboxBox, "--chdir", sandboxBox});
+    } else {
+        command.insert(command.end(), {"--chdir", "/"});
+    }
+    command.insert(command.end(), {"--ro-bind", request.program, program});
+    for (const Binding& file : request.files)
+        command.insert(command.end(), {"--ro-bind", file.source, file.target});
+    if (withFilter) command.insert(command.end(), {"--seccomp", std::to_string(filterDescriptor)});
+    command.insert(command.end(), {"--remount-ro", "/", "--"});
+    command.insert(command.end(), inner.begin(), inner.end());
+    return command;
+}
+
+// bubblewrap reports its own failures as "bwrap: ..." with exit code 1; an exec failure as
+// "bwrap: execvp PROGRAM: REASON".
+bool sandboxFailed(const ProcessResult& result, std::string& why) {
+    const std::string& error = result.standardError;
+    if (result.termination != Termination::Exited || result.exitCode != 1 ||
+        error.rfind("bwrap: ", 0) != 0)
+        return false;
+    std::string line = error.substr(7, error.find('\n') - 7);
+    if (line.rfind("execvp ", 0) == 0) {
+        std::size_t colon = line.find(": ");
+        why = messages::withReason(messages::cannotExecute(),
+                                   colon == std::string::npos ? line : line.substr(colon + 2));
+    } else {
+        why = messages::cannotSandbox(line);
+    }
+    return true;
+}
+
+bool writeFileText(const char* path, const std::string& text) {
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return written;
+}
+
+// The runs' spaces are mounted in a mount namespace of the runner's own, so that they vanish
+// with the runner whatever ends it. Root makes one directly; another user first makes a user
+// namespace in which it is root (and stays itself outside).
+std::string enterPrivateMounts() {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    if (geteuid() == 0) {
+        if (unshare(CLONE_NEWNS) != 0) return messages::noPrivateMounts(std::strerror(errno));
+    } else {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return messages::noPrivateMounts(std::strerror(errno));
+        writeFileText("/proc/self/setgroups", "deny");
+        if (!writeFileText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeFileText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return messages::noPrivateMounts(std::strerror(errno));
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return messages::noPrivateMounts(std::strerror(errno));
+    return "";
+}
+
+std::string findBubblewrap() {
+    std::string path = "/usr/bin/bwrap";
+    if (access(path.c_str(), X_OK) == 0) return path;
+    if (const char* search = std::getenv("PATH")) {
+        std::istringstream directories(search);
+        for (std::string directory; std::getline(directories, directory, ':');) {
+            std::string candidate = directory + "/bwrap";
+            if (!directory.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+    }
+    return "";
+}
+
+// bubblewrap starts the program with execvp, which hands a file that is no program to the shell;
+// such a file is refused here with the error exec gives it.
+bool startsAsProgram(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // exec will say what is wrong
+    char start[4] = {};
+    ssize_t got = read(fd, start, sizeof start);
+    close(fd);
+    return (got == 4 && std::memcmp(start,
+                                    "\x7f"
+                                    "ELF",
+                                    4) == 0) ||
+           (got >= 2 && start[0] == '#' && start[1] == '!');
+}
+
 }  // namespace
 
-void installProcessGuard() {
+std::string visiblePath(const Binding& binding) {
+    return isolatedRuns ? binding.target : binding.source;
+}
+
+std::string installProcessGuard(bool isolate) {
+    runnerPid = getpid();
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::string problem;
+    if (isolate) {
+        bubblewrapPath = findBubblewrap();
+        if (bubblewrapPath.empty()) problem = messages::bubblewrapMissing();
+        if (problem.empty()) problem = enterPrivateMounts();
+    }
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
@@ -229,13 +588,33 @@ void installProcessGuard() {
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(watchInterrupts, signals).detach();
+    if (!isolate || !problem.empty()) return problem;
+
+    isolatedRuns = true;
+    accountingUsed = prepareControlGroups() ? Accounting::ControlGroups : Accounting::ProcessLimit;
+    // A sandbox that cannot start shows here, not as a runtime error of every run.
+    LaunchRequest probe;
+    probe.program = "/usr/bin/true";
+    ProcessResult result = runProcess(probe, ProcessLimits{});
+    if (result.termination != Termination::Exited || result.exitCode != 0) {
+        std::string line = result.standardError.substr(0, result.standardError.find('\n'));
+        if (line.empty()) line = result.startError;
+        isolatedRuns = false;
+        releaseProcessGuard();
+        return messages::sandboxDoesNotWork(line);
+    }
+    return "";
 }
+
+void releaseProcessGuard() {
+    if (accountingUsed == Accounting::ControlGroups) removeControlGroups();
+}
+
+Accounting accounting() { return isolatedRuns ? accountingUsed : Accounting::NotIsolated; }
 
 bool interruptRequested() { return receivedSignal != 0; }
 
 int interruptSignal() { return receivedSignal; }
-
-bool processLimitEnforced() { return getuid() != 0 && geteuid() != 0; }
 
 void killStrayDescendants() {
     std::lock_guard<std::mutex> sweepLock(sweepMutex);
@@ -244,53 +623,132 @@ void killStrayDescendants() {
     for (int pass = 0; pass < maximumPasses; ++pass) {
         bool foundStray = false;
         for (pid_t pid : childrenOfRunner()) {
-            std::lock_guard<std::mutex> lock(registryMutex);
-            if (runningProcesses.count(pid)) continue;
+            {
+                std::lock_guard<std::mutex> lock(registryMutex);
+                if (runningProcesses.count(pid)) continue;
+            }
             foundStray = true;
             kill(-pid, SIGKILL);  // a stray that made a group of its own takes it along
             kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
+            // Bounded: a stray is reaped once it is dead, which SIGKILL makes it soon.
+            for (int wait = 0; wait < 1000 && waitpid(pid, nullptr, WNOHANG) == 0; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (!foundStray) return;
     }
 }
 
+void makeRunSpace(const std::string& directory, std::uint64_t bytes) {
+    if (!isolatedRuns) return;
+    std::string options = "size=" + std::to_string(bytes) + ",nr_inodes=4096,mode=0755";
+    if (mount("tmpfs", directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        throw std::runtime_error(messages::cannotMakeRunSpace(directory, std::strerror(errno)));
+}
+
+bool runSpaceFull(const std::string& directory) {
+    if (!isolatedRuns) return false;
+    struct statvfs space {};
+    // Full of data, or of files (the space holds a few thousand).
+    return statvfs(directory.c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0);
+}
+
+void removeRunSpace(const std::string& directory) {
+    if (isolatedRuns) umount2(directory.c_str(), MNT_DETACH);
+}
+
 ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limits) {
     ProcessResult result;
-    std::vector<std::string> argumentTexts{request.program};
-    argumentTexts.insert(argumentTexts.end(), request.arguments.begin(), request.arguments.end());
+    if (isolatedRuns && !endsWith(request.program, ".py") && !startsAsProgram(request.program)) {
+        result.startError = messages::withReason(messages::cannotExecute(), std::strerror(ENOEXEC));
+        return result;
+    }
+    std::unique_ptr<RunGroup> group;
+    if (isolatedRuns && accountingUsed == Accounting::ControlGroups) {
+        // Beside the program, the group holds bubblewrap and the sandbox's first process.
+        int processes = limits.processes > 0 ? limits.processes + 2 : 0;
+        group = RunGroup::make(limits.memoryBytes, processes);
+        if (!group) {
+            result.startError = messages::cannotMakeControlGroup();
+            return result;
+        }
+    }
+    ProcessLimits applied = limits;
+    // With a control group the kernel counts the memory of the whole run; only without one does
+    // the address space stand in for it.
+    if (group) applied.addressSpaceBytes = 0;
+
+    // The filter travels in a memory file: read to its end, whoever else holds it.
+    int filterPipe[1] = {-1};
+    if (isolatedRuns && request.forbidTracing) {
+        std::vector<sock_filter> filter = noTracingFilter();
+        std::size_t bytes = filter.size() * sizeof(sock_filter);
+        if (!filter.empty()) filterPipe[0] = memfd_create("haul-seccomp", MFD_CLOEXEC);
+        if (filterPipe[0] >= 0 &&
+            (write(filterPipe[0], filter.data(), bytes) != static_cast<ssize_t>(bytes) ||
+             lseek(filterPipe[0], 0, SEEK_SET) != 0)) {
+            close(filterPipe[0]);
+            filterPipe[0] = -1;
+        }
+    }
+    struct FilterClose {
+        int fd;
+        ~FilterClose() {
+            if (fd >= 0) close(fd);
+        }
+    } filterClose{filterPipe[0]};
+    std::vector<std::string> argumentTexts =
+        commandLine(request, limits, group != nullptr, filterPipe[0] >= 0);
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) argv.push_back(text.data());
     argv.push_back(nullptr);
-    const char* devNull = "/dev/null";
-    ChildPlan plan{request.program.c_str(),
-                   argv.data(),
-                   request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
-                   request.standardInput.empty() ? devNull : request.standardInput.c_str(),
-                   request.standardOutput.empty() ? devNull : request.standardOutput.c_str(),
-                   request.standardError.empty() ? devNull : request.standardError.c_str(),
-                   limits};
 
-    int startPipe[2];
+    int startPipe[2], outputPipe[2], errorPipe[2];
     if (pipe2(startPipe, O_CLOEXEC) != 0) {
         result.startError = messages::withReason(messages::cannotMakePipe(), std::strerror(errno));
         return result;
     }
+    if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) {
+        result.startError = messages::withReason(messages::cannotMakePipe(), std::strerror(errno));
+        close(startPipe[0]);
+        close(startPipe[1]);
+        return result;
+    }
+    Drain output;
+    output.fd = outputPipe[0];
+    output.limit = request.keptOutputBytes;
+    Drain error;
+    error.fd = errorPipe[0];
+    error.limit = request.keptOutputBytes;
+    fcntl(output.fd, F_SETFL, O_NONBLOCK);
+    fcntl(error.fd, F_SETFL, O_NONBLOCK);
+
+    bool isolated = isolatedRuns;
+    std::string workingDirectory = isolated ? "" : request.workingDirectory;
+    ChildPlan plan{argumentTexts[0].c_str(),
+                   argv.data(),
+                   nullptr,
+                   workingDirectory.empty() ? nullptr : workingDirectory.c_str(),
+                   request.standardInput.empty() ? "/dev/null" : request.standardInput.c_str(),
+                   outputPipe[1],
+                   errorPipe[1],
+                   group.get(),
+                   filterPipe[0],
+                   isolated,
+                   applied};
+
     double startTime = monotonicSeconds();
     pid_t pid;
     {
         std::lock_guard<std::mutex> lock(registryMutex);
         if (interruptRequested()) {
-            close(startPipe[0]);
-            close(startPipe[1]);
+            for (int fd : {startPipe[0], startPipe[1], outputPipe[1], errorPipe[1]}) close(fd);
             result.termination = Termination::Interrupted;
             return result;
         }
-        pid = fork();
-        if (pid == 0) startChild(plan, startPipe[1]);
+        pid = spawnChild(plan, startPipe[1]);
         if (pid > 0) runningProcesses.insert(pid);
     }
-    close(startPipe[1]);
+    for (int fd : {startPipe[1], outputPipe[1], errorPipe[1]}) close(fd);
     if (pid < 0) {
         close(startPipe[0]);
         result.startError = messages::withReason(messages::cannotFork(), std::strerror(errno));
@@ -309,13 +767,60 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     int pidDescriptor = openPidDescriptor(pid);
     Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
     double endTime = startTime;
+    // The CPU time bubblewrap spends making the sandbox is not the program's: what the group
+    // used until the program was started is taken off.
+    bool programSeen = !group;
+    double setupCpu = 0;
+    pid_t sandboxInit = 0;  // the sandbox's first process, bubblewrap's own
+    // Without a control group the sandbox's processes are not the runner's children, so their
+    // usage is sampled while they run.
+    bool sampleTree = isolated && !group;
+    double sampledCpu = 0;
+    std::uint64_t sampledMemory = 0;
     for (;;) {
+        output.readAvailable();
+        error.readAvailable();
+        if (!programSeen) {
+            // Both bubblewrap processes have one thread, so one file each tells their children.
+            std::vector<pid_t> children;
+            if (sandboxInit == 0) {
+                readPids(
+                    "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children",
+                    children);
+                if (!children.empty()) sandboxInit = children.front();
+                children.clear();
+            }
+            if (sandboxInit != 0) {
+                std::string init = std::to_string(sandboxInit);
+                readPids("/proc/" + init + "/task/" + init + "/children", children);
+            }
+            if (!children.empty()) {
+                programSeen = true;
+                setupCpu = group->cpuSeconds();
+                typicalSetupCpu = setupCpu;
+            }
+        }
         if (hasEnded(pid)) {
             endTime = monotonicSeconds();
             break;
         }
         double elapsed = monotonicSeconds() - startTime;
-        double cpu = processCpuSeconds(pid);
+        if (!programSeen && elapsed < startWatchSeconds) {
+            // Nothing to check yet: the program has not started, so it has used no time.
+            pollfd entries[3];
+            nfds_t count = 0;
+            for (int fd : {pidDescriptor, output.fd, error.fd}) {
+                if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+            }
+            timespec brief{0, 500000};  // the sandbox is made in a few milliseconds
+            ppoll(entries, count, &brief, nullptr);
+            continue;
+        }
+        double cpu = group ? std::max(0.0, group->cpuSeconds() - setupCpu) : treeCpuSeconds(pid);
+        if (sampleTree) {
+            sampledCpu = std::max(sampledCpu, cpu);
+            sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+        }
         if (stoppedBy == Termination::Exited) {
             if (interruptRequested()) {
                 stoppedBy = Termination::Interrupted;
@@ -326,30 +831,58 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
             }
             if (stoppedBy != Termination::Exited) kill(-pid, SIGKILL);
         }
-        double untilLimit = 0.1;
+        // Several processes may burn CPU at once, so the CPU limit is looked at often.
+        double untilLimit = 0.02;
         if (stoppedBy == Termination::Exited) {
             if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
             if (limits.wallSeconds > 0)
                 untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
         }
-        waitForChange(pidDescriptor, untilLimit);
+        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
+        pollfd entries[3];
+        nfds_t count = 0;
+        for (int fd : {pidDescriptor, output.fd, error.fd}) {
+            if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+        }
+        if (pidDescriptor < 0) milliseconds = std::min(milliseconds, 5);
+        poll(entries, count, milliseconds);
     }
     if (pidDescriptor >= 0) close(pidDescriptor);
 
     kill(-pid, SIGKILL);  // whatever of the group is left
+    if (group) group->killAll();
+    // The process has ended (waitid saw it), so this returns at once; no lock is held.
     int status = 0;
     rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
     {
         std::lock_guard<std::mutex> lock(registryMutex);
-        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-        }
         runningProcesses.erase(pid);
     }
-    killStrayDescendants();
+    if (!isolated) killStrayDescendants();
+    output.readAvailable();
+    error.readAvailable();
+    result.standardOutput = output.kept;
+    result.standardError = error.kept;
+    result.standardOutputBytes = output.total;
+    result.standardErrorBytes = error.total;
 
-    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.wallSeconds = endTime - startTime;
-    result.peakMemoryBytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+    if (group) {
+        // A program that ended before the runner saw it start: the setup took what it takes.
+        if (!programSeen) setupCpu = typicalSetupCpu;
+        result.cpuSeconds = std::max(0.0, group->cpuSeconds() - setupCpu);
+        result.peakMemoryBytes = group->peakMemoryBytes();
+        result.memoryLimitKilled = group->memoryLimitKilled();
+        result.memoryLimitReached = group->memoryLimitReached();
+        result.processLimitReached = group->processLimitReached();
+    } else {
+        result.cpuSeconds = std::max(sampledCpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
+        result.peakMemoryBytes =
+            std::max(sampledMemory, static_cast<std::uint64_t>(usage.ru_maxrss) * 1024);
+    }
+    std::string sandboxProblem;
     if (reported == static_cast<ssize_t>(sizeof failure)) {
         result.termination = Termination::StartFailed;
         result.startError =
@@ -359,6 +892,15 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     } else if (WIFEXITED(status)) {
         result.termination = Termination::Exited;
         result.exitCode = WEXITSTATUS(status);
+        // bubblewrap ends with 128 + N when the program was ended by signal N.
+        if (isolated && result.exitCode > 128 && result.exitCode < 128 + NSIG) {
+            result.termination = Termination::Signaled;
+            result.signal = result.exitCode - 128;
+            result.exitCode = 0;
+        } else if (isolated && sandboxFailed(result, sandboxProblem)) {
+            result.termination = Termination::StartFailed;
+            result.startError = sandboxProblem;
+        }
     } else {
         result.termination = Termination::Signaled;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

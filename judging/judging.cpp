@@ -15,6 +15,8 @@
 
 namespace judging {
 
+using isolation::Accounting;
+using isolation::Binding;
 using isolation::interruptRequested;
 using isolation::runProcess;
 namespace {
@@ -22,15 +24,52 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t messageLimit = 300;
+// The run's space holds "haul.in" beside what it writes; a few pages more for its directories.
+constexpr std::uint64_t spaceSlackBytes = 64u << 10;
+
+constexpr double juryCpuSeconds = 20;
+constexpr double juryWallSeconds = 40;
+
+std::string signalText(int signal) {
+    const char* name = sigdescr_np(signal);  // unlike strsignal, safe on many threads
+    return messages::killedBySignal(signal, name ? name : "");
+}
+
+std::string firstLine(const std::string& text) {
+    std::string line = text.substr(0, std::min(text.find('\n'), messageLimit));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
 
 }  // namespace
 
 ProcessLimits juryProgramLimits() {
     ProcessLimits limits;
-    limits.cpuSeconds = 20;
-    limits.wallSeconds = 40;
+    limits.cpuSeconds = juryCpuSeconds;
+    limits.wallSeconds = juryWallSeconds;
+    limits.memoryBytes = std::uint64_t{2} << 30;
     limits.fileSizeBytes = std::uint64_t{16} << 20;
+    limits.processes = 16;
     return limits;
+}
+
+std::string juryProgramEnd(const ProcessResult& process) {
+    switch (process.termination) {
+        case Termination::Exited:
+            return messages::exitedWith(process.exitCode);
+        case Termination::Signaled:
+            return process.memoryLimitKilled ? messages::killedAtMemoryLimit()
+                                             : signalText(process.signal);
+        case Termination::CpuLimit:
+            return messages::stoppedAtCpuLimit(juryCpuSeconds);
+        case Termination::WallLimit:
+            return messages::stoppedAtWallLimit(juryWallSeconds);
+        case Termination::StartFailed:
+            return process.startError;
+        case Termination::Interrupted:
+            break;
+    }
+    return "";
 }
 
 namespace {
@@ -39,61 +78,83 @@ ProcessLimits solutionLimits(const JudgeSettings& settings, std::uint64_t addres
     ProcessLimits limits;
     limits.cpuSeconds = settings.timeLimitSeconds * settings.stopFactor;
     limits.wallSeconds = settings.wallLimitSeconds;
+    limits.memoryBytes = settings.memoryLimitBytes;
+    // Deep recursion is bounded by the memory limit only, whoever started the runner.
+    limits.stackBytes = settings.memoryLimitBytes;
     limits.addressSpaceBytes = addressSpaceBytes;
     limits.fileSizeBytes = settings.outputLimitBytes;
-    limits.forbidNewProcesses = settings.forbidNewProcesses;
+    limits.processes = settings.processes;
     return limits;
 }
 
 struct Attempt {
     ProcessResult process;
-    std::string errorText;  // the first line the run wrote on standard error
+    bool outputLimit = false;  // it filled its space, or a file reached the output limit
+};
+
+// The run's space: a directory holding "box" (its working directory, with "haul.in") and "tmp";
+// isolated, a tmpfs of its own.
+struct RunSpace {
+    fs::path root, box, temporary;
+    explicit RunSpace(const std::string& runDirectory) : root(fs::path(runDirectory) / "space") {
+        box = root / "box";
+        temporary = root / "tmp";
+    }
 };
 
 Attempt runSolution(const std::string& solutionPath, const TestCase& test,
-                    const std::string& runDirectory, const ProcessLimits& limits) {
-    fs::path box = fs::path(runDirectory) / "box";
-    fs::remove_all(box);
-    fs::create_directory(box);
-    fs::copy_file(test.inputPath, box / "haul.in");
-    std::string errorPath = (fs::path(runDirectory) / "solution.err").string();
-    // An earlier attempt can write beside its box; what it left there is not the runner's file.
-    std::error_code ignored;
-    fs::remove(errorPath, ignored);
+                    const std::string& runDirectory, const ProcessLimits& limits,
+                    const JudgeSettings& settings) {
+    RunSpace space(runDirectory);
+    isolation::removeRunSpace(space.root.string());
+    removeDirectoryTree(space.root.string());
+    fs::create_directory(space.root);
+    std::error_code error;
+    std::uint64_t inputBytes = fs::file_size(test.inputPath, error);
+    if (error) inputBytes = 0;
+    isolation::makeRunSpace(space.root.string(),
+                            settings.outputLimitBytes + inputBytes + spaceSlackBytes);
+    fs::create_directory(space.box);
+    fs::create_directory(space.temporary);
+    fs::permissions(space.temporary, fs::perms::all | fs::perms::sticky_bit);
+    fs::copy_file(test.inputPath, space.box / "haul.in");
 
     LaunchRequest request;
     request.program = solutionPath;
-    request.workingDirectory = box.string();
-    request.standardError = errorPath;
+    request.workingDirectory = space.box.string();
+    request.temporaryDirectory = space.temporary.string();
+    request.forbidTracing = true;
     Attempt attempt;
     attempt.process = runProcess(request, limits);
-    if (!fs::is_symlink(errorPath, ignored))
-        attempt.errorText = firstLineOf(errorPath, messageLimit);
+    attempt.outputLimit =
+        attempt.process.signal == SIGXFSZ || isolation::runSpaceFull(space.root.string());
     return attempt;
 }
 
 std::string endText(const Attempt& attempt) {
     const ProcessResult& process = attempt.process;
     std::string text;
-    if (process.termination == Termination::Exited) {
-        text = messages::exitedWith(process.exitCode);
-    } else if (process.signal == SIGXFSZ) {
+    if (attempt.outputLimit) {
         text = messages::outputLimitExceeded();
+    } else if (process.memoryLimitKilled) {
+        text = messages::killedAtMemoryLimit();
+    } else if (process.termination == Termination::Exited) {
+        text = messages::exitedWith(process.exitCode);
     } else {
-        const char* name = sigdescr_np(process.signal);  // unlike strsignal, safe on many threads
-        text = messages::killedBySignal(process.signal, name ? name : "");
+        text = signalText(process.signal);
     }
-    if (!attempt.errorText.empty()) text += ": " + attempt.errorText;
+    std::string errorLine = firstLine(process.standardError);
+    if (!errorLine.empty() && !attempt.outputLimit) text += ": " + errorLine;
     return text;
 }
 
-// A failed run is a memory-limit run when the limit is what failed it: run again with twice the
-// address space; if that run ends normally, or still fails after holding more than the limit
-// in memory, the limit was the cause.
+// Without a control group, a failed run is a memory-limit run when the address-space limit is
+// what failed it: run again with twice the address space; if that run ends normally, or still
+// fails after holding more than the limit in memory, the limit was the cause.
 bool failedForMemory(const std::string& solutionPath, const TestCase& test,
                      const std::string& runDirectory, const JudgeSettings& settings) {
     Attempt probe = runSolution(solutionPath, test, runDirectory,
-                                solutionLimits(settings, 2 * settings.memoryLimitBytes));
+                                solutionLimits(settings, 2 * settings.memoryLimitBytes), settings);
     const ProcessResult& process = probe.process;
     if (process.termination == Termination::Exited && process.exitCode == 0) return true;
     return process.peakMemoryBytes > settings.memoryLimitBytes;
@@ -101,37 +162,42 @@ bool failedForMemory(const std::string& solutionPath, const TestCase& test,
 
 // A "haul.out" that is a link, a pipe or a device is no output of the run's own: the checker
 // would read whatever it points to, or block on a pipe until its own limit.
-bool isOwnPlainFile(const std::string& path) {
+bool isOwnPlainFile(const std::string& path, bool& exists) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0) return true;  // missing: the checker's to judge
+    exists = lstat(path.c_str(), &status) == 0;
+    if (!exists) return true;  // missing: the checker's to judge
     return S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
 void judgeOutput(RunRecord& record, const TestCase& test, const std::string& runDirectory,
                  const JudgeSettings& settings) {
-    std::string outputPath = (fs::path(runDirectory) / "box" / "haul.out").string();
-    if (!isOwnPlainFile(outputPath)) {
+    std::string outputPath = (RunSpace(runDirectory).box / "haul.out").string();
+    bool exists = false;
+    if (!isOwnPlainFile(outputPath, exists)) {
         record.verdict = Verdict::PresentationError;
         record.message = messages::outputNotPlainFile();
         return;
     }
-    fs::path verdictPath = fs::path(runDirectory) / "checker.out";
-    std::error_code ignored;
-    fs::remove(verdictPath, ignored);  // the run may have put something there
+    // The checker sees exactly its three files, read-only; a missing output stays missing.
+    Binding input{test.inputPath, "/judge/input"};
+    Binding output{outputPath, "/judge/output"};
+    Binding answer{test.answerPath, "/judge/answer"};
     LaunchRequest request;
     request.program = settings.checkerPath;
-    request.arguments = {test.inputPath, outputPath, test.answerPath};
-    request.workingDirectory = runDirectory;
-    request.standardOutput = verdictPath.string();
+    request.arguments = {isolation::visiblePath(input), isolation::visiblePath(output),
+                         isolation::visiblePath(answer)};
+    request.files = {input, answer};
+    if (exists) request.files.push_back(output);
+    request.keepSanitizerOptions = true;
     ProcessResult checker = runProcess(request, juryProgramLimits());
-    record.message = firstLineOf(verdictPath.string(), messageLimit);
+    record.message = firstLine(checker.standardOutput);
 
     enum CheckerExit { Accepted = 0, WrongAnswer = 1, WrongFormat = 2 };
     if (checker.termination == Termination::Interrupted) {
         record.interrupted = true;
     } else if (checker.termination != Termination::Exited) {
         record.verdict = Verdict::CheckerFailure;
-        record.message = messages::checkerDidNotFinish(record.message);
+        record.message = messages::checkerDidNotFinish(juryProgramEnd(checker), record.message);
     } else if (checker.exitCode == Accepted) {
         record.verdict = Verdict::Accepted;
     } else if (checker.exitCode == WrongAnswer) {
@@ -183,17 +249,24 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
     std::string runDirectory = makeTemporaryDirectory(settings.workRoot, "run-");
     struct Cleanup {
         std::string path;
-        ~Cleanup() { removeDirectoryTree(path); }
+        ~Cleanup() {
+            isolation::removeRunSpace((fs::path(path) / "space").string());
+            removeDirectoryTree(path);
+        }
     } cleanup{runDirectory};
 
-    Attempt attempt = runSolution(solutionPath, test, runDirectory,
-                                  solutionLimits(settings, settings.memoryLimitBytes));
+    bool controlGroups = isolation::accounting() == Accounting::ControlGroups;
+    Attempt attempt = runSolution(
+        solutionPath, test, runDirectory,
+        solutionLimits(settings, controlGroups ? 0 : settings.memoryLimitBytes), settings);
     const ProcessResult& process = attempt.process;
     record.cpuSeconds = process.cpuSeconds;
     record.wallSeconds = process.wallSeconds;
     record.memoryBytes = process.peakMemoryBytes;
     record.exitCode = process.exitCode;
     record.signal = process.signal;
+    record.standardOutput = process.standardOutput;
+    record.standardError = process.standardError;
     record.stoppedAtLimit = process.termination == Termination::CpuLimit ||
                             process.termination == Termination::WallLimit;
     record.timeSeconds =
@@ -226,11 +299,28 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
         return record;
     }
     bool failed = process.termination == Termination::Signaled || process.exitCode != 0;
+    // Any process of the run killed at the memory limit makes it a memory-limit run, even when
+    // the main process still answered.
+    if (process.memoryLimitKilled || (failed && process.memoryLimitReached)) {
+        record.verdict = Verdict::MemoryLimit;
+        record.message = endText(attempt);
+        return record;
+    }
+    if (process.processLimitReached) {
+        record.verdict = Verdict::RuntimeError;
+        record.message = messages::processesNotPermitted(settings.processes);
+        return record;
+    }
+    if (attempt.outputLimit) {
+        record.verdict = Verdict::RuntimeError;
+        record.message = endText(attempt);
+        return record;
+    }
     if (failed) {
         record.message = endText(attempt);
-        bool memory = process.peakMemoryBytes > settings.memoryLimitBytes ||
-                      (process.signal != SIGXFSZ &&
-                       failedForMemory(solutionPath, test, runDirectory, settings));
+        bool memory =
+            !controlGroups && (process.peakMemoryBytes > settings.memoryLimitBytes ||
+                               failedForMemory(solutionPath, test, runDirectory, settings));
         record.verdict = memory ? Verdict::MemoryLimit : Verdict::RuntimeError;
         if (interruptRequested()) record.interrupted = true;
         return record;

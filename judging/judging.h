@@ -1,5 +1,6 @@
-// Judging one run: a solution on one test in a fresh directory holding "haul.in", under the
-// package's limits, then the checker on its "haul.out", giving one verdict.
+// Judging one run: a solution on one test in a fresh directory holding "haul.in" (isolated: a
+// tmpfs of the output limit's size, seen by the run as /box, with its /tmp in the same space),
+// under the package's limits, then the checker on its "haul.out", giving one verdict.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct JudgeSettings {
     double wallLimitSeconds = 3;
     std::uint64_t memoryLimitBytes = 256u << 20;
     std::uint64_t outputLimitBytes = 64u << 20;
-    bool forbidNewProcesses = true;
+    int processes = 1;  // processes and threads a run may have at once, itself included
     std::string checkerPath;
     std::string workRoot;  // an existing directory; each run makes and removes its own inside
 };
@@ -45,11 +46,16 @@ struct RunRecord {
     std::string message;               // the checker's verdict line, or what ended the run
     std::vector<double> attemptTimes;  // every attempt's time when the run was repeated
     bool interrupted = false;
+    std::string standardOutput;  // the first few KiB the solution wrote there
+    std::string standardError;
 };
 
 // Limits for the jury's own programs (validator, checker): generous, only to stop a faulty one.
-// No address-space limit, so that a sanitizer build of them runs too.
+// No address-space limit and room for threads, so that a sanitizer build of them runs too.
 ProcessLimits juryProgramLimits();
+
+// What ended a jury program that did not finish by itself: its signal or the limit it hit.
+std::string juryProgramEnd(const ProcessResult& process);
 
 RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                    const JudgeSettings& settings);

@@ -23,6 +23,13 @@ inline std::string killedBySignal(int signal, const std::string& name) {
     return "killed by signal " + std::to_string(signal) + " (" + name + ")";
 }
 inline std::string outputLimitExceeded() { return "output limit exceeded"; }
+inline std::string killedAtMemoryLimit() { return "killed by the kernel at the memory limit"; }
+inline std::string memoryLimitReached() { return "failed at the memory limit"; }
+inline std::string processesNotPermitted(int processes) {
+    return "tried to start a process or thread, which the package does not permit "
+           "(limits.processes: " +
+           std::to_string(processes) + ")";
+}
 inline std::string stoppedAtCpuLimit(double seconds) {
     return "stopped at " + fixed(seconds, 3) + " s of CPU time";
 }
@@ -33,8 +40,8 @@ inline std::string overTimeLimit() { return "finished, but over the time limit";
 inline std::string outputNotPlainFile() {
     return "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)";
 }
-inline std::string checkerDidNotFinish(const std::string& line) {
-    return "the checker did not finish" + (line.empty() ? std::string() : ": " + line);
+inline std::string checkerDidNotFinish(const std::string& why, const std::string& line) {
+    return "the checker did not finish: " + why + (line.empty() ? std::string() : "; " + line);
 }
 
 }  // namespace judging::messages

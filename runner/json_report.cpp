@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runner/messages.h"
+
 namespace runner {
 namespace {
 
@@ -22,17 +24,48 @@ Json notable(const std::optional<NotableRun>& run, double timeLimit) {
                 {"timeShare", run->timeSeconds / timeLimit}};
 }
 
+const char* isolationText(isolation::Accounting accounting) {
+    return accounting == isolation::Accounting::NotIsolated ? messages::isolationNone()
+                                                            : messages::isolationBubblewrap();
+}
+
+const char* accountingText(isolation::Accounting accounting) {
+    switch (accounting) {
+        case isolation::Accounting::ControlGroups:
+            return messages::accountingControlGroups();
+        case isolation::Accounting::ProcessLimit:
+            return messages::accountingProcessLimit();
+        case isolation::Accounting::NotIsolated:
+            break;
+    }
+    return messages::accountingNone();
+}
+
 }  // namespace
+
+std::string formatIncompleteJsonReport(const std::string& reason,
+                                       isolation::Accounting accounting) {
+    Json root;
+    root["complete"] = false;
+    root["sound"] = false;
+    root["reason"] = reason;
+    root["isolation"] = isolationText(accounting);
+    root["accounting"] = accountingText(accounting);
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
 
 std::string formatJsonReport(const PackageReport& report) {
     double timeLimit = report.limits.timeLimitSeconds;
     Json root;
+    root["complete"] = true;
     root["sound"] = report.sound();
+    root["isolation"] = isolationText(report.accounting);
+    root["accounting"] = accountingText(report.accounting);
     root["limits"] = {{"timeLimitSeconds", timeLimit},
                       {"stopFactor", report.stopFactor},
                       {"memoryLimitBytes", report.limits.memoryLimitBytes},
                       {"outputLimitBytes", report.limits.outputLimitBytes},
-                      {"processLimitEnforced", report.processLimitEnforced}};
+                      {"processes", report.limits.processes}};
     Json tests = Json::array();
     for (const TestCase& test : report.tests)
         tests.push_back({{"id", test.id}, {"plan", test.planLine}});
@@ -63,7 +96,9 @@ std::string formatJsonReport(const PackageReport& report) {
                             {"exitCode", run.exitCode},
                             {"signal", run.signal},
                             {"attemptTimes", run.attemptTimes},
-                            {"message", run.message}});
+                            {"message", run.message},
+                            {"standardOutput", run.standardOutput},
+                            {"standardError", run.standardError}});
         }
         solutions.push_back({{"name", solution.declaration.name},
                              {"program", solution.programPath},

@@ -29,8 +29,9 @@ inline std::string checkerSelfTestFailed(const std::string& name, int exitCode,
     return "checker self-test " + name + ": exit code " + std::to_string(exitCode) + ", expected " +
            expected + " (checker: " + quoted(line) + ")";
 }
-inline std::string selfTestDidNotFinish(const std::string& kind, const std::string& name) {
-    return kind + " self-test " + name + ": the program did not finish";
+inline std::string selfTestDidNotFinish(const std::string& kind, const std::string& name,
+                                        const std::string& why) {
+    return kind + " self-test " + name + ": the program did not finish: " + why;
 }
 inline std::string noSelfTests(const std::string& kind, const std::string& directory) {
     return "no " + kind + " self-tests in " + directory;
@@ -43,6 +44,11 @@ inline std::string testNotValid(const std::string& test, const std::string& plan
                                 const std::string& output) {
     return "test " + test + " (" + plan + "): the validator rejects it: exit code " +
            std::to_string(exitCode) + ", " + quoted(output);
+}
+inline std::string juryProgramDidNotFinishOnTest(const std::string& test, const std::string& plan,
+                                                 const std::string& program,
+                                                 const std::string& why) {
+    return "test " + test + " (" + plan + "): the " + program + " did not finish: " + why;
 }
 inline std::string answerNotAccepted(const std::string& test, const std::string& plan,
                                      const std::string& line) {
@@ -89,9 +95,18 @@ inline std::string selfTestSummary(int validatorTests, int checkerTests, int val
            std::to_string(checkerTests) + " checker; tests valid: " + std::to_string(validTests) +
            " of " + std::to_string(tests);
 }
-inline std::string processLimitNotEnforced() {
-    return "note: running as root, so the kernel does not enforce the process limit";
+inline std::string notIsolated() {
+    return "note: not isolated: runs see the machine, and their child processes are not counted";
 }
+inline std::string noControlGroups() {
+    return "note: no control group could be made: time and memory are sampled from the run's "
+           "processes, new processes are refused by a process limit";
+}
+inline const char* isolationBubblewrap() { return "bubblewrap"; }
+inline const char* isolationNone() { return "not isolated"; }
+inline const char* accountingControlGroups() { return "control groups"; }
+inline const char* accountingProcessLimit() { return "process limit"; }
+inline const char* accountingNone() { return "none"; }
 inline const char* asDeclared() { return "as declared"; }
 inline const char* notAsDeclared() { return "NOT as declared"; }
 inline const char* mismatchPrefix() { return "mismatch: "; }
@@ -148,5 +163,12 @@ inline std::string commandsHelp() {
 }
 inline std::string cannotWriteReport(const std::string& path) {
     return "cannot write the report " + path;
+}
+inline std::string cannotIsolate(const std::string& why) {
+    return "runner: cannot isolate the runs: " + why +
+           "; --no-isolation judges without isolation";
+}
+inline std::string reportInterrupted(int signal) {
+    return "interrupted by signal " + std::to_string(signal);
 }
 }  // namespace runner::messages

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "isolation/process.h"
 #include "package/declarations.h"
 #include "judging/judging.h"
 #include "package/test_manifest.h"
@@ -55,7 +56,8 @@ struct PackageReport {
     std::vector<std::string> mismatches;
     std::optional<NotableRun> slowestAccepted;   // among the solutions that must be accepted
     std::optional<NotableRun> fastestTimeLimit;  // among the solutions required to exceed the limit
-    bool processLimitEnforced = true;
+    // How the runs were isolated and accounted for.
+    isolation::Accounting accounting = isolation::Accounting::ControlGroups;
     bool interrupted = false;  // the runner was stopped before the end; the report is partial
 
     bool sound() const { return mismatches.empty(); }

@@ -1,10 +1,14 @@
 // The package run.
 #include "runner/package_run.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -85,29 +89,43 @@ std::vector<std::string> sortedEntries(const std::string& directory, bool wantDi
     return names;
 }
 
-// A jury program's run: exit code and standard output, or nullopt when it did not finish.
+// A jury program's run: exit code and standard output, or what ended it when it did not finish.
 struct JuryRun {
     bool finished = false;
     int exitCode = 0;
     std::string output;
+    std::string end;  // its signal or the limit it hit, when not finished
 };
 
+constexpr std::size_t juryOutputBytes = 1 << 20;
+
 JuryRun runJuryProgram(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& standardInput, const std::string& sessionDirectory) {
-    std::string directory = makeTemporaryDirectory(sessionDirectory, "jury-");
+                       const std::vector<isolation::Binding>& files,
+                       const std::string& standardInput) {
     LaunchRequest request;
     request.program = program;
     request.arguments = arguments;
-    request.workingDirectory = directory;
+    request.files = files;
     request.standardInput = standardInput;
-    request.standardOutput = (fs::path(directory) / "stdout").string();
+    request.keptOutputBytes = juryOutputBytes;
+    request.keepSanitizerOptions = true;
     ProcessResult process = isolation::runProcess(request, judging::juryProgramLimits());
     JuryRun run;
     run.finished = process.termination == Termination::Exited;
     run.exitCode = process.exitCode;
-    run.output = readWholeFile(request.standardOutput);
-    removeDirectoryTree(directory);
+    run.output = process.standardOutput;
+    if (!run.finished) run.end = judging::juryProgramEnd(process);
     return run;
+}
+
+// The checker on three files, each seen read-only at a fixed path of its own.
+JuryRun runChecker(const std::string& checker, const std::string& input,
+                   const std::string& output, const std::string& answer) {
+    std::vector<isolation::Binding> files{
+        {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
+    std::vector<std::string> arguments;
+    for (const isolation::Binding& file : files) arguments.push_back(isolation::visiblePath(file));
+    return runJuryProgram(checker, arguments, files, "");
 }
 
 std::string withoutLineEnd(std::string text) {
@@ -115,8 +133,7 @@ std::string withoutLineEnd(std::string text) {
     return text;
 }
 
-std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration,
-                                               const std::string& session) {
+std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration) {
     std::vector<std::string> inputs = sortedEntries(configuration.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
         return {{"validator", "-", false,
@@ -135,10 +152,10 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
-        JuryRun run = runJuryProgram(configuration.validatorPath, {}, input.string(), session);
+        JuryRun run = runJuryProgram(configuration.validatorPath, {}, {}, input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
-            result.message = messages::selfTestDidNotFinish("validator", name);
+            result.message = messages::selfTestDidNotFinish("validator", name, run.end);
         } else if (!result.passed) {
             result.message =
                 messages::validatorSelfTestFailed(name, run.exitCode, run.output, expected);
@@ -147,8 +164,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
     return results;
 }
 
-std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration,
-                                             const std::string& session) {
+std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration) {
     std::vector<std::string> cases = sortedEntries(configuration.checkerSelfTests, true, "");
     if (cases.empty()) {
         return {{"checker", "-", false,
@@ -167,14 +183,11 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
             }
         }
         std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
-        JuryRun run =
-            runJuryProgram(configuration.checkerPath,
-                           {(directory / "input").string(), (directory / "output").string(),
-                            (directory / "answer").string()},
-                           "", session);
+        JuryRun run = runChecker(configuration.checkerPath, (directory / "input").string(),
+                                 (directory / "output").string(), (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
         if (!run.finished) {
-            result.message = messages::selfTestDidNotFinish("checker", cases[i]);
+            result.message = messages::selfTestDidNotFinish("checker", cases[i], run.end);
         } else if (!result.passed) {
             result.message = messages::checkerSelfTestFailed(cases[i], run.exitCode, expected,
                                                              withoutLineEnd(run.output));
@@ -185,26 +198,29 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
 
 // Every test must pass the validator, and its answer must be accepted against itself.
 std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration,
-                                       const std::vector<TestCase>& tests,
-                                       const std::string& session) {
+                                       const std::vector<TestCase>& tests) {
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation =
-            runJuryProgram(configuration.validatorPath, {}, test.inputPath, session);
+        JuryRun validation = runJuryProgram(configuration.validatorPath, {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
         valid = {"test", test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
-        if (!valid.passed) {
+        if (!validation.finished) {
+            valid.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
+                                                                    "validator", validation.end);
+        } else if (!valid.passed) {
             valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
                                                    validation.output);
         }
         JuryRun check =
-            runJuryProgram(configuration.checkerPath,
-                           {test.inputPath, test.answerPath, test.answerPath}, "", session);
+            runChecker(configuration.checkerPath, test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
-        if (!answer.passed) {
+        if (!check.finished) {
+            answer.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
+                                                                     "checker", check.end);
+        } else if (!answer.passed) {
             answer.message =
                 messages::answerNotAccepted(test.id, test.planLine, withoutLineEnd(check.output));
         }
@@ -224,6 +240,43 @@ bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declarat
     if (near(share, 1)) return true;
     if (declaration.mustBeAccepted() && near(share, 0.5)) return true;
     return declaration.mustExceedTimeLimit() && share >= stopFactor - nearBand;
+}
+
+// A session directory is locked by its runner for as long as the runner lives: a session whose
+// lock can be taken belongs to a runner that was killed before it could clean up.
+const char* const sessionLockName = "runner.lock";
+constexpr int abandonedWithoutLockSeconds = 60;
+
+int lockSession(const std::string& session) {
+    std::string path = (fs::path(session) / sessionLockName).string();
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+void removeAbandonedSessions(const std::string& workDirectory) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(workDirectory, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("session-", 0) != 0 || !entry.is_directory(error)) continue;
+        std::string lockPath = (entry.path() / sessionLockName).string();
+        int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        bool abandoned;
+        if (fd >= 0) {
+            abandoned = flock(fd, LOCK_EX | LOCK_NB) == 0;
+            close(fd);
+        } else {
+            // A session without its lock: one that is just being made, or one of a runner
+            // killed at that moment; only an old one is abandoned.
+            struct stat status {};
+            abandoned = stat(entry.path().c_str(), &status) == 0 &&
+                        time(nullptr) - status.st_mtime > abandonedWithoutLockSeconds;
+        }
+        if (abandoned) removeDirectoryTree(entry.path().string());
+    }
 }
 
 // Runs change their working directory, so every path they are given must be absolute.
@@ -247,7 +300,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     report.limits = package::loadProblemLimits(configuration.problemPath);
     std::vector<SolutionDeclaration> declarations = package::loadSubmissions(configuration.submissionsPath);
     report.tests = package::loadTestSet(configuration.testSetDirectory);
-    report.processLimitEnforced = isolation::processLimitEnforced();
+    report.accounting = isolation::accounting();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
           {"checker", configuration.checkerPath}}) {
@@ -262,28 +315,33 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
                                     : 2 * settings.stopFactor * settings.timeLimitSeconds;
     settings.memoryLimitBytes = report.limits.memoryLimitBytes;
     settings.outputLimitBytes = report.limits.outputLimitBytes;
+    settings.processes = report.limits.processes;
     settings.checkerPath = configuration.checkerPath;
 
     fs::create_directories(configuration.workDirectory);
+    removeAbandonedSessions(configuration.workDirectory);
     std::string session = makeTemporaryDirectory(configuration.workDirectory, "session-");
     settings.workRoot = session;
     struct SessionCleanup {
         std::string path;
         std::string parent;
+        int lock = -1;
         ~SessionCleanup() {
             isolation::killStrayDescendants();
             removeDirectoryTree(path);
+            if (lock >= 0) close(lock);
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it
         }
     } cleanup{session, configuration.workDirectory};
+    cleanup.lock = lockSession(session);
 
     if (progress) progress(messages::progressSelfTests(), 0, 0);
-    for (SelfTestResult& result : validatorSelfTests(configuration, session))
+    for (SelfTestResult& result : validatorSelfTests(configuration))
         report.selfTests.push_back(result);
-    for (SelfTestResult& result : checkerSelfTests(configuration, session))
+    for (SelfTestResult& result : checkerSelfTests(configuration))
         report.selfTests.push_back(result);
-    for (SelfTestResult& result : testChecks(configuration, report.tests, session))
+    for (SelfTestResult& result : testChecks(configuration, report.tests))
         report.selfTests.push_back(result);
 
     struct Job {

@@ -6,7 +6,10 @@
 // checker/selftests) and a build of it (testset/, solutions/, validator/validator,
 // checker/checker); every path can be given on its own (runner --help).
 // Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
-// report (default <build>/runner/report.json), errors as one line on standard error.
+// report (default <build>/runner/report.json: removed at the start, written whole at the end,
+// and one that says "complete": false and why when the run did not reach its end), errors as one
+// line on standard error. Every program is run isolated (bubblewrap); where that is impossible
+// the runner says why and judges nothing unless started with --no-isolation.
 // Exit codes: 0 the package behaves as declared, 1 it does not, 2 the runner could not run it
 // (bad options, unreadable declarations or test set, missing jury program), 128 + the signal
 // when interrupted.
@@ -39,6 +42,21 @@ std::string orDefault(const std::string& given, const fs::path& fallback) {
     return given.empty() ? fallback.string() : given;
 }
 
+// Written beside its place and renamed there, so that a reader never sees half a report.
+bool writeReport(const std::string& path, const std::string& text) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    std::string temporary = path + ".partial-" + std::to_string(getpid());
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runCommand(int argc, char** argv) {
@@ -56,6 +74,7 @@ int runCommand(int argc, char** argv) {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
     double wallLimit = 0;
+    bool noIsolation = false;
     app.add_option("--package", packageRoot, "package root (default: the current directory)");
     app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
     app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
@@ -86,6 +105,9 @@ int runCommand(int argc, char** argv) {
                    "limit)")
         ->check(command_line::secondsIn(0.001, 3600))
         ->type_name("SECONDS");
+    app.add_flag("--no-isolation", noIsolation,
+                 "run the programs without a sandbox (only where isolation is impossible; the "
+                 "reports say \"not isolated\")");
     app.add_option("--color", colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     if (auto exitCode = command_line::parse(app, argc, argv, messages::runUsage())) {
@@ -110,9 +132,23 @@ int runCommand(int argc, char** argv) {
     configuration.wallLimitSeconds = wallLimit;
     reportPath = orDefault(reportPath, build / "runner" / "report.json");
 
+    // No earlier report may stand for this run, whatever happens to it.
+    std::error_code removeError;
+    fs::remove(reportPath, removeError);
+
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
-    isolation::installProcessGuard();
+    std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
+    struct GuardRelease {
+        ~GuardRelease() { isolation::releaseProcessGuard(); }
+    } guardRelease;
+    if (!isolationProblem.empty()) {
+        std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
+        writeReport(reportPath, runner::formatIncompleteJsonReport(
+                                    messages::cannotIsolate(isolationProblem),
+                                    isolation::accounting()));
+        return CannotRun;
+    }
     runner::ProgressCallback progress;
     if (terminal) {
         progress = [](const std::string& phase, std::size_t done, std::size_t total) {
@@ -131,22 +167,25 @@ int runCommand(int argc, char** argv) {
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
         std::cerr << messages::setupError(error.what()) << "\n";
-        return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()
-                                            : CannotRun;
+        bool interrupted = isolation::interruptRequested();
+        std::string reason = interrupted ? messages::reportInterrupted(isolation::interruptSignal())
+                                         : messages::setupError(error.what());
+        writeReport(reportPath,
+                    runner::formatIncompleteJsonReport(reason, isolation::accounting()));
+        return interrupted ? InterruptedBase + isolation::interruptSignal() : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
+        writeReport(reportPath, runner::formatIncompleteJsonReport(
+                                    messages::reportInterrupted(isolation::interruptSignal()),
+                                    isolation::accounting()));
         return InterruptedBase + isolation::interruptSignal();
     }
 
-    std::error_code error;
-    fs::create_directories(fs::path(reportPath).parent_path(), error);
-    std::ofstream json(reportPath, std::ios::binary);
-    json << runner::formatJsonReport(report);
-    json.close();
+    bool written = writeReport(reportPath, runner::formatJsonReport(report));
     std::cout << runner::formatTextReport(report, useColour) << std::flush;
-    if (!json) {
+    if (!written) {
         std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";
         return CannotRun;
     }

@@ -1,16 +1,21 @@
 // The runner's own cost per run, on a fixture solution that exits at once: a bare spawn and
 // wait (the floor), one process under the runner's limits and watch, and a whole judged run
-// (fresh directory, "haul.in", the solution, the checker, the clean-up).
-// Run: build/release/runner/runner_benchmark
+// (fresh directory, "haul.in", the solution, the checker, the clean-up). Isolated (bubblewrap
+// and control groups) unless the first argument is --no-isolation, which measures the runs as
+// they were before isolation.
+// Run: build/release/runner/runner_benchmark [--no-isolation]
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
-#include "judging/judging.h"
 #include "isolation/process.h"
+#include "judging/judging.h"
 
 extern char** environ;
 
@@ -46,6 +51,63 @@ void plainSpawn(benchmark::State& state) {
 }
 BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// bubblewrap alone with the sandbox a run gets (without the runner's control groups, pipes and
+// watch): the floor of an isolated run.
+void bubblewrapAlone(benchmark::State& state) {
+    Scratch scratch;
+    std::vector<std::string> texts{"/usr/bin/bwrap",
+                                   "--unshare-all",
+                                   "--unshare-user",
+                                   "--uid",
+                                   "1000",
+                                   "--gid",
+                                   "1000",
+                                   "--disable-userns",
+                                   "--die-with-parent",
+                                   "--new-session",
+                                   "--cap-drop",
+                                   "ALL",
+                                   "--clearenv",
+                                   "--ro-bind",
+                                   "/usr",
+                                   "/usr",
+                                   "--symlink",
+                                   "usr/lib",
+                                   "/lib",
+                                   "--symlink",
+                                   "usr/lib64",
+                                   "/lib64",
+                                   "--symlink",
+                                   "usr/bin",
+                                   "/bin",
+                                   "--proc",
+                                   "/proc",
+                                   "--dev-bind",
+                                   "/dev/null",
+                                   "/dev/null",
+                                   "--bind",
+                                   scratch.root.string(),
+                                   "/box",
+                                   "--chdir",
+                                   "/box",
+                                   "--ro-bind",
+                                   exitAtOnce,
+                                   "/program/solution",
+                                   "--remount-ro",
+                                   "/",
+                                   "/program/solution"};
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t pid;
+        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        int status;
+        waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(bubblewrapAlone)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void limitedProcess(benchmark::State& state) {
     Scratch scratch;
     isolation::LaunchRequest request;
@@ -56,7 +118,9 @@ void limitedProcess(benchmark::State& state) {
     limits.wallSeconds = 3;
     limits.addressSpaceBytes = 256u << 20;
     limits.fileSizeBytes = 64u << 20;
-    limits.forbidNewProcesses = true;
+    limits.memoryBytes = 256u << 20;
+    limits.stackBytes = 256u << 20;
+    limits.processes = 1;
     for (auto _ : state) benchmark::DoNotOptimize(isolation::runProcess(request, limits));
 }
 BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -64,7 +128,7 @@ BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void judgedRun(benchmark::State& state) {
     Scratch scratch;
     package::TestCase test{"001", "bench", (scratch.root / "test.in").string(),
-                          (scratch.root / "test.ans").string()};
+                           (scratch.root / "test.ans").string()};
     judging::JudgeSettings settings;
     settings.checkerPath = fixtureBuild + "/checker/checker";
     settings.workRoot = scratch.root.string();
@@ -75,7 +139,18 @@ BENCHMARK(judgedRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    isolation::installProcessGuard();
+    bool isolate = !(argc > 1 && std::string(argv[1]) == "--no-isolation");
+    if (!isolate) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    std::string problem = isolation::installProcessGuard(isolate);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "runner_benchmark: %s\n", problem.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "runs %s\n", isolate ? "isolated" : "not isolated");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

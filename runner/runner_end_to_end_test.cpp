@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,11 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
+
+#include "testing/child_process.h"
 
 extern char** environ;
 
@@ -79,9 +83,16 @@ struct Started {
     fs::path out, err;
 };
 
-Started startRunner(const std::vector<std::string>& arguments, const Scratch& scratch) {
+// `shellFirst`: a shell command run before the runner in the same process (a ulimit).
+Started startRunner(const std::vector<std::string>& arguments, const Scratch& scratch,
+                    const std::string& shellFirst = "") {
     Started started{0, scratch.root / "stdout", scratch.root / "stderr"};
     std::vector<std::string> texts{RUNNER_PATH};
+    const char* program = RUNNER_PATH;
+    if (!shellFirst.empty()) {
+        texts = {"sh", "-c", shellFirst + " && exec \"$0\" \"$@\"", RUNNER_PATH};
+        program = "/bin/sh";
+    }
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
@@ -99,8 +110,7 @@ Started startRunner(const std::vector<std::string>& arguments, const Scratch& sc
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    EXPECT_EQ(posix_spawn(&started.pid, RUNNER_PATH, &actions, &attributes, argv.data(), environ),
-              0);
+    EXPECT_EQ(posix_spawn(&started.pid, program, &actions, &attributes, argv.data(), environ), 0);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
@@ -117,8 +127,9 @@ struct Finished {
     std::string out, err;
 };
 
-Finished runRunner(const std::vector<std::string>& arguments, const Scratch& scratch) {
-    Started started = startRunner(arguments, scratch);
+Finished runRunner(const std::vector<std::string>& arguments, const Scratch& scratch,
+                   const std::string& shellFirst = "") {
+    Started started = startRunner(arguments, scratch, shellFirst);
     int exitCode = exitCodeOf(started.pid);
     return {exitCode, readFile(started.out), readFile(started.err)};
 }
@@ -139,21 +150,68 @@ std::vector<std::string> with(std::vector<std::string> arguments,
     return arguments;
 }
 
-// Processes still alive that run a fixture program.
+// Processes still alive that run a fixture program. A sandboxed run sees its program under
+// another path, so programs are told by their file (device and inode), not by the path.
 std::vector<std::string> strayFixtureProcesses() {
+    std::set<std::pair<dev_t, ino_t>> programs;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixtureBuild)) {
+        struct stat status {};
+        if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0)
+            programs.insert({status.st_dev, status.st_ino});
+    }
     std::vector<std::string> strays;
     DIR* processes = opendir("/proc");
     while (dirent* entry = readdir(processes)) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
-        std::error_code error;
-        fs::path program = fs::read_symlink(fs::path("/proc") / entry->d_name / "exe", error);
-        if (!error && program.string().rfind(fixtureBuild, 0) == 0) {
-            strays.push_back(std::string(entry->d_name) + " " + program.string());
+        struct stat status {};
+        std::string exe = std::string("/proc/") + entry->d_name + "/exe";
+        if (stat(exe.c_str(), &status) == 0 && programs.count({status.st_dev, status.st_ino})) {
+            std::error_code error;
+            strays.push_back(std::string(entry->d_name) + " " +
+                             fs::read_symlink(exe, error).string());
         }
     }
     closedir(processes);
     return strays;
 }
+
+// The runner's control groups left under the groups the test runs in (one per runner session).
+std::vector<std::string> runnerControlGroups() {
+    std::vector<std::string> groups;
+    std::ifstream own("/proc/self/cgroup");
+    for (std::string line; std::getline(own, line);) {
+        std::size_t first = line.find(':'), second = line.find(':', first + 1);
+        std::string controller = line.substr(first + 1, second - first - 1);
+        if (controller != "pids") continue;
+        fs::path parent = fs::path("/sys/fs/cgroup/pids") / line.substr(second + 2);
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(parent, error)) {
+            if (entry.path().filename().string().rfind("haul-runner-", 0) == 0)
+                groups.push_back(entry.path().string());
+        }
+    }
+    return groups;
+}
+
+// Whether the runner can account for runs through control groups here (it says which accounting
+// it used in its report); the verdicts of processes and of the memory limit depend on it.
+bool controlGroupsHere() {
+    static const bool usable = [] {
+        Scratch scratch;
+        writeFile(scratch.root / "submissions.yaml", "fx_accept: {}\n");
+        Finished run =
+            runRunner(with(fixtureArguments(scratch),
+                           {"--submissions", (scratch.root / "submissions.yaml").string()}),
+                      scratch);
+        return run.exitCode == 0 &&
+               nlohmann::json::parse(readFile(scratch.report()))["accounting"] == "control groups";
+    }();
+    return usable;
+}
+#define SKIP_WITHOUT_CONTROL_GROUPS()                              \
+    if (!controlGroupsHere())                                      \
+    GTEST_SKIP() << "no control group can be made here: the runs " \
+                    "are accounted by a process limit"
 
 std::vector<std::string> mismatchLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -164,6 +222,7 @@ std::vector<std::string> mismatchLines(const std::string& out) {
 }
 
 TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
+    SKIP_WITHOUT_CONTROL_GROUPS();
     Scratch scratch;
     // Paths relative to the runner's working directory work as well as absolute ones.
     std::vector<std::string> arguments = fixtureArguments(scratch);
@@ -184,7 +243,7 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     const std::vector<std::string> expectedMatrix = {
         "              001-003", "fx_accept     ...", "fx_wrong      .W.", "fx_format     PPP",
         "fx_not_plain  PPP",     "fx_crash      RRR", "fx_exit_code  RRR", "fx_hang       TTT",
-        "fx_sleep      TTT",     "fx_children   ...", "fx_swarm      ...", "fx_allocate   MMM",
+        "fx_sleep      TTT",     "fx_children   RRR", "fx_swarm      RRR", "fx_allocate   MMM",
         "fx_flood      RRR",     "fx_burn_half  ...", "fx_burn_over  TTT",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + matrix,
@@ -199,8 +258,8 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         "fx_exit_code  RTE #                   slowest #.# s (#.# TL)   as declared",
         "fx_hang       TLE #                   slowest #.# s (#.# TL)   as declared",
         "fx_sleep      TLE #                   slowest #.# s (#.# TL)  as declared",
-        "fx_children   AC #                    slowest #.# s (#.# TL)   as declared",
-        "fx_swarm      AC #                    slowest #.# s (#.# TL)   as declared",
+        "fx_children   RTE #                   slowest #.# s (#.# TL)   as declared",
+        "fx_swarm      RTE #                   slowest #.# s (#.# TL)   as declared",
         "fx_allocate   MLE #                   slowest #.# s (#.# TL)   as declared",
         "fx_flood      RTE #                   slowest #.# s (#.# TL)   as declared",
         "fx_burn_half  AC #                    slowest #.# s (#.# TL)   as declared",
@@ -211,23 +270,20 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         summaries.push_back(withDigitsMasked(lines[i]));
     }
     EXPECT_EQ(summaries, expectedSummaries);
-    // The quick must-accept programs take about the same time; any of them may be the slowest.
-    std::string timing = withDigitsMasked(lines[lines.size() - 2]);
-    bool timingAsExpected = false;
-    for (const char* slowest : {"fx_accept", "fx_children", "fx_swarm"}) {
-        timingAsExpected =
-            timingAsExpected || timing == std::string("slowest accepted run: #.# TL (") + slowest +
-                                              ", test #); fastest time-limit run: #.# TL (fx_hang, "
-                                              "test #)";
-    }
-    EXPECT_TRUE(timingAsExpected) << timing;
+    EXPECT_EQ(withDigitsMasked(lines[lines.size() - 2]),
+              "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: #.# TL "
+              "(fx_hang, test #)");
     EXPECT_EQ(lines.back(), "package sound: 14 solutions on 3 tests behave as declared");
 
     EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
     EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
 
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["complete"], true);
     EXPECT_EQ(report["sound"], true);
+    EXPECT_EQ(report["isolation"], "bubblewrap");
+    EXPECT_EQ(report["accounting"], "control groups");
+    EXPECT_EQ(report["limits"]["processes"], 1);
     EXPECT_EQ(report["limits"]["timeLimitSeconds"], 0.2);
     EXPECT_EQ(report["limits"]["memoryLimitBytes"], 64 << 20);
     struct Row {
@@ -235,6 +291,9 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         std::vector<std::string> verdicts;
         std::string firstMessage;
     };
+    const std::string tooManyProcesses =
+        "tried to start a process or thread, which the package does not permit "
+        "(limits.processes: 1)";
     const Row rows[] = {
         {"fx_accept", {"AC", "AC", "AC"}, "OK 3"},
         {"fx_wrong", {"AC", "WA", "AC"}, "OK 3"},
@@ -246,12 +305,9 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         {"fx_exit_code", {"RTE", "RTE", "RTE"}, "exit code 3"},
         {"fx_hang", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
         {"fx_sleep", {"TLE", "TLE", "TLE"}, "stopped at 2.000 s of real time"},
-        {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
-        {"fx_allocate",
-         {"MLE", "MLE", "MLE"},
-         "killed by signal 6 (Aborted): terminate called after throwing an instance of "
-         "'std::bad_alloc'"},
+        {"fx_children", {"RTE", "RTE", "RTE"}, tooManyProcesses},
+        {"fx_swarm", {"RTE", "RTE", "RTE"}, tooManyProcesses},
+        {"fx_allocate", {"MLE", "MLE", "MLE"}, "killed by the kernel at the memory limit"},
         {"fx_flood", {"RTE", "RTE", "RTE"}, "output limit exceeded"},
         {"fx_burn_half", {"AC", "AC", "AC"}, "OK 3"},
         {"fx_burn_over", {"TLE", "TLE", "TLE"}, "finished, but over the time limit"},
@@ -347,6 +403,49 @@ TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
     EXPECT_EQ(linesOf(run.out)[0], "self-tests: 1 validator, 1 checker; tests valid: 2 of 3");
 }
 
+TEST(RunnerOnFixture, AJuryProgramThatCrashesIsNamedWithItsSignal) {
+    Scratch scratch;
+    writeFile(scratch.root / "submissions.yaml", "fx_accept: {permitted: [AC]}\n");
+    const std::string crashing = fixtureBuild + "/broken/crashing_jury";
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                   "--checker", crashing, "--validator", crashing}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    std::vector<std::string> mismatches = mismatchLines(run.out);
+    ASSERT_GE(mismatches.size(), 2u) << run.out;
+    EXPECT_EQ(mismatches[0],
+              "mismatch: validator self-test no_line_end: the program did not finish: killed by "
+              "signal # (Aborted)");
+    for (const char* expected :
+         {"mismatch: checker self-test accepted: the program did not finish: killed by signal # "
+          "(Aborted)",
+          "mismatch: test # (manual sum.in): the validator did not finish: killed by signal # "
+          "(Aborted)",
+          "mismatch: test # (manual sum.in): the checker did not finish: killed by signal # "
+          "(Aborted)"}) {
+        EXPECT_NE(std::find(mismatches.begin(), mismatches.end(), expected), mismatches.end())
+            << expected << "\n"
+            << run.out;
+    }
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["solutions"][0]["runs"][0]["message"],
+              "the checker did not finish: killed by signal 6 (Aborted)");
+}
+
+// A run that stops at a fault of the package leaves no earlier report standing.
+TEST(RunnerOnFixture, ARunStoppedByABadDeclarationSaysSoInItsReport) {
+    Scratch scratch;
+    writeFile(scratch.report(), "{\"sound\": true}\n");  // an earlier run's
+    Finished run = runRunner(
+        with(fixtureArguments(scratch), {"--problem", "/nonexistent/problem.yaml"}), scratch);
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["complete"], false);
+    EXPECT_EQ(report["sound"], false);
+    EXPECT_EQ(report["reason"], run.err.substr(0, run.err.size() - 1));
+}
+
 TEST(RunnerOnFixture, RunsNearALimitAreRepeatedAndJudgedByTheirMedian) {
     struct Row {
         const char* repeats;
@@ -386,10 +485,12 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
         Scratch scratch;
         writeFile(scratch.root / "submissions.yaml",
                   "fx_sleep: {permitted: [TLE]}\nfx_children: {}\nfx_swarm: {}\n");
+        writeFile(scratch.report(), "{\"sound\": true}\n");  // an earlier run's
         std::vector<std::string> arguments = fixtureArguments(scratch);
         arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
         Started started = startRunner(
-            with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string()}),
+            with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
+                             "--problem", fixturePackage + "/problem_processes.yaml"}),
             scratch);
         // Wait until the solutions run, then interrupt.
         for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i) {
@@ -401,7 +502,10 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
                                              std::to_string(row.signal) + "; every run stopped\n");
         EXPECT_EQ(readFile(started.out), "");
         EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
-        EXPECT_FALSE(fs::exists(scratch.report()));
+        nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+        EXPECT_EQ(report["complete"], false);
+        EXPECT_EQ(report["sound"], false);
+        EXPECT_EQ(report["reason"], "interrupted by signal " + std::to_string(row.signal));
         EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{}) << row.signal;
     }
 }
@@ -467,6 +571,189 @@ TEST(RunnerOnFixture, LinksARunPlantsWhereTheRunnerWritesAreNotFollowed) {
     EXPECT_EQ(verdicts, (std::vector<std::string>{"RTE", "AC", "AC"}));
     EXPECT_EQ(messages, (std::vector<std::string>{"exit code 1", "OK 12", "OK 30"}));
     EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
+}
+
+struct JudgedRow {
+    const char* solution;
+    std::vector<std::string> verdicts;
+    std::string firstMessage;
+};
+
+void expectRuns(const nlohmann::json& report, const std::vector<JudgedRow>& rows) {
+    ASSERT_EQ(report["solutions"].size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const nlohmann::json& solution = report["solutions"][i];
+        EXPECT_EQ(solution["name"], rows[i].solution);
+        std::vector<std::string> verdicts;
+        for (const nlohmann::json& result : solution["runs"]) verdicts.push_back(result["verdict"]);
+        EXPECT_EQ(verdicts, rows[i].verdicts) << rows[i].solution;
+        EXPECT_EQ(solution["runs"][0]["message"], rows[i].firstMessage) << rows[i].solution;
+    }
+}
+
+std::string jurySnapshot() {
+    return readFile(fixtureBuild + "/checker/checker") +
+           readFile(fixturePackage + "/testset/001.ans") +
+           readFile(fixturePackage + "/problem.yaml");
+}
+
+// Each hostile program gets the verdict a judge gives it, finds nothing of the jury's, changes
+// nothing, and leaves no process, directory or control group behind. The runner is started
+// under a stack limit of 8 MiB, which the runs do not inherit.
+TEST(RunnerOnFixture, HostileProgramsGetTheirVerdictsAndLeaveNothing) {
+    SKIP_WITHOUT_CONTROL_GROUPS();
+    Scratch scratch;
+    std::string before = jurySnapshot();
+    fs::remove("/tmp/fx_tamper_note");
+    Finished run =
+        runRunner(with(fixtureArguments(scratch),
+                       {"--submissions", fixturePackage + "/solutions/submissions_hostile.yaml"}),
+                  scratch, "ulimit -S -s 8192");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    const std::string tooManyProcesses =
+        "tried to start a process or thread, which the package does not permit "
+        "(limits.processes: 1)";
+    expectRuns(
+        report,
+        {
+            {"fx_snoop", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_tamper", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_allocate_far", {"MLE", "MLE", "MLE"}, "killed by the kernel at the memory limit"},
+            {"fx_recurse", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_many_files", {"RTE", "RTE", "RTE"}, "output limit exceeded"},
+            {"fx_chatter", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_signal_parent", {"AC", "AC", "AC"}, "OK 3"},
+            {"fx_children", {"RTE", "RTE", "RTE"}, tooManyProcesses},
+        });
+    for (const nlohmann::json& result : report["solutions"][0]["runs"])
+        EXPECT_EQ(result["standardError"], "") << "what the snooping found";
+    for (const nlohmann::json& result : report["solutions"][1]["runs"])
+        EXPECT_EQ(result["standardError"], "") << "what the tampering could do";
+    // Standard error was drained to the end (30 MiB); its first 4 KiB are kept.
+    const nlohmann::json& chatter = report["solutions"][5]["runs"][0];
+    EXPECT_EQ(chatter["standardError"], std::string(1023, 'd') + "\n" + std::string(1023, 'd') +
+                                            "\n" + std::string(1023, 'd') + "\n" +
+                                            std::string(1023, 'd') + "\n");
+    EXPECT_EQ(chatter["standardOutput"].get<std::string>().size(), 4096u);
+    EXPECT_EQ(jurySnapshot(), before);
+    EXPECT_FALSE(fs::exists("/tmp/fx_tamper_note")) << "a run wrote into the machine's /tmp";
+    EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
+    EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
+}
+
+// Where the package permits processes, every process of a run counts: children burning CPU
+// make it a time-limit run, children holding memory a memory-limit run; a swarm that detaches
+// ends with the run.
+TEST(RunnerOnFixture, ProcessesOfARunAreCountedTogetherWhenPermitted) {
+    SKIP_WITHOUT_CONTROL_GROUPS();
+    Scratch scratch;
+    Finished run =
+        runRunner(with(fixtureArguments(scratch),
+                       {"--submissions", fixturePackage + "/solutions/submissions_processes.yaml",
+                        "--problem", fixturePackage + "/problem_processes.yaml"}),
+                  scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["limits"]["processes"], 128);
+    expectRuns(report,
+               {
+                   {"fx_busy_children", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
+                   {"fx_hoard_children",
+                    {"MLE", "MLE", "MLE"},
+                    "killed by the kernel at the memory limit"},
+                   {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
+                   {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
+               });
+    // Four children burnt the CPU time in a fraction of it in real time.
+    const nlohmann::json& busy = report["solutions"][0]["runs"][0];
+    EXPECT_GE(busy["cpuSeconds"].get<double>(), 0.3);
+    EXPECT_LT(busy["wallSeconds"].get<double>(), busy["cpuSeconds"].get<double>());
+    EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
+    EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
+}
+
+// SIGKILL gives the runner no chance to clean up: its runs die with it all the same, and the
+// next runner on the same work directory removes what it left.
+TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
+    Scratch scratch;
+    writeFile(scratch.root / "submissions.yaml", "fx_sleep: {}\nfx_swarm: {}\n");
+    std::vector<std::string> arguments = fixtureArguments(scratch);
+    arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
+    Started started =
+        startRunner(with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                     "--problem", fixturePackage + "/problem_processes.yaml"}),
+                    scratch);
+    for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(strayFixtureProcesses().size(), 3u);
+    kill(started.pid, SIGKILL);
+    EXPECT_EQ(exitCodeOf(started.pid), 1000 + SIGKILL);
+    std::vector<std::string> left = strayFixtureProcesses();
+    for (int i = 0; i < 200 && !left.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = strayFixtureProcesses();
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
+    std::string killedGroup = "haul-runner-" + std::to_string(started.pid);
+    EXPECT_TRUE(fs::exists(scratch.work())) << "nothing to clean up: the test shows nothing";
+
+    writeFile(scratch.root / "quick.yaml", "fx_accept: {}\n");
+    Finished next = runRunner(
+        with(fixtureArguments(scratch), {"--submissions", (scratch.root / "quick.yaml").string()}),
+        scratch);
+    EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+    EXPECT_FALSE(fs::exists(scratch.work())) << "the killed runner's directories are still there";
+    for (const std::string& group : runnerControlGroups())
+        EXPECT_EQ(group.find(killedGroup), std::string::npos) << group;
+}
+
+TEST(RunnerOnFixture, WithoutIsolationTheReportsSaySo) {
+    Scratch scratch;
+    writeFile(scratch.root / "submissions.yaml", "fx_accept: {permitted: [AC]}\n");
+    Finished run = runRunner(
+        with(fixtureArguments(scratch),
+             {"--submissions", (scratch.root / "submissions.yaml").string(), "--no-isolation"}),
+        scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(linesOf(run.out).at(1),
+              "note: not isolated: runs see the machine, and their child processes are not "
+              "counted");
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["isolation"], "not isolated");
+    EXPECT_EQ(report["accounting"], "none");
+    EXPECT_EQ(report["solutions"][0]["runs"][0]["verdict"], "AC");
+}
+
+// A machine where no sandbox can be made (here: user namespaces switched off for the runner):
+// one line, no verdicts, and a report that says why.
+TEST(RunnerOnFixture, WhereIsolationIsImpossibleTheRunnerRefusesToJudge) {
+    Scratch scratch;
+    writeFile(scratch.report(), "{\"sound\": true}\n");  // an earlier run's
+    std::string noNamespaces =
+        "unshare --user --map-root-user sh -c "
+        "'echo 0 > /proc/sys/user/max_user_namespaces && exec \"$0\" \"$@\"'";
+    ChildResult probe = runChild("/bin/sh", {"-c", noNamespaces + " true"}, "");
+    if (probe.exitCode != 0) GTEST_SKIP() << "no user namespace to switch them off in";
+    Started started{0, scratch.root / "stdout", scratch.root / "stderr"};
+    std::vector<std::string> arguments = fixtureArguments(scratch);
+    std::string command = noNamespaces + " " + RUNNER_PATH;
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    ChildResult run = runChild("/bin/sh", {"-c", command}, "");
+    EXPECT_EQ(run.exitCode, 2) << run.output << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.rfind("runner: cannot isolate the runs: bubblewrap cannot make a "
+                               "sandbox here (are user namespaces disabled?): bwrap: ",
+                               0),
+              0u)
+        << run.errors;
+    EXPECT_NE(run.errors.find("; --no-isolation judges without isolation\n"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["complete"], false);
+    EXPECT_EQ(report["sound"], false);
 }
 
 TEST(RunnerOnFixture, ProgramThatCannotStartIsARuntimeError) {

@@ -126,8 +126,10 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
     std::string text = messages::selfTestSummary(validatorTests, checkerTests, validTests,
                                                  static_cast<int>(report.tests.size())) +
                        "\n";
-    if (!report.processLimitEnforced)
-        text += std::string(messages::processLimitNotEnforced()) + "\n";
+    if (report.accounting == isolation::Accounting::NotIsolated)
+        text += messages::notIsolated() + "\n";
+    if (report.accounting == isolation::Accounting::ProcessLimit)
+        text += messages::noControlGroups() + "\n";
     text += formatMatrix(report, colour);
 
     std::size_t width = nameWidth(report);
