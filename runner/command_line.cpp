@@ -27,13 +27,15 @@ std::string programName(const char* argv0, const std::string& command, bool isDe
     return "runner " + command;
 }
 
-CLI::Validator wholeNumberIn(long long low, long long high) {
+CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high) {
     return CLI::Validator(
         [low, high](std::string& text) -> std::string {
             errno = 0;
             char* end = nullptr;
-            const long long value = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
+            // Digits only: strtoull alone would take a sign or blanks before them.
+            const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
+            const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+            if (!digits || *end != '\0' || errno != 0 || value < low || value > high) {
                 return messages::notAWholeNumberIn(text, std::to_string(low),
                                                    std::to_string(high));
             }

@@ -16,8 +16,9 @@ constexpr int misuseExitCode = 2;
 // (argv[0] is the command's name when it was chosen by one).
 std::string programName(const char* argv0, const std::string& command, bool isDefault);
 
-// Accepts a whole number in [low, high]: "--jobs: 0 is not a whole number in [1, 1024]".
-CLI::Validator wholeNumberIn(long long low, long long high);
+// Accepts a whole number in [low, high], written in decimal digits alone:
+// "--jobs: "0" is not a whole number in [1, 1024]".
+CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high);
 // Accepts a number of seconds in [low, high]: "--wall-limit: 0 is not a number of seconds in
 // [0.001, 3600]".
 CLI::Validator secondsIn(double low, double high);
