@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     const checker::Pair contestant = checker::readAnswerLine(outputStream);
 
     const checker::Decision decision = checker::judgePair(load, leastPrice, contestant);
-    outputStream.finish(decision.judgement == checker::Judgement::Accepted ? Outcome::Ok
-                                                                           : Outcome::WrongAnswer,
-                        decision.message);
+    outputStream.finish(
+        decision.judgement == checker::Judgement::Accepted ? Outcome::Ok : Outcome::WrongAnswer,
+        decision.message);
 }

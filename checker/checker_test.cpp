@@ -264,8 +264,8 @@ TEST(Checker, TakesOnlyExactlyOneTestAsInput) {
     // The bounds themselves are valid tests.
     cases.push_back({"least test", "1 2 1\r\n", "0 1\n", "0 1\r\n", exitAccepted,
                      "OK The pair 0 1 covers the load at the least price 1\n"});
-    cases.push_back({"largest test", "100000 1000 999\r\n", "2000 0\n", "2000 0\r\n",
-                     exitAccepted, "OK The pair 2000 0 covers the load at the least price 2000000\n"});
+    cases.push_back({"largest test", "100000 1000 999\r\n", "2000 0\n", "2000 0\r\n", exitAccepted,
+                     "OK The pair 2000 0 covers the load at the least price 2000000\n"});
     expectCases(cases);
 }
 
@@ -273,8 +273,9 @@ TEST(Checker, TakesOnlyExactlyOneTestAsInput) {
 // messages quote the least price computed from the test, never the jury's.
 TEST(Checker, JudgesTheJuryAnswerByTheLeastPrice) {
     const std::string input = "58 20 2\r\n";  // least price 24, by 1 2
-    const std::string dearer = "FAIL The pair 3 0 covers the load at price 60, but the least is 24 "
-                               "(answer)\n";
+    const std::string dearer =
+        "FAIL The pair 3 0 covers the load at price 60, but the least is 24 "
+        "(answer)\n";
     expectCases({
         {"dearer jury, same output", input, "3 0\n", "3 0\r\n", exitJuryFailure, dearer},
         {"dearer jury, cheapest output", input, "1 2\n", "3 0\r\n", exitJuryFailure, dearer},

@@ -1,8 +1,8 @@
 // The task's judgement of an answer pair: a pair of counts (large carriers of 50 units at price B,
 // small carriers of 4 units at price T) is right when both counts are non-negative, the pair
 // covers the load of n units, and no cheaper covering pair exists. The least price is computed
-// from the test itself; the jury's pair must reach it too. Capacities and prices are 64-bit: two counts up to 2^31 - 1 times 50 or 1000
-// overflow 32 bits.
+// from the test itself; the jury's pair must reach it too. Capacities and prices are 64-bit: two
+// counts up to 2^31 - 1 times 50 or 1000 overflow 32 bits.
 #pragma once
 
 #include <cstdint>

@@ -101,9 +101,13 @@ TEST(PairJudge, RejectsJuryPairsThatAreNotCheapest) {
     const std::vector<Row> rows = {
         {"cheapest", {52, 37, 3}, {0, 13}, std::nullopt},
         {"tie of the other kind", {5, 2, 1}, {1, 0}, std::nullopt},
-        {"covering, but dearer", {52, 37, 3}, {1, 1},
+        {"covering, but dearer",
+         {52, 37, 3},
+         {1, 1},
          "The pair 1 1 covers the load at price 40, but the least is 39"},
-        {"large carriers only, dearer", {58, 20, 2}, {3, 0},
+        {"large carriers only, dearer",
+         {58, 20, 2},
+         {3, 0},
          "The pair 3 0 covers the load at price 60, but the least is 24"},
         {"exactly covering, cheapest", {54, 37, 3}, {1, 1}, std::nullopt},
         {"short", {55, 37, 3}, {1, 1}, "The pair 1 1 covers only 54 of 55 units"},
@@ -117,7 +121,7 @@ TEST(PairJudge, RejectsJuryPairsThatAreNotCheapest) {
 
 // The least price against a search over every pair up to the counts that cover the load alone.
 TEST(PairJudge, LeastPriceIsTheMinimumOverAllCoveringPairs) {
-    const Load prices[] = {{0, 2, 1}, {0, 13, 1}, {0, 37, 3}, {0, 20, 2}, {0, 51, 4},
+    const Load prices[] = {{0, 2, 1},  {0, 13, 1},   {0, 37, 3},     {0, 20, 2}, {0, 51, 4},
                            {0, 25, 2}, {0, 1000, 1}, {0, 1000, 999}, {0, 12, 1}, {0, 50, 4}};
     int checked = 0;
     for (Load load : prices) {

@@ -48,8 +48,8 @@ inline std::string wrongArgumentCount(const std::string& mode, std::size_t expec
            std::to_string(given);
 }
 
-inline std::string notANumber(const std::string& what, const std::string& text,
-                              std::uint64_t low, std::uint64_t high) {
+inline std::string notANumber(const std::string& what, const std::string& text, std::uint64_t low,
+                              std::uint64_t high) {
     return what + " is \"" + text + "\", not a whole number in [" + std::to_string(low) + ", " +
            std::to_string(high) + "]";
 }

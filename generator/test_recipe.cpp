@@ -39,8 +39,8 @@ class ArgumentReader {
 
     // The next argument as an integer in [low, high]; 0 after an error.
     int boundedInt(const std::string& what, long long low, long long high) {
-        const std::uint64_t value = number(what, static_cast<std::uint64_t>(low),
-                                           static_cast<std::uint64_t>(high));
+        const std::uint64_t value =
+            number(what, static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high));
         if (failed()) return 0;
         if (value < static_cast<std::uint64_t>(low) || value > static_cast<std::uint64_t>(high)) {
             error_ = messages::outsideRange(what, value, low, high);

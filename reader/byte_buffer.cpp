@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -61,8 +61,8 @@ const unsigned char* findTerminator(const unsigned char* from, const unsigned ch
         for (int part = 0; part < 4; ++part) {
             const __m128i bytes =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
-            const __m128i low = _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, least), bytes),
-                                              full);
+            const __m128i low =
+                _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, least), bytes), full);
             found = _mm_or_si128(found, _mm_or_si128(low, _mm_cmpeq_epi8(bytes, full)));
         }
         if (_mm_movemask_epi8(found) != 0) break;
@@ -161,10 +161,9 @@ bool TokenStorage::reserve(std::size_t capacity) {
 #ifdef __linux__
     // A mapping grows by moving its pages, never by copying them: a huge token is never held
     // twice, not even for a moment.
-    void* grown = data_ == nullptr
-                      ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                               -1, 0)
-                      : ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE);
+    void* grown = data_ == nullptr ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                   : ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE);
     if (grown == MAP_FAILED) return false;
 #else
     void* grown = std::realloc(data_, wanted);

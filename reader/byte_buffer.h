@@ -31,9 +31,7 @@ class TokenStorage {
     void clear() { size_ = 0; }
     // Gives the memory back, the stored bytes with it.
     void release();
-    std::string_view view() const {
-        return {reinterpret_cast<const char*>(data_), size_};
-    }
+    std::string_view view() const { return {reinterpret_cast<const char*>(data_), size_}; }
 
   private:
     bool reserve(std::size_t capacity);
@@ -115,7 +113,7 @@ class ByteBuffer {
     bool mappingTried_ = false;
     void* mapping_ = nullptr;  // the mapped file, from a page boundary
     std::size_t mappingLength_ = 0;
-    bool inMapping_ = false;         // region_ lies in the mapping
+    bool inMapping_ = false;          // region_ lies in the mapping
     long long mappingEndOffset_ = 0;  // the file offset after the mapped bytes
     TokenStorage gathered_;
     std::string kept_;  // the first bytes of a token that may still be streamed

@@ -42,7 +42,8 @@ std::unique_ptr<Holder> holding(Source source, const std::string& bytes) {
             holder->writer = std::thread([bytes, writeEnd = ends[1]] {
                 std::size_t done = 0;
                 while (done < bytes.size()) {
-                    const ssize_t wrote = ::write(writeEnd, bytes.data() + done, bytes.size() - done);
+                    const ssize_t wrote =
+                        ::write(writeEnd, bytes.data() + done, bytes.size() - done);
                     if (wrote <= 0) break;
                     done += static_cast<std::size_t>(wrote);
                 }
@@ -172,8 +173,7 @@ TEST_P(ByteBufferTest, TokenBeyondTheKeptLengthIsStreamed) {
             });
         EXPECT_EQ(token.streamed, row.streamed) << row.name;
         EXPECT_EQ(token.terminator, row.terminator) << row.name;
-        EXPECT_TRUE((row.streamed ? handedOn : std::string(token.bytes)) == row.token)
-            << row.name;
+        EXPECT_TRUE((row.streamed ? handedOn : std::string(token.bytes)) == row.token) << row.name;
         EXPECT_EQ(row.streamed ? token.bytes.size() : handedOn.size(), 0u) << row.name;
         EXPECT_EQ(bytes.read(holder->handle), row.nextRead) << row.name;
         if (row.token.size() > (std::size_t{1} << 20)) {

@@ -118,8 +118,8 @@ std::int32_t InStream::readInt32() {
     std::optional<VerdictStart> verdict;
     const ByteBuffer::StreamedToken read =
         bytes_.readToken(handle, kLongestIntegerText, [this, &verdict](std::string_view part) {
-            if (!verdict) verdict = beginVerdict(Outcome::PresentationError,
-                                                 messages::kExpectedInteger);
+            if (!verdict)
+                verdict = beginVerdict(Outcome::PresentationError, messages::kExpectedInteger);
             writeVerdictPart(part);
         });
     if (read.streamed) endVerdict(*verdict, messages::kFoundSuffix);

@@ -36,8 +36,7 @@ CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high) {
             const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
             const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
             if (!digits || *end != '\0' || errno != 0 || value < low || value > high) {
-                return messages::notAWholeNumberIn(text, std::to_string(low),
-                                                   std::to_string(high));
+                return messages::notAWholeNumberIn(text, std::to_string(low), std::to_string(high));
             }
             return std::string();
         },

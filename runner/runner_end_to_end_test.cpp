@@ -784,7 +784,9 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
         int lines;
     };
     const Row rows[] = {
-        {"unknown option", {"--bogus"}, "runner: The following argument was not expected: --bogus",
+        {"unknown option",
+         {"--bogus"},
+         "runner: The following argument was not expected: --bogus",
          2},
         {"no jobs", {"-j", "0"}, "runner: ", 2},
         {"bad colour", {"--color", "sometimes"}, "runner: ", 2},

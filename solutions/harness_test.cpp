@@ -64,8 +64,7 @@ TEST(HarnessTest, ArgumentsAreIgnored) {
         EXPECT_TRUE(end.exited);
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(end.errorText, "");
-        EXPECT_EQ(readFileIfPresent(directory.file("haul.out")),
-                  answersFor5_10_5.at(program.name));
+        EXPECT_EQ(readFileIfPresent(directory.file("haul.out")), answersFor5_10_5.at(program.name));
     }
 }
 

@@ -223,9 +223,8 @@ int main(int argc, char** argv) {
                          "output \"%s\", errors:\n%s\n",
                          static_cast<unsigned long long>(seed),
                          static_cast<unsigned long long>(runs), shown(input).c_str(),
-                         options.inputThroughPipe ? "pipe" : "file",
-                         valid ? "valid" : "invalid", result.exitCode, shown(result.output).c_str(),
-                         result.errors.c_str());
+                         options.inputThroughPipe ? "pipe" : "file", valid ? "valid" : "invalid",
+                         result.exitCode, shown(result.output).c_str(), result.errors.c_str());
             return kExitDisagreed;
         }
         if (valid) ++validRuns;
