@@ -173,6 +173,25 @@ TEST(Validator, MegabytesTokenIsQuotedWhole) {
     });
 }
 
+// Tokens of every length where the reading changes its way: 20 bytes are still held (here an
+// int64 fault), 21 are streamed into the verdict; and the edges of a 64 KiB read, of a 1 MiB
+// window of a mapped file and of the 1 MiB stage of the output.
+TEST(Validator, TokensAtEveryReadingEdgeAreQuotedWhole) {
+    const std::size_t lengths[] = {
+        20, 21, (1 << 16) - 1, 1 << 16, (1 << 16) + 1, (1 << 20) - 1, 1 << 20, (1 << 20) + 1};
+    std::vector<Case> cases;
+    for (const std::size_t length : lengths) {
+        const std::string token(length, '7');
+        const std::string kind = length == 20 ? "Expected int64" : "Expected integer";
+        const std::string verdict = fail(kind + ", but \"" + token + "\" found");
+        const std::string size = std::to_string(length);
+        cases.push_back({"n of " + size + " bytes, then the test", token + " 10 5\r\n", verdict});
+        cases.push_back({"n of " + size + " bytes to the end", token, verdict});
+        cases.push_back({"T of " + size + " bytes, then 0xFF", "5 10 " + token + "\xff", verdict});
+    }
+    expectVerdicts(cases);
+}
+
 // Standard input need not start at the beginning of its file: what an earlier reader of the
 // same file left (here 4100 bytes, past a page boundary) is not part of the test.
 TEST(Validator, ReadsAFileFromWhereStandardInputStands) {
