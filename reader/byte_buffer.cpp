@@ -20,10 +20,13 @@
 
 namespace {
 
-// What one read asks for: a pipe that holds this much (see widenPipe) gives it in one read, and
-// a block this small stays in the processor's caches while it is scanned and handed on, which
-// is worth more than fewer reads.
+// What one read asks for: a block this small stays in the processor's caches while it is
+// scanned and handed on, which is worth more than fewer reads.
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+
+// What a pipe that carries a long token is let hold: the writer then seldom waits for the
+// reader, which takes it a block at a time.
+constexpr std::size_t kPipeSize = std::size_t{1} << 20;
 
 // How much of a mapped file is scanned and handed on at a time when a token is streamed.
 constexpr std::size_t kMappedWindow = std::size_t{1} << 20;
@@ -98,15 +101,15 @@ const unsigned char* findTerminator(const unsigned char* from, const unsigned ch
     return to;
 }
 
-// Lets a pipe hold a whole block, so that a long token arrives in few reads and the writer is
-// switched with less often. A hint only: a pipe that cannot grow stays as it is, and one that is
+// Lets a pipe hold kPipeSize bytes, so that the writer of a long token is switched with less
+// often. A hint only: a pipe that cannot grow stays as it is, and one that is
 // larger already is never shrunk.
 void widenPipe(std::FILE* handle) {
 #if defined(__linux__) && defined(F_SETPIPE_SZ)
     const int descriptor = fileno(handle);
     struct stat status;
     if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)) {
-        const int wanted = static_cast<int>(kBlockSize);
+        const int wanted = static_cast<int>(kPipeSize);
         const int current = ::fcntl(descriptor, F_GETPIPE_SZ);
         if (current >= 0 && current < wanted) ::fcntl(descriptor, F_SETPIPE_SZ, wanted);
     }
