@@ -821,8 +821,9 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
     std::vector<std::string> expected = {
         "mismatch: test 002 (gen fixed 59 20 2): the jury answer \"3 0\" costs 60, but the least "
         "price is 26; so 2 runs on it got FAIL",
+        // The checker refuses that input as well: the runs' failures are named with the rule.
         "mismatch: test 004 (manual eof_mark.in): not exactly \"n B T\" CR LF within the limits, "
-        "and nothing else",
+        "and nothing else; so 2 runs on it got FAIL",
         "mismatch: test 003 (gen fixed 58 20 2) repeats test 001 (gen fixed 58 20 2)",
     };
     // The rules of the loads alone are the shared library's: the runner prints each it returns.
