@@ -158,6 +158,11 @@ inline std::string unknownFormat(const std::string& name) {
 inline std::string cannotIsolate(const std::string& why) {
     return "cannot isolate the runs here: " + why + " (--no-isolation runs them without)";
 }
+// The usage line after a misuse of the command.
+inline const char* usage() {
+    return "usage: runner export [--package DIR] [--build DIR] [--output DIR] [--format NAME]"
+           " [OPTIONS] (runner export --help lists every option)";
+}
 inline std::string commandError(const std::string& what) { return "runner export: " + what; }
 inline std::string exportedLine(const std::string& format, const std::string& directory,
                                 const std::string& zip, std::size_t files,

@@ -58,14 +58,15 @@ CLI::Validator secondsIn(double low, double high) {
         "");
 }
 
-std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage) {
+std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
+                         const std::string& program) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help() << std::flush;
         return 0;
     } catch (const CLI::ParseError& error) {
-        std::cerr << messages::setupError(error.what()) << "\n" << usage << "\n";
+        std::cerr << program << ": " << error.what() << "\n" << usage << "\n";
         return misuseExitCode;
     }
     return std::nullopt;

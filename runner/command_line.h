@@ -24,7 +24,9 @@ CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high);
 CLI::Validator secondsIn(double low, double high);
 
 // Parses the command line. Returns nothing when the command is to run; otherwise the exit code
-// after the help (0) or the misuse message and `usage` (misuseExitCode) were written.
-std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage);
+// after the help (0) or the misuse message and `usage` (misuseExitCode) were written. The
+// misuse line starts with `program` and a colon: "runner", or "runner stress" for that command.
+std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
+                         const std::string& program = "runner");
 
 }  // namespace runner::command_line

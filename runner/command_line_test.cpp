@@ -2,6 +2,7 @@
 // the exit code and the first lines exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,56 @@ TEST(RunnerCommandLine, MisuseIsOneLineAndTheUsage) {
         EXPECT_EQ(result.exitCode, 2) << name;
         EXPECT_EQ(result.output, "") << name;
         EXPECT_EQ(result.errors, row.error + "\n" + runUsage + "\n") << name;
+    }
+}
+
+// The other commands read their command lines the same way: help on standard output, a misuse
+// as one line named after the command, then the command's own usage line.
+TEST(RunnerCommandLine, StressAndExportAnswerHelpAndMisuseAlike) {
+    const std::string stressUsage =
+        "usage: runner stress [--solution NAME] [--seconds S] [--runs N] [--seed N] [--add] "
+        "[OPTIONS] (runner stress --help lists every option)";
+    const std::string exportUsage =
+        "usage: runner export [--package DIR] [--build DIR] [--output DIR] [--format NAME] "
+        "[OPTIONS] (runner export --help lists every option)";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;  // empty: the help, with this usage line second
+        std::string usage;
+    } rows[] = {
+        {{"stress", "--help"}, "", "Usage: runner stress [OPTIONS]"},
+        {{"export", "--help"}, "", "Usage: runner export [OPTIONS]"},
+        {{"stress", "--seconds", "0"},
+         "runner stress: --seconds: \"0\" is not a number of seconds in [0.1, 86400]", stressUsage},
+        {{"stress", "--runs", "0"},
+         "runner stress: --runs: \"0\" is not a whole number in [1, 1000000000]", stressUsage},
+        {{"stress", "--seed", "4294967296"},
+         "runner stress: --seed: \"4294967296\" is not a whole number in [0, 4294967295]",
+         stressUsage},
+        {{"stress", "--slow-load", "100001"},
+         "runner stress: --slow-load: \"100001\" is not a whole number in [1, 100000]",
+         stressUsage},
+        {{"stress", "--jobs", "0"}, "runner stress: --jobs: \"0\" is not a whole number in [1, 1024]",
+         stressUsage},
+        {{"stress", "stray"}, "runner stress: The following argument was not expected: stray",
+         stressUsage},
+        {{"export", "--bogus"}, "runner export: The following argument was not expected: --bogus",
+         exportUsage},
+        {{"export", "--format"}, "runner export: --format: 1 required TEXT missing", exportUsage},
+    };
+    for (const auto& row : rows) {
+        const std::string name = row.arguments[0] + " " + row.arguments.back();
+        const ChildResult result = runChild(RUNNER_PATH, row.arguments, "");
+        if (row.error.empty()) {
+            EXPECT_EQ(result.exitCode, 0) << name;
+            const std::vector<std::string> lines = linesOf(result.output);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row.usage), lines.end()) << name;
+            EXPECT_EQ(result.errors, "") << name;
+        } else {
+            EXPECT_EQ(result.exitCode, 2) << name;
+            EXPECT_EQ(result.output, "") << name;
+            EXPECT_EQ(result.errors, row.error + "\n" + row.usage + "\n") << name;
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "export/formats.h"
 #include "export/messages.h"
 #include "isolation/process.h"
+#include "runner/command_line.h"
 #include "runner/commands.h"
 
 namespace runner {
@@ -78,14 +79,9 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
     app.add_flag("--no-isolation", noIsolation,
                  "run solutions without isolation where the export runs one (as runner does)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return Exported;
-    } catch (const CLI::ParseError& error) {
-        std::cerr << messages::commandError(error.what()) << "\n";
-        return BadOptions;
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
+                                            "runner export")) {
+        return *exitCode;
     }
 
     const fs::path root = fs::absolute(packageRoot).lexically_normal();

@@ -20,6 +20,7 @@
 #include "isolation/process.h"
 #include "package/declarations.h"
 #include "package/verdict.h"
+#include "runner/command_line.h"
 #include "runner/commands.h"
 #include "stress/messages.h"
 #include "stress/plan_line.h"
@@ -118,31 +119,28 @@ int stressCommand(int argc, char** argv) {
     app.add_option("--solution", chosen,
                    "a declared solution to stress, repeatable (default: every declared one)")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--seed", seed, "seed of the inputs, 0 to 18446744073709551615 (default: 1)");
+    app.add_option("--seed", seed, "seed of the inputs, 0 to 4294967295 (default: 1)")
+        ->check(command_line::wholeNumberIn(0, 4294967295ULL));
     app.add_option("--runs", runLimit,
-                   "stop after this many inputs, 1 to 18446744073709551615 (default: no limit)")
-        ->check(CLI::PositiveNumber);
+                   "stop after this many inputs, 1 to 1000000000 (default: no limit)")
+        ->check(command_line::wholeNumberIn(1, 1000000000ULL));
     app.add_option("--seconds", secondsLimit,
-                   "stop searching after this many seconds (default: 30 when --runs is not given)")
-        ->check(CLI::PositiveNumber);
+                   "stop searching after this many seconds, 0.1 to 86400 (default: 30 when --runs "
+                   "is not given)")
+        ->check(command_line::secondsIn(0.1, 86400));
     app.add_option("--jobs,-j", jobs, "runs at a time, 1 to 1024 (default: all cores)")
-        ->check(CLI::Range(1, 1024));
+        ->check(command_line::wholeNumberIn(1, 1024));
     app.add_option("--slow-load", slowLoad,
                    "largest load for the solutions permitted TLE, 1 to 100000 (default: 3000)")
-        ->check(CLI::Range(1, 100000));
+        ->check(command_line::wholeNumberIn(1, 100000));
     app.add_flag("--no-isolation", noIsolation,
                  "run the programs without a sandbox (only where isolation is impossible; the "
                  "report says \"not isolated\")");
     app.add_flag("--add", add,
                  "append each breaking input to the plan, after a comment naming the solution");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return AsDeclared;
-    } catch (const CLI::ParseError& error) {
-        std::cerr << messages::commandError(error.what()) << "\n";
-        return CannotRun;
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
+                                            "runner stress")) {
+        return *exitCode;
     }
     if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
 

@@ -110,7 +110,9 @@ TEST(StressCommand, MisuseIsOneLineAndExitCodeTwo) {
          "runner stress: no solution haul_nosuch is declared in " PACKAGE_DIR
          "/solutions/submissions.yaml\n"},
         {"bad seed", {"--seed", "x"},
-         "runner stress: Could not convert: --seed = x\n"},
+         "runner stress: --seed: \"x\" is not a whole number in [0, 4294967295]\n"
+         "usage: runner stress [--solution NAME] [--seconds S] [--runs N] [--seed N] [--add] "
+         "[OPTIONS] (runner stress --help lists every option)\n"},
         {"no reference", {"--submissions", directory.file("submissions.yaml")},
          "runner stress: no solution is declared with permitted exactly [AC], so none gives "
          "the answers\n"},

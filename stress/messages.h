@@ -106,6 +106,11 @@ inline std::string refreshHint(const std::string& build) {
 namespace stress::messages {
 
 // The `runner stress` command.
+// The usage line after a misuse of the command.
+inline const char* usage() {
+    return "usage: runner stress [--solution NAME] [--seconds S] [--runs N] [--seed N] [--add]"
+           " [OPTIONS] (runner stress --help lists every option)";
+}
 inline std::string commandError(const std::string& what) { return "runner stress: " + what; }
 inline std::string cannotIsolate(const std::string& why) {
     return "runner stress: cannot isolate the runs: " + why +
