@@ -904,9 +904,9 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         result.memoryLimitReached = group->memoryLimitReached();
         result.processLimitReached = group->processLimitReached();
     } else {
-        result.cpuSeconds =
-            std::max(sampledCpu, seconds(usage.ru_utime) + seconds(usage.ru_stime) - setupCpu);
-        result.cpuSeconds = std::max(0.0, result.cpuSeconds);
+        // Isolated, the usage of bubblewrap's first process is its own only (it ends without
+        // waiting for the sandbox's processes), a floor under the samples.
+        result.cpuSeconds = std::max(sampledCpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
         result.peakMemoryBytes =
             std::max(sampledMemory, static_cast<std::uint64_t>(usage.ru_maxrss) * 1024);
     }
