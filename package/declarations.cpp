@@ -1,10 +1,13 @@
-// Reading problem.yaml and submissions.yaml with yaml-cpp.
+// Reading problem.yaml and submissions.yaml with yaml-cpp. yaml-cpp keeps every entry of a map
+// in file order, a repeated key included, but looks a key up by its first entry only; so every
+// map is walked whole here, and a key seen twice is refused instead of silently shadowed.
 #include "package/declarations.h"
 
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "package/messages.h"
@@ -14,6 +17,16 @@ namespace {
 
 constexpr std::uint64_t bytesPerMebibyte = 1024 * 1024;
 constexpr double defaultOutputLimitMebibytes = 64;
+
+// Sensible limits of a contest task; anything outside is a typing slip, not a choice.
+constexpr double leastTimeLimit = 0.1, largestTimeLimit = 60;  // seconds
+constexpr double leastMemory = 16, largestMemory = 16 * 1024;  // MiB
+constexpr double leastOutput = 1, largestOutput = 16 * 1024;   // MiB
+constexpr int leastProcesses = 1, largestProcesses = 256;
+
+const char* const problemKeys =
+    "name, short_name, uuid, author, source, license, rights_owner, limits";
+const char* const limitKeys = "time_limit, memory, output, processes";
 
 std::string readWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -31,38 +44,134 @@ YAML::Node parseYaml(const std::string& yamlText, const std::string& fileName) {
     }
 }
 
-double positiveNumber(const YAML::Node& node, const std::string& fileName, const std::string& key) {
+int lineOf(const YAML::Node& node) { return node.Mark().line + 1; }
+
+// One entry of a map: its key's text and line, and its value.
+struct Entry {
+    std::string key;
+    int line = 0;
+    YAML::Node value;
+};
+
+// The entries of a map in file order; `where` prefixes the key in a message ("limits.").
+std::vector<Entry> entriesOf(const YAML::Node& map, const std::string& fileName,
+                             const std::string& where) {
+    std::vector<Entry> entries;
+    std::map<std::string, int> firstLine;
+    for (const auto& pair : map) {
+        if (!pair.first.IsScalar())
+            throw DeclarationError(messages::notAPlainKey(fileName, lineOf(pair.first), where));
+        Entry entry{pair.first.Scalar(), lineOf(pair.first), pair.second};
+        auto [seen, isNew] = firstLine.emplace(entry.key, entry.line);
+        if (!isNew) {
+            throw DeclarationError(
+                messages::givenTwice(fileName, entry.line, where + entry.key, seen->second));
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+double numberIn(const Entry& entry, const std::string& fileName, const std::string& key,
+                double least, double largest, const std::string& range) {
+    if (!entry.value.IsScalar())
+        throw DeclarationError(messages::expectedANumber(fileName, entry.line, key));
+    std::string text = entry.value.Scalar();
     double value = 0;
     try {
-        value = node.as<double>();
+        value = entry.value.as<double>();
     } catch (const YAML::Exception&) {
-        throw DeclarationError(messages::notAPositiveNumber(fileName, key));
+        throw DeclarationError(messages::notANumber(fileName, entry.line, key, text));
     }
-    if (!std::isfinite(value) || value <= 0) {
-        throw DeclarationError(messages::notAPositiveNumber(fileName, key));
+    // NaN fails both comparisons, so it is refused with the infinities.
+    if (!(value >= least && value <= largest)) {
+        throw DeclarationError(messages::outOfRange(fileName, entry.line, key, text, range));
     }
     return value;
 }
 
-std::uint64_t mebibytes(double value, const std::string& fileName, const std::string& key) {
-    // Far beyond any machine, and keeps the conversion to bytes defined.
-    constexpr double largestMebibytes = 1024.0 * 1024.0 * 1024.0;
-    if (value > largestMebibytes)
-        throw DeclarationError(messages::notAPositiveNumber(fileName, key));
-    return static_cast<std::uint64_t>(value * bytesPerMebibyte);
+std::string numberText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
-std::set<Verdict> verdictList(const YAML::Node& node, const std::string& fileName,
-                              const std::string& solution, const std::string& key) {
-    if (!node.IsSequence())
-        throw DeclarationError(messages::notAVerdictList(fileName, solution, key));
+std::string rangeText(double least, double largest, const std::string& unit) {
+    return numberText(least) + " to " + numberText(largest) + " " + unit;
+}
+
+ProblemLimits limitsOf(const Entry& limitsEntry, const std::string& fileName) {
+    if (!limitsEntry.value.IsMap())
+        throw DeclarationError(messages::notAMapOfKeys(fileName, limitsEntry.line, "limits"));
+    ProblemLimits result;
+    bool timeGiven = false, memoryGiven = false;
+    double outputMebibytes = defaultOutputLimitMebibytes;
+    for (const Entry& entry : entriesOf(limitsEntry.value, fileName, "limits.")) {
+        std::string key = "limits." + entry.key;
+        if (entry.key == "time_limit") {
+            result.timeLimitSeconds =
+                numberIn(entry, fileName, key, leastTimeLimit, largestTimeLimit,
+                         rangeText(leastTimeLimit, largestTimeLimit, "seconds"));
+            timeGiven = true;
+        } else if (entry.key == "memory") {
+            double mebibytes = numberIn(entry, fileName, key, leastMemory, largestMemory,
+                                        rangeText(leastMemory, largestMemory, "MiB"));
+            result.memoryLimitBytes = static_cast<std::uint64_t>(mebibytes * bytesPerMebibyte);
+            memoryGiven = true;
+        } else if (entry.key == "output") {
+            outputMebibytes = numberIn(entry, fileName, key, leastOutput, largestOutput,
+                                       rangeText(leastOutput, largestOutput, "MiB"));
+        } else if (entry.key == "processes") {
+            std::string range = rangeText(leastProcesses, largestProcesses, "processes");
+            double processes =
+                numberIn(entry, fileName, key, leastProcesses, largestProcesses, range);
+            if (processes != std::floor(processes)) {
+                throw DeclarationError(messages::outOfRange(
+                    fileName, entry.line, key, entry.value.Scalar(), "a whole number, " + range));
+            }
+            result.processes = static_cast<int>(processes);
+        } else {
+            throw DeclarationError(
+                messages::unknownProblemKey(fileName, entry.line, key, limitKeys));
+        }
+    }
+    if (!timeGiven) {
+        throw DeclarationError(
+            messages::missingKeyIn(fileName, limitsEntry.line, "limits", "time_limit"));
+    }
+    if (!memoryGiven) {
+        throw DeclarationError(
+            messages::missingKeyIn(fileName, limitsEntry.line, "limits", "memory"));
+    }
+    result.outputLimitBytes = static_cast<std::uint64_t>(outputMebibytes * bytesPerMebibyte);
+    return result;
+}
+
+bool isLowerCaseLettersAndDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+std::set<Verdict> verdictList(const Entry& entry, const std::string& fileName,
+                              const std::string& solution) {
+    if (!entry.value.IsSequence())
+        throw DeclarationError(
+            messages::notAVerdictList(fileName, entry.line, solution, entry.key));
     std::set<Verdict> verdicts;
-    for (const YAML::Node& item : node) {
-        if (!item.IsScalar())
-            throw DeclarationError(messages::notAVerdictList(fileName, solution, key));
+    for (const YAML::Node& item : entry.value) {
+        if (!item.IsScalar()) {
+            throw DeclarationError(
+                messages::notAVerdictList(fileName, lineOf(item), solution, entry.key));
+        }
         std::string code = item.Scalar();
         std::optional<Verdict> verdict = parseDeclarableVerdict(code);
-        if (!verdict) throw DeclarationError(messages::unknownVerdict(fileName, solution, code));
+        if (!verdict) {
+            throw DeclarationError(
+                messages::unknownVerdict(fileName, lineOf(item), solution, entry.key, code));
+        }
         verdicts.insert(*verdict);
     }
     return verdicts;
@@ -81,37 +190,11 @@ bool isPlainProgramName(const std::string& name) {
 
 }  // namespace
 
-ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string& fileName) {
-    YAML::Node root = parseYaml(yamlText, fileName);
-    if (!root.IsMap() || !root["limits"] || !root["limits"].IsMap()) {
-        throw DeclarationError(messages::missingKey(fileName, "limits"));
-    }
-    YAML::Node limits = root["limits"];
-    if (!limits["time_limit"])
-        throw DeclarationError(messages::missingKey(fileName, "limits.time_limit"));
-    if (!limits["memory"]) throw DeclarationError(messages::missingKey(fileName, "limits.memory"));
-
-    ProblemLimits result;
-    result.timeLimitSeconds = positiveNumber(limits["time_limit"], fileName, "limits.time_limit");
-    result.memoryLimitBytes = mebibytes(positiveNumber(limits["memory"], fileName, "limits.memory"),
-                                        fileName, "limits.memory");
-    double outputMebibytes = limits["output"]
-                                 ? positiveNumber(limits["output"], fileName, "limits.output")
-                                 : defaultOutputLimitMebibytes;
-    result.outputLimitBytes = mebibytes(outputMebibytes, fileName, "limits.output");
-    if (limits["processes"]) {
-        double processes = positiveNumber(limits["processes"], fileName, "limits.processes");
-        if (processes != std::floor(processes) || processes > 4096)
-            throw DeclarationError(messages::notAPositiveNumber(fileName, "limits.processes"));
-        result.processes = static_cast<int>(processes);
-    }
-    return result;
-}
-
 ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& fileName) {
-    ProblemDeclaration problem;
-    problem.limits = parseProblemLimits(yamlText, fileName);
     YAML::Node root = parseYaml(yamlText, fileName);
+    if (!root.IsMap()) throw DeclarationError(messages::missingKey(fileName, "limits"));
+
+    ProblemDeclaration problem;
     const std::pair<const char*, std::string*> texts[] = {
         {"name", &problem.metadata.name},
         {"short_name", &problem.metadata.shortName},
@@ -121,10 +204,34 @@ ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& 
         {"license", &problem.metadata.license},
         {"rights_owner", &problem.metadata.rightsOwner},
     };
-    for (const auto& [key, target] : texts) {
-        if (root[key] && root[key].IsScalar()) *target = root[key].Scalar();
+    bool limitsGiven = false;
+    for (const Entry& entry : entriesOf(root, fileName, "")) {
+        if (entry.key == "limits") {
+            problem.limits = limitsOf(entry, fileName);
+            limitsGiven = true;
+            continue;
+        }
+        std::string* target = nullptr;
+        for (const auto& [key, text] : texts) {
+            if (entry.key == key) target = text;
+        }
+        if (!target) {
+            throw DeclarationError(
+                messages::unknownProblemKey(fileName, entry.line, entry.key, problemKeys));
+        }
+        if (entry.value.IsNull()) continue;  // "author:" with nothing after it: left empty
+        if (!entry.value.IsScalar())
+            throw DeclarationError(messages::notAText(fileName, entry.line, entry.key));
+        *target = entry.value.Scalar();
+        if (entry.key == "short_name" && !isLowerCaseLettersAndDigits(*target))
+            throw DeclarationError(messages::badShortName(fileName, entry.line, *target));
     }
+    if (!limitsGiven) throw DeclarationError(messages::missingKey(fileName, "limits"));
     return problem;
+}
+
+ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string& fileName) {
+    return parseProblem(yamlText, fileName).limits;
 }
 
 ProblemDeclaration loadProblem(const std::string& path) {
@@ -142,43 +249,53 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
         throw DeclarationError(messages::noSolutionsDeclared(fileName));
 
     std::vector<SolutionDeclaration> declarations;
-    std::set<std::string> seen;
-    for (const auto& entry : root) {
+    std::map<std::string, int> firstLine;
+    for (const auto& pair : root) {
         SolutionDeclaration declaration;
-        declaration.name = entry.first.as<std::string>();
+        declaration.line = lineOf(pair.first);
+        if (!pair.first.IsScalar())
+            throw DeclarationError(messages::notAPlainKey(fileName, declaration.line, ""));
+        declaration.name = pair.first.Scalar();
         if (!isPlainProgramName(declaration.name)) {
-            throw DeclarationError(messages::badSolutionName(fileName, declaration.name));
+            throw DeclarationError(
+                messages::badSolutionName(fileName, declaration.line, declaration.name));
         }
-        if (!seen.insert(declaration.name).second) {
-            throw DeclarationError(messages::declaredTwice(fileName, declaration.name));
+        auto [seen, isNew] = firstLine.emplace(declaration.name, declaration.line);
+        if (!isNew) {
+            throw DeclarationError(messages::declaredTwice(fileName, declaration.line,
+                                                           declaration.name, seen->second));
         }
-        const YAML::Node& body = entry.second;
-        if (!body.IsMap()) throw DeclarationError(messages::notAMap(fileName, declaration.name));
-        for (const auto& field : body) {
-            std::string key = field.first.as<std::string>();
-            if (key != "permitted" && key != "required") {
-                throw DeclarationError(messages::unknownKey(fileName, declaration.name, key));
+        const YAML::Node& body = pair.second;
+        if (!body.IsMap())
+            throw DeclarationError(messages::notAMap(fileName, declaration.line, declaration.name));
+        bool permittedGiven = false;
+        int permittedLine = declaration.line, requiredLine = declaration.line;
+        for (const Entry& entry : entriesOf(body, fileName, declaration.name + ".")) {
+            if (entry.key == "permitted") {
+                declaration.permitted = verdictList(entry, fileName, declaration.name);
+                permittedGiven = true;
+                permittedLine = entry.line;
+            } else if (entry.key == "required") {
+                declaration.required = verdictList(entry, fileName, declaration.name);
+                requiredLine = entry.line;
+            } else {
+                throw DeclarationError(
+                    messages::unknownKey(fileName, entry.line, declaration.name, entry.key));
             }
         }
-        if (body["permitted"]) {
-            declaration.permitted =
-                verdictList(body["permitted"], fileName, declaration.name, "permitted");
-        } else {
+        if (!permittedGiven) {
             for (Verdict verdict : allVerdicts) {
                 if (verdict != Verdict::CheckerFailure) declaration.permitted.insert(verdict);
             }
         }
-        if (body["required"]) {
-            declaration.required =
-                verdictList(body["required"], fileName, declaration.name, "required");
-        }
         if (declaration.permitted.empty()) {
-            throw DeclarationError(messages::nothingPermitted(fileName, declaration.name));
+            throw DeclarationError(
+                messages::nothingPermitted(fileName, permittedLine, declaration.name));
         }
         for (Verdict verdict : declaration.required) {
             if (!declaration.permitted.count(verdict)) {
-                throw DeclarationError(messages::requiredNotPermitted(fileName, declaration.name,
-                                                                      verdictCode(verdict)));
+                throw DeclarationError(messages::requiredNotPermitted(
+                    fileName, requiredLine, declaration.name, verdictCode(verdict)));
             }
         }
         declarations.push_back(declaration);

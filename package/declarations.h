@@ -1,6 +1,7 @@
 // The package's declarations: its limits (problem.yaml) and what every solution is permitted and
 // required to get (submissions.yaml). Loading either file throws DeclarationError with one line
-// that names the file and the fault.
+// that names the file, the line and the key at fault: an unknown key, a key given twice, a value
+// out of its range.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,7 @@ struct ProblemDeclaration {
 
 struct SolutionDeclaration {
     std::string name;
+    int line = 0;                 // of its name in submissions.yaml
     std::set<Verdict> permitted;  // every run's verdict must be one of these
     // At least one test must get one of these, as judges read the list: [WA, TLE] is met by a
     // single WA.
@@ -55,13 +57,15 @@ struct SolutionDeclaration {
     bool mustExceedTimeLimit() const { return required == std::set<Verdict>{Verdict::TimeLimit}; }
 };
 
-// problem.yaml: limits.time_limit (seconds, > 0), limits.memory (MiB, > 0), limits.output
-// (MiB, > 0, optional with a default of 64), limits.processes (optional, default 1).
+// problem.yaml: limits.time_limit (0.1 to 60 seconds), limits.memory (16 to 16384 MiB),
+// limits.output (1 to 16384 MiB, optional with a default of 64), limits.processes (1 to 256,
+// optional, default 1). The whole file is checked, as by loadProblem.
 ProblemLimits loadProblemLimits(const std::string& path);
 ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string& fileName);
 
-// problem.yaml whole: the limits above and the metadata keys name, short_name, uuid, author,
-// source, license and rights_owner (each a text; missing ones stay empty).
+// problem.yaml whole: the limits above and the metadata keys name, short_name (lower-case
+// letters and digits), uuid, author, source, license and rights_owner (each a text; missing or
+// empty ones stay empty). Any other key is refused.
 ProblemDeclaration loadProblem(const std::string& path);
 ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& fileName);
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
 
 #include "package/messages.h"
 
@@ -26,7 +26,7 @@ std::vector<TestCase> loadTestSet(const std::string& directory) {
     if (!manifest) throw TestSetError(messages::cannotReadFile(manifestPath));
 
     std::vector<TestCase> tests;
-    std::set<std::string> seen;
+    std::map<std::string, int> firstLine;
     std::string line;
     int lineNumber = 0;
     while (std::getline(manifest, line)) {
@@ -35,8 +35,13 @@ std::vector<TestCase> loadTestSet(const std::string& directory) {
         if (line.empty()) continue;
         std::size_t tab = line.find('\t');
         std::string id = line.substr(0, tab);
-        if (tab == std::string::npos || !isTestId(id) || !seen.insert(id).second) {
+        if (tab == std::string::npos || !isTestId(id)) {
             throw TestSetError(messages::badManifestLine(manifestPath, lineNumber));
+        }
+        auto [seen, isNew] = firstLine.emplace(id, lineNumber);
+        if (!isNew) {
+            throw TestSetError(
+                messages::testListedTwice(manifestPath, lineNumber, id, seen->second));
         }
         TestCase test;
         test.id = id;

@@ -1,6 +1,9 @@
 // The declaration check.
 #include "runner/conformance.h"
 
+#include <map>
+#include <tuple>
+
 #include "runner/messages.h"
 
 namespace runner {
@@ -16,6 +19,9 @@ bool ranPastStopLimit(const RunRecord& run, double stopSeconds) {
     return run.stoppedAtLimit || run.timeSeconds >= stopSeconds;
 }
 
+// Runs that fail the same way on one test: the same verdict and the same message.
+using Cause = std::tuple<std::size_t, Verdict, std::string>;
+
 }  // namespace
 
 void checkConformance(PackageReport& report) {
@@ -25,19 +31,62 @@ void checkConformance(PackageReport& report) {
     double timeLimit = report.limits.timeLimitSeconds;
     double stopSeconds = timeLimit * report.stopFactor;
 
+    // Tests whose jury answer is rejected, by the checker against itself or by a rule of the
+    // test set: every checker failure on them has that one cause.
+    std::set<std::string> rejectedAnswers;
+    for (const package::RuleBreak& fault : report.packageFaults) {
+        if (!fault.juryAnswerOf.empty()) rejectedAnswers.insert(fault.juryAnswerOf);
+    }
     for (const SelfTestResult& selfTest : report.selfTests) {
-        if (!selfTest.passed) report.mismatches.push_back(selfTest.message);
+        if (selfTest.kind == "answer" && !selfTest.passed) rejectedAnswers.insert(selfTest.name);
+    }
+    auto causedByTheAnswer = [&](const RunRecord& run, const TestCase& test) {
+        return run.verdict == Verdict::CheckerFailure && rejectedAnswers.count(test.id) > 0;
+    };
+
+    std::map<std::string, int> failuresThroughAnswer;
+    std::map<Cause, std::vector<std::string>> sameCause;
+    for (const SolutionResult& solution : report.solutions) {
+        for (std::size_t i = 0; i < solution.runs.size() && i < report.tests.size(); ++i) {
+            const RunRecord& run = solution.runs[i];
+            if (solution.declaration.permitted.count(run.verdict)) continue;
+            if (causedByTheAnswer(run, report.tests[i])) {
+                ++failuresThroughAnswer[report.tests[i].id];
+            } else {
+                sameCause[{i, run.verdict, run.message}].push_back(solution.declaration.name);
+            }
+        }
     }
 
+    // The answer's rejection is named once, with the runs it failed.
+    std::set<std::string> countedAnswers;
+    auto withFailures = [&](const std::string& mismatch, const std::string& test) {
+        auto failures = failuresThroughAnswer.find(test);
+        if (failures == failuresThroughAnswer.end() || !countedAnswers.insert(test).second)
+            return mismatch;
+        return mismatch + messages::runsFailedThroughTheAnswer(failures->second);
+    };
+    for (const package::RuleBreak& fault : report.packageFaults) {
+        report.mismatches.push_back(
+            fault.juryAnswerOf.empty() ? fault.text : withFailures(fault.text, fault.juryAnswerOf));
+    }
+    for (const SelfTestResult& selfTest : report.selfTests) {
+        if (selfTest.passed) continue;
+        report.mismatches.push_back(selfTest.kind == "answer"
+                                        ? withFailures(selfTest.message, selfTest.name)
+                                        : selfTest.message);
+    }
+
+    std::set<Cause> reportedCauses;
     for (SolutionResult& solution : report.solutions) {
         const SolutionDeclaration& declaration = solution.declaration;
-        std::size_t mismatchesBefore = report.mismatches.size();
         solution.matched = false;
         if (!solution.programFound) {
             report.mismatches.push_back(
                 messages::solutionMissing(declaration.name, solution.programPath));
             continue;
         }
+        bool faulty = false;
         std::set<Verdict> seen;
         const RunRecord* slowest = nullptr;
         std::size_t slowestIndex = 0;
@@ -51,13 +100,24 @@ void checkConformance(PackageReport& report) {
                 slowestIndex = i;
             }
             if (!declaration.permitted.count(run.verdict)) {
-                report.mismatches.push_back(messages::runNotPermitted(
-                    declaration.name, test.id, test.planLine, verdictCode(run.verdict),
-                    messages::share(run.timeSeconds, timeLimit), verdictList(declaration.permitted),
-                    run.message));
+                faulty = true;
+                Cause cause{i, run.verdict, run.message};
+                const std::vector<std::string>& alike = sameCause[cause];
+                if (causedByTheAnswer(run, test)) {
+                    // counted in the answer's rejection
+                } else if (alike.size() < 2) {
+                    report.mismatches.push_back(messages::runNotPermitted(
+                        declaration.name, test.id, test.planLine, verdictCode(run.verdict),
+                        messages::share(run.timeSeconds, timeLimit),
+                        verdictList(declaration.permitted), run.message));
+                } else if (reportedCauses.insert(cause).second) {
+                    report.mismatches.push_back(messages::runsNotPermittedAlike(
+                        test.id, test.planLine, verdictCode(run.verdict), alike, run.message));
+                }
             }
             if (run.verdict == Verdict::Accepted && declaration.mustBeAccepted()) {
                 if (run.timeSeconds > timeLimit / 2) {
+                    faulty = true;
                     report.mismatches.push_back(messages::acceptedTooSlowly(
                         declaration.name, test.id, test.planLine,
                         messages::share(run.timeSeconds, timeLimit), run.message));
@@ -76,21 +136,25 @@ void checkConformance(PackageReport& report) {
             }
             pastStopLimit = pastStopLimit || ranPastStopLimit(run, stopSeconds);
         }
-        bool requiredSeen = declaration.required.empty();
-        for (Verdict verdict : declaration.required)
-            requiredSeen = requiredSeen || seen.count(verdict);
-        if (!requiredSeen) {
-            report.mismatches.push_back(messages::requiredNeverSeen(
-                declaration.name, verdictList(declaration.required, " or ")));
+        if (!report.someTestsOnly) {
+            bool requiredSeen = declaration.required.empty();
+            for (Verdict verdict : declaration.required)
+                requiredSeen = requiredSeen || seen.count(verdict);
+            if (!requiredSeen) {
+                faulty = true;
+                report.mismatches.push_back(messages::requiredNeverSeen(
+                    declaration.name, verdictList(declaration.required, " or ")));
+            }
+            if (declaration.mustExceedTimeLimit() && !pastStopLimit && slowest) {
+                faulty = true;
+                const TestCase& test = report.tests[slowestIndex];
+                report.mismatches.push_back(messages::neverPastStopLimit(
+                    declaration.name, messages::fixed(report.stopFactor, 2), test.id, test.planLine,
+                    verdictCode(slowest->verdict), messages::share(slowest->timeSeconds, timeLimit),
+                    slowest->message));
+            }
         }
-        if (declaration.mustExceedTimeLimit() && !pastStopLimit && slowest) {
-            const TestCase& test = report.tests[slowestIndex];
-            report.mismatches.push_back(messages::neverPastStopLimit(
-                declaration.name, messages::fixed(report.stopFactor, 2), test.id, test.planLine,
-                verdictCode(slowest->verdict), messages::share(slowest->timeSeconds, timeLimit),
-                slowest->message));
-        }
-        solution.matched = report.mismatches.size() == mismatchesBefore;
+        solution.matched = !faulty;
     }
 }
 

@@ -1,11 +1,16 @@
 // The declaration check: compares every run and self-test with what the package declares and
 // fills the report's mismatches and timing figures. Rules:
+//  - every fault of the package found before the runs (sources, the test set's rules, sums);
 //  - every run's verdict is one of the solution's permitted verdicts;
 //  - each required verdict occurs on at least one test;
 //  - a solution that must be accepted everywhere takes at most half the time limit on each test;
 //  - a solution required to exceed the time limit runs on past the stop limit (1.5 times the
 //    time limit) on at least one test;
 //  - every self-test passed and every declared program exists.
+// A partial run over some tests judges neither of the rules over all tests (required verdicts,
+// running past the stop limit). Mismatches with one cause are reported once with their count:
+// the checker failures on a test whose jury answer is rejected are counted in that rejection,
+// and runs on one test that fail the same way (verdict and message) share one line.
 #pragma once
 
 #include "runner/package_report.h"

@@ -136,5 +136,96 @@ TEST(Conformance, MissingProgramAndFailedSelfTestAreMismatches) {
     EXPECT_FALSE(report.solutions[0].matched);
 }
 
+// Three solutions on two tests, each with its runs' verdicts and messages.
+PackageReport threeSolutions(
+    const std::vector<std::vector<std::pair<Verdict, std::string>>>& runs) {
+    PackageReport report;
+    report.limits.timeLimitSeconds = timeLimit;
+    report.tests = {{"001", "gen 1", "", ""}, {"002", "gen 2", "", ""}};
+    const char* names[] = {"a", "b", "c"};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SolutionResult solution;
+        solution.declaration =
+            package::parseSubmissions(std::string(names[i]) + ": {permitted: [AC]}", "s.yaml")
+                .at(0);
+        solution.programFound = true;
+        for (const auto& [verdict, message] : runs[i]) {
+            RunRecord run = record({verdict, 0.1});
+            run.message = message;
+            solution.runs.push_back(run);
+        }
+        report.solutions.push_back(solution);
+    }
+    return report;
+}
+
+TEST(Conformance, RunsFailingAlikeOnOneTestShareOneLine) {
+    PackageReport report = threeSolutions({{{AC, "ok"}, {WA, "WA dearer"}},
+                                           {{WA, "WA own"}, {WA, "WA dearer"}},
+                                           {{AC, "ok"}, {WA, "WA dearer"}}});
+    checkConformance(report);
+    EXPECT_EQ(report.mismatches,
+              (std::vector<std::string>{
+                  "test 002 (gen 2): 3 runs got WA, which none of them permits (a, b, c); "
+                  "\"WA dearer\"",
+                  "b on test 001 (gen 1): WA at 0.10 of the time limit, not permitted (permitted: "
+                  "AC); \"WA own\"",
+              }));
+    for (const SolutionResult& solution : report.solutions) EXPECT_FALSE(solution.matched);
+}
+
+TEST(Conformance, FailuresThroughARejectedJuryAnswerAreCountedInIt) {
+    struct Row {
+        const char* name;
+        bool byRule;     // the test set's rule rejects the answer
+        bool byChecker;  // the checker does not accept it against itself
+        std::vector<std::string> mismatches;
+    };
+    const Row rows[] = {
+        {"by the rule",
+         true,
+         false,
+         {"test 002 (gen 2): the jury answer is dear; so 3 runs on it got FAIL"}},
+        {"by the checker", false, true, {"checker rejects 002; so 3 runs on it got FAIL"}},
+        {"by both, counted once",
+         true,
+         true,
+         {"test 002 (gen 2): the jury answer is dear; so 3 runs on it got FAIL",
+          "checker rejects 002"}},
+        {"by neither: the runs share one line",
+         false,
+         false,
+         {"test 002 (gen 2): 3 runs got FAIL, which none of them permits (a, b, c); \"FAIL "
+          "jury\""}},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = threeSolutions({{{AC, "ok"}, {FAIL, "FAIL jury"}},
+                                               {{AC, "ok"}, {FAIL, "FAIL jury"}},
+                                               {{AC, "ok"}, {FAIL, "FAIL jury"}}});
+        if (row.byRule)
+            report.packageFaults.push_back({"test 002 (gen 2): the jury answer is dear", "002"});
+        report.packageFaults.push_back({"a fault of the package", ""});
+        report.selfTests.push_back({"answer", "001", true, ""});
+        if (row.byChecker)
+            report.selfTests.push_back({"answer", "002", false, "checker rejects 002"});
+        checkConformance(report);
+        std::vector<std::string> expected = row.mismatches;
+        expected.insert(expected.begin() + (row.byRule ? 1 : 0), "a fault of the package");
+        EXPECT_EQ(report.mismatches, expected) << row.name;
+        EXPECT_FALSE(report.sound()) << row.name;
+    }
+}
+
+TEST(Conformance, SomeTestsOnlyJudgeNoRuleOverAllTests) {
+    PackageReport report =
+        reportWith("s: {permitted: [AC, WA, TLE], required: [TLE]}", {{AC, 0.1}, {WA, 0.1}});
+    report.partial = report.someTestsOnly = true;
+    checkConformance(report);
+    EXPECT_EQ(report.mismatches, std::vector<std::string>{});
+    EXPECT_TRUE(report.solutions[0].matched);
+    EXPECT_TRUE(report.asDeclared());
+    EXPECT_FALSE(report.sound()) << "a partial run never calls the package sound";
+}
+
 }  // namespace
 }  // namespace runner

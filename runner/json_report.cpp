@@ -59,6 +59,10 @@ std::string formatJsonReport(const PackageReport& report) {
     Json root;
     root["complete"] = true;
     root["sound"] = report.sound();
+    // A partial run never calls the package sound; asDeclared tells whether its part behaved.
+    root["partial"] = report.partial;
+    root["asDeclared"] = report.asDeclared();
+    root["notes"] = report.notes;
     root["isolation"] = isolationText(report.accounting);
     root["accounting"] = accountingText(report.accounting);
     root["limits"] = {{"timeLimitSeconds", timeLimit},

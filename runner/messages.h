@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace runner::messages {
 
@@ -87,6 +88,25 @@ inline std::string neverPastStopLimit(const std::string& solution, const std::st
 inline std::string solutionMissing(const std::string& solution, const std::string& path) {
     return solution + ": no program at " + path;
 }
+// Appended to a rejected jury answer: the checker failures of the runs on that test.
+inline std::string runsFailedThroughTheAnswer(int runs) {
+    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
+           " on it got FAIL";
+}
+// Several solutions' runs on one test with the same verdict and message, none permitted it.
+inline std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
+                                         const std::string& verdict,
+                                         const std::vector<std::string>& solutions,
+                                         const std::string& message) {
+    constexpr std::size_t namedAtMost = 4;
+    std::string names;
+    for (std::size_t i = 0; i < solutions.size() && i < namedAtMost; ++i)
+        names += (i == 0 ? "" : ", ") + solutions[i];
+    if (solutions.size() > namedAtMost)
+        names += " and " + std::to_string(solutions.size() - namedAtMost) + " more";
+    return "test " + test + " (" + plan + "): " + std::to_string(solutions.size()) + " runs got " +
+           verdict + ", which none of them permits (" + names + "); " + quoted(message);
+}
 
 // The report.
 inline std::string selfTestSummary(int validatorTests, int checkerTests, int validTests,
@@ -123,6 +143,31 @@ inline std::string packageNotSound(int mismatches) {
     return "package NOT sound: " + std::to_string(mismatches) +
            (mismatches == 1 ? " mismatch" : " mismatches");
 }
+inline std::string partialRun(std::size_t solutions, std::size_t declared, std::size_t tests,
+                              std::size_t inSet, int mismatches) {
+    std::string part = "partial run: " + std::to_string(solutions) + " of " +
+                       std::to_string(declared) + " solutions on " + std::to_string(tests) +
+                       " of " + std::to_string(inSet) + " tests";
+    part += mismatches == 0 ? std::string(" behave as declared")
+                            : ": " + std::to_string(mismatches) +
+                                  (mismatches == 1 ? " mismatch" : " mismatches");
+    return part + "; the package as a whole is not judged";
+}
+inline const char* notePrefix() { return "note: "; }
+inline std::string someTestsOnly() {
+    return "some tests only: the verdicts a solution is required to get and the run past the "
+           "stop limit are not judged";
+}
+inline std::string sourcesNotChecked() {
+    return "the solution sources are not matched with the declarations (--sources none)";
+}
+inline std::string taskRulesNotChecked() {
+    return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
+           "samples) are not checked (--task-rules none)";
+}
+inline std::string sumsNotChecked() {
+    return "the test set is not compared with committed sums (--sums none)";
+}
 
 // Progress on a terminal.
 inline std::string progressSelfTests() { return "running the self-tests and validating the tests"; }
@@ -136,6 +181,27 @@ inline std::string interrupted(int signal) {
 inline std::string setupError(const std::string& what) { return "runner: " + what; }
 inline std::string cannotWriteReport(const std::string& path) {
     return "cannot write the report " + path;
+}
+inline std::string unknownSolution(const std::string& name, const std::string& submissions) {
+    return "--solution " + name + ": no such solution is declared in " + submissions;
+}
+inline std::string badTestSelection(const std::string& text) {
+    return quoted(text) + " is neither a test number NNN nor a range A-B";
+}
+// `first` and `last`: the set's first and last test numbers.
+inline std::string unknownTest(const std::string& selection, const std::string& id,
+                               const std::string& first, const std::string& last) {
+    return "--test " + selection + ": no test " + id + " (the tests are " + first + " to " + last +
+           ")";
+}
+inline std::string rebuildTestSet(const std::string& fault, const std::string& buildDirectory) {
+    return fault + "; rebuild it with `cmake --build " + buildDirectory + "`";
+}
+inline std::string planNotChecked() {
+    return "the test set is not compared with its plan (--plan none)";
+}
+inline std::string refreshSums(const std::string& buildDirectory) {
+    return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
 inline std::string cannotIsolate(const std::string& why) {
     return "runner: cannot isolate the runs: " + why +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "package/declarations.h"
 #include "judging/judging.h"
 #include "package/test_manifest.h"
+#include "package/test_set_rules.h"
 
 namespace runner {
 
@@ -50,7 +52,16 @@ struct NotableRun {
 struct PackageReport {
     ProblemLimits limits;
     double stopFactor = 1.5;
-    std::vector<TestCase> tests;
+    std::vector<TestCase> tests;  // the tests run: all of them unless the run is partial
+    // Faults of the package found before any run: sources against declarations, the test set's
+    // rules, the committed sums. Each is a mismatch; one may name a test's jury answer.
+    std::vector<package::RuleBreak> packageFaults;
+    std::vector<std::string> notes;          // what the run did not check, and why
+    // A run of some solutions or some tests only, on request: it never calls the package sound.
+    bool partial = false;
+    bool someTestsOnly = false;  // then the rules over all tests are not judged
+    std::size_t declaredSolutions = 0;
+    std::size_t testsInSet = 0;
     std::vector<SelfTestResult> selfTests;
     std::vector<SolutionResult> solutions;
     std::vector<std::string> mismatches;
@@ -60,7 +71,10 @@ struct PackageReport {
     isolation::Accounting accounting = isolation::Accounting::ControlGroups;
     bool interrupted = false;  // the runner was stopped before the end; the report is partial
 
-    bool sound() const { return mismatches.empty(); }
+    // Everything run behaved as declared.
+    bool asDeclared() const { return mismatches.empty(); }
+    // The whole package behaves as declared: never said of a partial run.
+    bool sound() const { return asDeclared() && !partial; }
 };
 
 }  // namespace runner

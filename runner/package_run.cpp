@@ -13,12 +13,16 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "runner/conformance.h"
 #include "package/messages.h"
+#include "package/solution_sources.h"
+#include "package/test_set_rules.h"
 #include "runner/messages.h"
 #include "isolation/process.h"
 
@@ -285,10 +289,123 @@ PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
                               &configuration.testSetDirectory, &configuration.solutionsDirectory,
                               &configuration.validatorPath, &configuration.checkerPath,
                               &configuration.validatorSelfTests, &configuration.checkerSelfTests,
-                              &configuration.workDirectory}) {
-        *path = fs::absolute(*path).lexically_normal().string();
+                              &configuration.workDirectory,
+                              &configuration.solutionSourcesDirectory, &configuration.sumsPath,
+                              &configuration.planPath, &configuration.statementPath}) {
+        if (!path->empty()) *path = fs::absolute(*path).lexically_normal().string();
     }
     return configuration;
+}
+
+// A solution's program in the build: an executable named after it, or its Python source NAME.py,
+// which judging runs with python3. Where the sources are known, the source's kind decides, so a
+// program left from an older source of the other kind is never run.
+std::string programOf(const PackageConfiguration& configuration, const std::string& name) {
+    std::string executable = (fs::path(configuration.solutionsDirectory) / name).string();
+    std::string python = executable + ".py";
+    if (!configuration.solutionSourcesDirectory.empty()) {
+        fs::path sources = configuration.solutionSourcesDirectory;
+        bool pythonSource = fs::is_regular_file(sources / (name + ".py")) &&
+                            !fs::exists(sources / (name + ".cpp"));
+        return pythonSource ? python : executable;
+    }
+    if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
+    return executable;
+}
+
+bool programExists(const std::string& path) {
+    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path)
+                                               : isExecutableFile(path);
+}
+
+// The declarations of the chosen solutions, in file order; all of them when none is chosen.
+std::vector<SolutionDeclaration> chosenSolutions(const std::vector<SolutionDeclaration>& declared,
+                                                 const PackageConfiguration& configuration) {
+    if (configuration.solutionNames.empty()) return declared;
+    std::set<std::string> names(configuration.solutionNames.begin(),
+                                configuration.solutionNames.end());
+    for (const std::string& name : names) {
+        bool known = std::any_of(declared.begin(), declared.end(),
+                                 [&](const SolutionDeclaration& d) { return d.name == name; });
+        if (!known) {
+            throw std::runtime_error(
+                messages::unknownSolution(name, configuration.submissionsPath));
+        }
+    }
+    std::vector<SolutionDeclaration> chosen;
+    for (const SolutionDeclaration& declaration : declared) {
+        if (names.count(declaration.name)) chosen.push_back(declaration);
+    }
+    return chosen;
+}
+
+// A test's number, or -1 for an id too long to be one that --test can name.
+long testNumber(const std::string& id) { return id.size() <= 9 ? std::stol(id) : -1; }
+
+// The tests in the chosen ranges, in test order; every number of a range must be a test.
+std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
+                                  const PackageConfiguration& configuration) {
+    if (configuration.testRanges.empty()) return tests;
+    std::set<long> numbers;
+    for (const TestCase& test : tests) numbers.insert(testNumber(test.id));
+    std::set<long> chosenNumbers;
+    for (const PackageConfiguration::TestRange& range : configuration.testRanges) {
+        for (long number = range.first; number <= range.last; ++number) {
+            if (!numbers.count(number)) {
+                std::string id = std::to_string(number);
+                id.insert(0, id.size() < tests.front().id.size()
+                                 ? tests.front().id.size() - id.size()
+                                 : 0,
+                          '0');
+                throw std::runtime_error(messages::unknownTest(range.text, id, tests.front().id,
+                                                               tests.back().id));
+            }
+            chosenNumbers.insert(number);
+        }
+    }
+    std::vector<TestCase> chosen;
+    for (const TestCase& test : tests) {
+        if (chosenNumbers.count(testNumber(test.id))) chosen.push_back(test);
+    }
+    return chosen;
+}
+
+// The faults of the package that no run is needed to see: sources against declarations, the
+// rules of the whole test set, the committed sums.
+void checkPackageFiles(PackageReport& report, const PackageConfiguration& configuration,
+                       const std::vector<SolutionDeclaration>& declarations,
+                       const std::vector<TestCase>& tests) {
+    if (configuration.solutionSourcesDirectory.empty()) {
+        report.notes.push_back(messages::sourcesNotChecked());
+    } else {
+        for (const std::string& fault : package::unmatchedSources(
+                 configuration.solutionSourcesDirectory, declarations, configuration.submissionsPath))
+            report.packageFaults.push_back({fault, ""});
+    }
+    if (configuration.planPath.empty()) {
+        report.notes.push_back(messages::planNotChecked());
+    } else if (std::optional<std::string> mismatch =
+                   package::planMismatch(configuration.planPath, tests)) {
+        report.packageFaults.push_back(
+            {messages::rebuildTestSet(*mismatch, configuration.buildDirectory), ""});
+    }
+    if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
+    for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
+        report.packageFaults.push_back(rule);
+    if (configuration.taskRules && !configuration.statementPath.empty()) {
+        for (const std::string& mismatch :
+             package::samplesMismatches(configuration.statementPath, tests))
+            report.packageFaults.push_back({mismatch, ""});
+    }
+    if (configuration.sumsPath.empty()) {
+        report.notes.push_back(messages::sumsNotChecked());
+    } else if (std::optional<std::string> mismatch = package::sumsMismatch(
+                   configuration.testSetDirectory, configuration.sumsPath)) {
+        report.packageFaults.push_back(
+            {package::messages::sumsDoNotMatch(configuration.sumsPath, *mismatch,
+                                               messages::refreshSums(configuration.buildDirectory)),
+             ""});
+    }
 }
 
 }  // namespace
@@ -298,8 +415,17 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     const PackageConfiguration configuration = withAbsolutePaths(givenConfiguration);
     PackageReport report;
     report.limits = package::loadProblemLimits(configuration.problemPath);
-    std::vector<SolutionDeclaration> declarations = package::loadSubmissions(configuration.submissionsPath);
-    report.tests = package::loadTestSet(configuration.testSetDirectory);
+    std::vector<SolutionDeclaration> declared =
+        package::loadSubmissions(configuration.submissionsPath);
+    std::vector<TestCase> allTests = package::loadTestSet(configuration.testSetDirectory);
+    std::vector<SolutionDeclaration> declarations = chosenSolutions(declared, configuration);
+    report.tests = chosenTests(allTests, configuration);
+    report.declaredSolutions = declared.size();
+    report.testsInSet = allTests.size();
+    report.someTestsOnly = report.tests.size() < allTests.size();
+    report.partial = report.someTestsOnly || declarations.size() < declared.size();
+    if (report.someTestsOnly) report.notes.push_back(messages::someTestsOnly());
+    checkPackageFiles(report, configuration, declared, allTests);
     report.accounting = isolation::accounting();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
@@ -352,9 +478,8 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     for (const SolutionDeclaration& declaration : declarations) {
         SolutionResult solution;
         solution.declaration = declaration;
-        solution.programPath =
-            (fs::path(configuration.solutionsDirectory) / declaration.name).string();
-        solution.programFound = isExecutableFile(solution.programPath);
+        solution.programPath = programOf(configuration, declaration.name);
+        solution.programFound = programExists(solution.programPath);
         if (solution.programFound) {
             solution.runs.resize(report.tests.size());
             for (std::size_t test = 0; test < report.tests.size(); ++test)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runner/package_report.h"
 
@@ -20,6 +21,22 @@ struct PackageConfiguration {
     std::string validatorSelfTests;  // <name>.in with <name>.verdict
     std::string checkerSelfTests;    // <case>/input, output, answer, expected
     std::string workDirectory;       // where the runs' temporary directories are made
+    // The solutions' sources, matched one to one with the declarations; empty: not matched.
+    std::string solutionSourcesDirectory;
+    // The committed sums of the generated test set; empty: not compared.
+    std::string sumsPath;
+    std::string planPath;       // the test plan the manifest must follow; empty: not compared
+    std::string statementPath;  // whose samples are the first tests (a rule of this task)
+    std::string buildDirectory = "build/release";  // named in the command that refreshes the sums
+    bool taskRules = true;  // the rules of this task's test set: layout, cheapest answers, loads
+    // A partial run: only these solutions (by name) and these tests (inclusive ranges of test
+    // numbers); empty: all of them.
+    std::vector<std::string> solutionNames;
+    struct TestRange {
+        long first = 0, last = 0;
+        std::string text;  // as given, for a message
+    };
+    std::vector<TestRange> testRanges;
     int jobs = 1;
     int repeats = 3;              // attempts of a run near a limit; the median counts
     double wallLimitSeconds = 0;  // 0: twice the stop limit

@@ -10,9 +10,11 @@
 // and one that says "complete": false and why when the run did not reach its end), errors as one
 // line on standard error. Every program is run isolated (bubblewrap); where that is impossible
 // the runner says why and judges nothing unless started with --no-isolation.
-// Exit codes: 0 the package behaves as declared, 1 it does not, 2 the runner could not run it
-// (bad options, unreadable declarations or test set, missing jury program), 128 + the signal
-// when interrupted.
+// A partial run (--solution, --test) runs only the chosen solutions and tests; it says so and never
+// calls the package sound.
+// Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2 the runner
+// could not run it (bad options, unreadable declarations or test set, missing jury program, an
+// unknown solution or test chosen), 128 + the signal when interrupted.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "runner/commands.h"
@@ -38,7 +41,27 @@ namespace messages = runner::messages;
 enum ExitCode { Sound = 0, NotSound = 1, CannotRun = 2, InterruptedBase = 128 };
 
 std::string orDefault(const std::string& given, const fs::path& fallback) {
-    return given.empty() ? fallback.string() : given;
+    return given.empty() ? fallback.lexically_normal().string() : given;
+}
+
+// "none" turns a check off; otherwise the path, or its default.
+std::string unlessNone(const std::string& given, const fs::path& fallback) {
+    return given == "none" ? "" : orDefault(given, fallback);
+}
+
+bool isDecimal(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "NNN" or "A-B" with A <= B.
+std::optional<runner::PackageConfiguration::TestRange> parseTestRange(const std::string& text) {
+    std::size_t dash = text.find('-');
+    std::string first = text.substr(0, dash);
+    std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
+    if (!isDecimal(first) || !isDecimal(last) || std::stol(first) > std::stol(last))
+        return std::nullopt;
+    return runner::PackageConfiguration::TestRange{std::stol(first), std::stol(last), text};
 }
 
 // Written beside its place and renamed there, so that a reader never sees half a report.
@@ -67,6 +90,8 @@ int runCommand(int argc, char** argv) {
     std::string packageRoot = ".";
     std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
     std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";
+    std::string sources, sums, plan, statement, taskRules = "haul";
+    std::vector<std::string> solutionNames, testSelections;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
     double wallLimit = 0;
@@ -100,6 +125,34 @@ int runCommand(int argc, char** argv) {
                  "reports say \"not isolated\")");
     app.add_option("--color", colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
+    app.add_option("--solution", solutionNames,
+                   "run only this declared solution (repeatable); a partial run")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--test", testSelections,
+                   "run only this test, NNN, or the tests of a range A-B (repeatable); a partial "
+                   "run")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseTestRange(text) ? std::string() : messages::badTestSelection(text);
+            },
+            "NNN or A-B"));
+    app.add_option("--sources", sources,
+                   "the solutions' sources, matched with the declarations (default: "
+                   "<package>/solutions; none: not matched)");
+    app.add_option("--sums", sums,
+                   "the committed sums of the test set (default: "
+                   "<package>/testset/sha256sums.txt; none: not compared)");
+    app.add_option("--plan", plan,
+                   "the test plan the manifest must follow (default: <package>/testset/plan.txt; "
+                   "none: not compared)");
+    app.add_option("--statement", statement,
+                   "the statement whose samples are the first tests (default: "
+                   "<package>/statement/statement.md)");
+    app.add_option("--task-rules", taskRules,
+                   "haul: check the test set by this task's rules (default); none: a package of "
+                   "another task")
+        ->check(CLI::IsMember({"haul", "none"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -123,6 +176,15 @@ int runCommand(int argc, char** argv) {
         orDefault(validatorSelfTests, root / "validator" / "selftests");
     configuration.checkerSelfTests = orDefault(checkerSelfTests, root / "checker" / "selftests");
     configuration.workDirectory = orDefault(workDirectory, build / "runner" / "work");
+    configuration.solutionSourcesDirectory = unlessNone(sources, root / "solutions");
+    configuration.sumsPath = unlessNone(sums, root / "testset" / "sha256sums.txt");
+    configuration.planPath = unlessNone(plan, root / "testset" / "plan.txt");
+    configuration.statementPath = orDefault(statement, root / "statement" / "statement.md");
+    configuration.buildDirectory = build.lexically_normal().string();
+    configuration.taskRules = taskRules == "haul";
+    configuration.solutionNames = solutionNames;
+    for (const std::string& selection : testSelections)
+        configuration.testRanges.push_back(*parseTestRange(selection));  // checked when parsed
     configuration.jobs = jobs;
     configuration.repeats = repeats;
     configuration.wallLimitSeconds = wallLimit;
@@ -185,7 +247,7 @@ int runCommand(int argc, char** argv) {
         std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";
         return CannotRun;
     }
-    return report.sound() ? Sound : NotSound;
+    return report.asDeclared() ? Sound : NotSound;
 }
 
 }  // namespace runner

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "testset/load_rules.h"
 #include "testing/child_process.h"
 
 extern char** environ;
@@ -141,7 +142,10 @@ std::vector<std::string> fixtureArguments(const Scratch& scratch) {
             "--work",       scratch.work().string(),
             "--report",     scratch.report().string(),
             "--wall-limit", "2",
-            "-j",           "4"};
+            "-j",           "4",
+            // A package of another task, its programs' sources kept apart from it.
+            "--task-rules", "none",
+            "--sources",    "none"};
 }
 
 std::vector<std::string> with(std::vector<std::string> arguments,
@@ -239,7 +243,8 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     std::vector<std::string> lines = linesOf(run.out);
     ASSERT_GE(lines.size(), 32u) << run.out;
     EXPECT_EQ(lines[0], "self-tests: 2 validator, 3 checker; tests valid: 3 of 3");
-    std::size_t matrix = lines[1].rfind("note: ", 0) == 0 ? 2 : 1;
+    std::size_t matrix = 1;
+    while (matrix < lines.size() && lines[matrix].rfind("note: ", 0) == 0) ++matrix;
     const std::vector<std::string> expectedMatrix = {
         "              001-003", "fx_accept     ...", "fx_wrong      .W.", "fx_format     PPP",
         "fx_not_plain  PPP",     "fx_crash      RRR", "fx_exit_code  RRR", "fx_hang       TTT",
@@ -374,10 +379,13 @@ TEST(RunnerOnFixture, BrokenDeclarationsAreEachNamed) {
 
 TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
     Scratch scratch;
-    writeFile(scratch.root / "submissions.yaml", "fx_accept: {permitted: [AC, WA]}\n");
+    writeFile(scratch.root / "submissions.yaml",
+              "fx_accept: {permitted: [AC, WA]}\nfx_wrong: {permitted: [AC, WA]}\n");
     Finished run = runRunner(with(fixtureArguments(scratch),
                                   {"--submissions", (scratch.root / "submissions.yaml").string(),
-                                   "--tests", fixtureBroken + "/testset", "--validator-selftests",
+                                   "--tests", fixtureBroken + "/testset", "--sums",
+                                   fixtureBroken + "/testset/sha256sums.txt", "--plan",
+                                   fixtureBroken + "/testset/plan.txt", "--validator-selftests",
                                    fixtureBroken + "/validator_selftests", "--checker-selftests",
                                    fixtureBroken + "/checker_selftests"}),
                              scratch);
@@ -392,12 +400,10 @@ TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
             "mismatch: test # (gen three numbers): the validator rejects it: exit code #, \"FAIL "
             "expected two "
             "numbers and a line end (stdin)\\n\"",
+            // Every run on the test fails through the jury's answer: named once, with the count.
             "mismatch: test # (gen bad answer): the checker does not accept the jury answer "
             "against itself: "
-            "\"FAIL bad answer file\"",
-            "mismatch: fx_accept on test # (gen bad answer): FAIL at #.# of the time limit, not "
-            "permitted "
-            "(permitted: AC WA); \"FAIL bad answer file\"",
+            "\"FAIL bad answer file\"; so # runs on it got FAIL",
         }))
         << run.out;
     EXPECT_EQ(linesOf(run.out)[0], "self-tests: 1 validator, 1 checker; tests valid: 2 of 3");
@@ -422,8 +428,9 @@ TEST(RunnerOnFixture, AJuryProgramThatCrashesIsNamedWithItsSignal) {
           "(Aborted)",
           "mismatch: test # (manual sum.in): the validator did not finish: killed by signal # "
           "(Aborted)",
+          // The run's checker failure on the test is counted in the jury answer's rejection.
           "mismatch: test # (manual sum.in): the checker did not finish: killed by signal # "
-          "(Aborted)"}) {
+          "(Aborted); so # run on it got FAIL"}) {
         EXPECT_NE(std::find(mismatches.begin(), mismatches.end(), expected), mismatches.end())
             << expected << "\n"
             << run.out;
@@ -487,7 +494,8 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
                   "fx_sleep: {permitted: [TLE]}\nfx_children: {}\nfx_swarm: {}\n");
         writeFile(scratch.report(), "{\"sound\": true}\n");  // an earlier run's
         std::vector<std::string> arguments = fixtureArguments(scratch);
-        arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
+        // The wall-clock limit: the runs would sleep on.
+        *(std::find(arguments.begin(), arguments.end(), "--wall-limit") + 1) = "60";
         Started started = startRunner(
             with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
                              "--problem", fixturePackage + "/problem_processes.yaml"}),
@@ -680,7 +688,8 @@ TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
     Scratch scratch;
     writeFile(scratch.root / "submissions.yaml", "fx_sleep: {}\nfx_swarm: {}\n");
     std::vector<std::string> arguments = fixtureArguments(scratch);
-    arguments[arguments.size() - 3] = "60";  // the wall-clock limit: the runs would sleep on
+    // The wall-clock limit: the runs would sleep on.
+    *(std::find(arguments.begin(), arguments.end(), "--wall-limit") + 1) = "60";
     Started started =
         startRunner(with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
                                      "--problem", fixturePackage + "/problem_processes.yaml"}),
@@ -774,6 +783,173 @@ TEST(RunnerOnFixture, ProgramThatCannotStartIsARuntimeError) {
               "cannot execute the program: Exec format error");
 }
 
+// This task's test-set rules, on a small set of its own tests judged by the task's jury
+// programs: every break is named once, and the runs that fail through a wrong jury answer are
+// counted in it.
+TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
+    Scratch scratch;
+    const std::string haulBuild = HAUL_BUILD_DIR;
+    const std::string haulSource = HAUL_SOURCE_DIR;
+    const std::string rules = FIXTURE_HAUL_RULES_DIR;
+    writeFile(scratch.root / "submissions.yaml",
+              "haul_scan: {permitted: [AC]}\nhaul_qz: {permitted: [AC]}\n");
+    Finished run = runRunner(
+        {"--package", haulSource, "--build", fixtureBuild, "--tests", rules + "/testset",
+         "--sums", rules + "/sha256sums.txt", "--plan", rules + "/plan.txt", "--statement",
+         rules + "/statement.md", "--submissions",
+         (scratch.root / "submissions.yaml").string(), "--sources", "none", "--solutions",
+         fixtureBuild + "/haul_solutions", "--validator", haulBuild + "/validator/validator", "--checker",
+         haulBuild + "/checker/checker", "--work", scratch.work().string(), "--report",
+         scratch.report().string(), "-j", "4"},
+        scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    std::vector<std::string> expected = {
+        "mismatch: test 002 (gen fixed 59 20 2): the jury answer \"3 0\" costs 60, but the least "
+        "price is 26; so 2 runs on it got FAIL",
+        "mismatch: test 004 (manual eof_mark.in): not exactly \"n B T\" CR LF within the limits, "
+        "and nothing else",
+        "mismatch: test 003 (gen fixed 58 20 2) repeats test 001 (gen fixed 58 20 2)",
+    };
+    // The rules of the loads alone are the shared library's: the runner prints each it returns.
+    for (const std::string& rule : load_rules::ruleBreaks({{58, 20, 2}, {59, 20, 2}, {58, 20, 2}}))
+        expected.push_back("mismatch: test set: " + rule);
+    expected.push_back("mismatch: test 002 (gen fixed 59 20 2) is not sample 2 of " + rules +
+                       "/statement.md: the output differs");
+    expected.push_back("mismatch: " + rules +
+                       "/sha256sums.txt does not match the generated test set (001.in differs, "
+                       "004.ans not listed); refresh it with `cmake --build " +
+                       fixtureBuild + " --target refresh_testset_sums`");
+    std::vector<std::string> mismatches;
+    for (const std::string& line : linesOf(run.out)) {
+        if (line.rfind("mismatch: ", 0) == 0) mismatches.push_back(line);
+    }
+    EXPECT_EQ(mismatches, expected) << run.out;
+    EXPECT_EQ(linesOf(run.out).back(),
+              "package NOT sound: " + std::to_string(expected.size()) + " mismatches");
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["sound"], false);
+    EXPECT_EQ(report["mismatches"].size(), expected.size());
+    for (const nlohmann::json& solution : report["solutions"]) {
+        EXPECT_EQ(solution["runs"][1]["verdict"], "FAIL");
+        EXPECT_EQ(solution["matched"], false);
+    }
+}
+
+TEST(RunnerOnFixture, SourcesAreMatchedWithTheDeclarations) {
+    Scratch scratch;
+    fs::create_directory(scratch.root / "sources");
+    writeFile(scratch.root / "sources" / "fx_accept.cpp", "");
+    writeFile(scratch.root / "sources" / "fx_orphan.py", "");
+    writeFile(scratch.root / "sources" / "notes.md", "");
+    writeFile(scratch.root / "submissions.yaml",
+              "fx_accept: {permitted: [AC]}\nfx_wrong: {permitted: [AC, WA]}\n");
+    std::string sources = (scratch.root / "sources").string();
+    std::string declarations = (scratch.root / "submissions.yaml").string();
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", declarations, "--sources", sources}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    std::vector<std::string> mismatches;
+    for (const std::string& line : linesOf(run.out)) {
+        if (line.rfind("mismatch: ", 0) == 0) mismatches.push_back(line);
+    }
+    EXPECT_EQ(mismatches,
+              (std::vector<std::string>{
+                  "mismatch: " + sources + "/fx_orphan.py: no declaration of fx_orphan in " +
+                      declarations,
+                  "mismatch: " + declarations + ":2: fx_wrong: declared, but there is no source " +
+                      sources + "/fx_wrong.cpp or " + sources + "/fx_wrong.py",
+              }))
+        << run.out;
+}
+
+// A Python solution is its source NAME.py in the solutions directory, run by python3.
+TEST(RunnerOnFixture, APythonSolutionIsRunByPython) {
+    Scratch scratch;
+    fs::create_directory(scratch.root / "solutions");
+    writeFile(scratch.root / "solutions" / "fx_python.py",
+              "a, b = map(int, open('haul.in').read().split())\n"
+              "open('haul.out', 'w').write(str(a + b) + '\\n')\n");
+    writeFile(scratch.root / "solutions" / "fx_python_wrong.py",
+              "open('haul.out', 'w').write('7\\n')\n");
+    writeFile(scratch.root / "submissions.yaml",
+              "fx_python: {permitted: [AC]}\nfx_python_wrong: {permitted: [WA], required: [WA]}\n");
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                   "--solutions", (scratch.root / "solutions").string()}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    EXPECT_EQ(report["solutions"][0]["program"], (scratch.root / "solutions" / "fx_python.py").string());
+    std::vector<std::string> verdicts;
+    for (const nlohmann::json& solution : report["solutions"]) {
+        for (const nlohmann::json& result : solution["runs"]) verdicts.push_back(result["verdict"]);
+    }
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"AC", "AC", "AC", "WA", "WA", "WA"}));
+}
+
+TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> choice;
+        int exitCode;
+        std::vector<std::string> matrix;
+        std::string closing;
+    };
+    const Row rows[] = {
+        {"two solutions, a range",
+         {"--solution", "fx_wrong", "--solution", "fx_accept", "--test", "2-3"},
+         0,
+         {"           002-003", "fx_accept  ..", "fx_wrong   W."},
+         "partial run: 2 of 14 solutions on 2 of 3 tests behave as declared; the package as a "
+         "whole is not judged"},
+        {"tests one by one, leading zeros or none",
+         {"--solution", "fx_wrong", "--test", "001", "--test", "3"},
+         0,
+         {"          001-003", "fx_wrong  .."},
+         "partial run: 1 of 14 solutions on 2 of 3 tests behave as declared; the package as a "
+         "whole is not judged"},
+        {"a mismatch of the part",
+         {"--solution", "fx_accept", "--solution", "fx_wrong", "--test", "2",
+          "--submissions", fixturePackage + "/solutions/submissions_broken.yaml"},
+         1,
+         {},
+         ""},
+        // Its required WA is on none of the chosen tests: not judged on some tests only.
+        {"required verdicts need every test",
+         {"--solution", "fx_wrong", "--test", "1"},
+         0,
+         {"          001", "fx_wrong  ."},
+         "partial run: 1 of 14 solutions on 1 of 3 tests behave as declared; the package as a "
+         "whole is not judged"},
+    };
+    for (const Row& row : rows) {
+        Scratch scratch;
+        Finished run = runRunner(with(fixtureArguments(scratch), row.choice), scratch);
+        ASSERT_NE(run.exitCode, 2) << row.name << ": " << run.err;
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name << ": " << run.out;
+        EXPECT_EQ(run.out.find("package sound"), std::string::npos) << row.name;
+        std::vector<std::string> lines = linesOf(run.out);
+        nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+        EXPECT_EQ(report["partial"], true) << row.name;
+        EXPECT_EQ(report["sound"], false) << row.name;
+        EXPECT_EQ(report["asDeclared"], row.exitCode == 0) << row.name;
+        if (row.exitCode != 0) {
+            EXPECT_EQ(lines.back(),
+                      "partial run: 2 of 5 solutions on 1 of 3 tests: 1 mismatch; the package as a "
+                      "whole is not judged");
+            continue;
+        }
+        EXPECT_EQ(lines.back(), row.closing) << row.name;
+        std::size_t matrix = 1;
+        while (matrix < lines.size() && lines[matrix].rfind("note: ", 0) == 0) ++matrix;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + matrix,
+                                           lines.begin() + matrix + row.matrix.size()),
+                  row.matrix)
+            << row.name;
+    }
+}
+
 TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
     struct Row {
         const char* name;
@@ -793,6 +969,25 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
         {"missing test set",
          {"--tests", "/nonexistent"},
          "runner: cannot read /nonexistent/manifest.tsv"},
+        {"unknown solution",
+         {"--solution", "fx_accept", "--solution", "fx_nowhere"},
+         "runner: --solution fx_nowhere: no such solution is declared in " + fixturePackage +
+             "/solutions/submissions.yaml"},
+        {"unknown test", {"--test", "4"}, "runner: --test 4: no test 004 (the tests are 001 to 003)"},
+        {"range past the last test",
+         {"--test", "2-7"},
+         "runner: --test 2-7: no test 004 (the tests are 001 to 003)"},
+        {"no test zero", {"--test", "0"}, "runner: --test 0: no test 000 (the tests are 001 to 003)"},
+        {"not a number",
+         {"--test", "two"},
+         "runner: --test: \"two\" is neither a test number NNN nor a range A-B"},
+        {"backward range",
+         {"--test", "3-1"},
+         "runner: --test: \"3-1\" is neither a test number NNN nor a range A-B"},
+        {"open range",
+         {"--test", "1", "--test", "2-"},
+         "runner: --test: \"2-\" is neither a test number NNN nor a range A-B"},
+        {"bad task rules", {"--task-rules", "sum"}, "runner: "},
     };
     for (const Row& row : rows) {
         Scratch scratch;

@@ -87,7 +87,8 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
     std::string text = std::string(width, ' ');
     for (std::size_t first = 0; first < report.tests.size(); first += testsPerGroup) {
         std::size_t last = std::min(first + testsPerGroup, report.tests.size()) - 1;
-        std::string label = report.tests[first].id + "-" + report.tests[last].id;
+        std::string label = report.tests[first].id;
+        if (last > first) label += "-" + report.tests[last].id;
         bool lastGroup = last + 1 == report.tests.size();
         text += lastGroup ? label : padded(label, testsPerGroup);
         if (!lastGroup) text += ' ';
@@ -130,6 +131,7 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
         text += messages::notIsolated() + "\n";
     if (report.accounting == isolation::Accounting::ProcessLimit)
         text += messages::noControlGroups() + "\n";
+    for (const std::string& note : report.notes) text += messages::notePrefix() + note + "\n";
     text += formatMatrix(report, colour);
 
     std::size_t width = nameWidth(report);
@@ -158,11 +160,14 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
     text += messages::timing(notableText(report.slowestAccepted, timeLimit),
                              notableText(report.fastestTimeLimit, timeLimit)) +
             "\n";
+    int mismatches = static_cast<int>(report.mismatches.size());
     std::string closing =
-        report.sound() ? messages::packageSound(static_cast<int>(report.solutions.size()),
-                                                static_cast<int>(report.tests.size()))
-                       : messages::packageNotSound(static_cast<int>(report.mismatches.size()));
-    text += painted(closing, report.sound() ? green : red, colour) + "\n";
+        report.partial ? messages::partialRun(report.solutions.size(), report.declaredSolutions,
+                                              report.tests.size(), report.testsInSet, mismatches)
+        : report.sound() ? messages::packageSound(static_cast<int>(report.solutions.size()),
+                                                  static_cast<int>(report.tests.size()))
+                         : messages::packageNotSound(mismatches);
+    text += painted(closing, report.asDeclared() ? green : red, colour) + "\n";
     return text;
 }
 

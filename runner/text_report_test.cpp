@@ -20,7 +20,8 @@ PackageReport reportOf(std::size_t testCount,
     }
     for (const auto& [name, marks] : rows) {
         SolutionResult solution;
-        solution.declaration = package::parseSubmissions(name + ": {permitted: [AC, WA]}", "s.yaml").at(0);
+        solution.declaration =
+            package::parseSubmissions(name + ": {permitted: [AC, WA]}", "s.yaml").at(0);
         solution.programFound = true;
         for (char mark : marks) {
             RunRecord run;
@@ -85,6 +86,37 @@ TEST(TextReport, SoundPackageClosesWithItsCounts) {
     PackageReport report = reportOf(12, {{"a", "............"}, {"b", "W..........."}});
     std::string text = formatTextReport(report, false);
     EXPECT_EQ(lastLine(text), "package sound: 2 solutions on 12 tests behave as declared\n");
+}
+
+TEST(TextReport, APartialRunSaysSoWithWhatItRan) {
+    struct Row {
+        const char* name;
+        std::string marks;
+        std::string closing;
+    };
+    const Row rows[] = {
+        {"as declared", "..W",
+         "partial run: 1 of 8 solutions on 3 of 63 tests behave as declared; the package as a "
+         "whole is not judged\n"},
+        {"a mismatch", "..T",
+         "partial run: 1 of 8 solutions on 3 of 63 tests: 1 mismatch; the package as a whole is "
+         "not judged\n"},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = reportOf(3, {{"s", row.marks}});
+        report.partial = true;
+        report.declaredSolutions = 8;
+        report.testsInSet = 63;
+        report.notes.push_back("some tests only");
+        std::string text = formatTextReport(report, false);
+        EXPECT_EQ(lastLine(text), row.closing) << row.name;
+        EXPECT_NE(text.find("\nnote: some tests only\n"), std::string::npos) << text;
+    }
+}
+
+TEST(TextReport, AGroupOfOneTestIsLabelledWithItsNumber) {
+    PackageReport report = reportOf(11, {{"s", "..........W"}});
+    EXPECT_EQ(formatMatrix(report, false), "          001-010    011\ns         .......... W\n");
 }
 
 }  // namespace

@@ -7,4 +7,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
 scripts/build.sh release >/dev/null
-exec build/release/solutions/solutions_benchmark "$@"
+exec build/release/solutions/tests/solutions_benchmark "$@"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-          libyaml-cpp-dev nlohmann-json3-dev libcli11-dev time
+          libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libssl-dev python3 time
           bubblewrap)  # the runner isolates every judged run with bwrap
 
 missing=()

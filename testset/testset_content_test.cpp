@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "package/test_set_rules.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -27,71 +28,10 @@ class GeneratedTestSet : public ::testing::Test {
 };
 std::vector<GeneratedTest> GeneratedTestSet::tests_;
 
-// A canonical positive decimal: digits, the first not 0.
-bool isPositiveDecimal(const std::string& text) {
-    if (text.empty() || text[0] == '0') return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-// Digits, no leading zero unless the number is 0.
-bool isCanonicalCount(const std::string& text) { return text == "0" || isPositiveDecimal(text); }
-
-std::vector<std::string> splitOn(const std::string& text, char separator) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == separator) {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
-}
-
-// Exactly "n B T" CR LF within the limits, and nothing else: the legacy end-of-file rule
-// would let a trailing 0x1A or 0xFF byte through, this check does not.
-bool holdsOnlyAValidTest(const std::string& bytes) {
-    if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) return false;
-    const std::vector<std::string> numbers = splitOn(bytes.substr(0, bytes.size() - 2), ' ');
-    if (numbers.size() != 3) return false;
-    for (const std::string& number : numbers) {
-        if (!isPositiveDecimal(number) || number.size() > 6) return false;
-    }
-    const long long n = std::stoll(numbers[0]);
-    const long long b = std::stoll(numbers[1]);
-    const long long t = std::stoll(numbers[2]);
-    return n <= 100000 && b <= 1000 && t < b;
-}
-
-TEST(StrictTestLayout, RejectsEveryByteBeyondTheValidLayout) {
-    struct Row {
-        const char* name;
-        std::string bytes;
-        bool valid;
-    };
-    const Row rows[] = {
-        {"plain", "5 10 5\r\n", true},
-        {"limits", "100000 1000 999\r\n", true},
-        {"trailing 0x1A", std::string("5 10 5\r\n\x1a"), false},
-        {"trailing 0xFF", std::string("5 10 5\r\n\xff"), false},
-        {"0xFF ending a number", std::string("5 10 5\xff\r\n"), false},
-        {"LF alone", "5 10 5\n", false},
-        {"no line end", "5 10 5", false},
-        {"second line end", "5 10 5\r\n\r\n", false},
-        {"two spaces", "5  10 5\r\n", false},
-        {"tab", "5\t10 5\r\n", false},
-        {"leading zero", "05 10 5\r\n", false},
-        {"zero", "0 10 5\r\n", false},
-        {"T equal to B", "5 10 10\r\n", false},
-        {"n too large", "100001 10 5\r\n", false},
-        {"B too large", "5 1001 5\r\n", false},
-        {"NUL byte", std::string("5 10 5\r\n\0", 9), false},
-    };
-    for (const Row& row : rows) EXPECT_EQ(holdsOnlyAValidTest(row.bytes), row.valid) << row.name;
-}
+// The rules about the bytes are the package's, which the runner checks too.
+using package::answerFault;
+using package::holdsOnlyAValidTest;
+using package::loadOf;
 
 TEST_F(GeneratedTestSet, FollowsThePlanLineByLine) {
     std::ifstream plan(PLAN_PATH);
@@ -129,27 +69,20 @@ TEST_F(GeneratedTestSet, EveryTestHoldsOnlyTheBytesOfAValidTest) {
 }
 
 TEST_F(GeneratedTestSet, NoTwoTestsAreEqual) {
-    std::map<std::string, std::string> firstWithBytes;
-    for (const GeneratedTest& test : tests_) {
-        const auto [where, isNew] = firstWithBytes.emplace(test.input, test.name);
-        EXPECT_TRUE(isNew) << test.name << " repeats " << where->second;
+    std::vector<std::string> inputs;
+    for (const GeneratedTest& test : tests_) inputs.push_back(test.input);
+    const std::vector<std::optional<std::size_t>> repeats = package::repeatedTests(inputs);
+    for (std::size_t i = 0; i < tests_.size(); ++i) {
+        EXPECT_FALSE(repeats[i].has_value())
+            << tests_[i].name << " repeats " << tests_[*repeats[i]].name;
     }
 }
 
 TEST_F(GeneratedTestSet, EveryAnswerIsACheapestPair) {
     for (const GeneratedTest& test : tests_) {
-        const std::string& answer = test.answer;
-        ASSERT_FALSE(answer.empty()) << test.name;
-        ASSERT_EQ(answer.back(), '\n') << test.name;
-        const std::vector<std::string> counts = splitOn(answer.substr(0, answer.size() - 1), ' ');
-        ASSERT_EQ(counts.size(), 2u) << test.name;
-        ASSERT_TRUE(isCanonicalCount(counts[0]) && isCanonicalCount(counts[1])) << test.name;
-        const TaskValues values = parseTaskValues(test.input);
-        const long long large = std::stoll(counts[0]);
-        const long long small = std::stoll(counts[1]);
-        EXPECT_GE(50 * large + 4 * small, values.load) << test.name << " answer " << answer;
-        EXPECT_EQ(large * values.largePrice + small * values.smallPrice, leastPrice(values))
-            << test.name << " answer " << answer;
+        const std::optional<load_rules::Load> load = loadOf(test.input);
+        ASSERT_TRUE(load.has_value()) << test.name << ": not a valid test";
+        EXPECT_EQ(answerFault(*load, test.answer).value_or(""), "") << test.name;
     }
 }
 
@@ -214,21 +147,10 @@ TEST_F(GeneratedTestSet, NoLoadWhereTheSearchTimeDependsOnTheMachine) {
 
 // The fenced blocks after "## Samples" alternate: a sample's input, then its output.
 std::vector<std::string> statementSampleBlocks() {
-    std::ifstream statement(STATEMENT_PATH);
-    std::vector<std::string> blocks;
-    bool inSamples = false;
-    bool inBlock = false;
-    for (std::string line; std::getline(statement, line);) {
-        if (line.rfind("## ", 0) == 0 && !inBlock) inSamples = line == "## Samples";
-        if (!inSamples) continue;
-        if (line.rfind("```", 0) == 0) {
-            if (!inBlock) blocks.emplace_back();
-            inBlock = !inBlock;
-        } else if (inBlock) {
-            blocks.back() += line + "\n";
-        }
-    }
-    return blocks;
+    std::ifstream statement(STATEMENT_PATH, std::ios::binary);
+    std::ostringstream text;
+    text << statement.rdbuf();
+    return package::statementSampleBlocks(text.str());
 }
 
 TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "solutions/limit_check_expectations.h"
-#include "solutions/solution_process.h"
+#include "solutions/tests/limit_check_expectations.h"
+#include "solutions/tests/solution_process.h"
 
 namespace solutions {
 namespace {

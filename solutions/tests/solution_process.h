@@ -18,11 +18,31 @@ struct SolutionProgram {
     std::string path;
 };
 
-// The eight programs of the package, in the order of the task's table.
+// The eight programs of the task's table, in its order: they share one harness, whose layouts,
+// file errors and answers the tests know.
 const std::vector<SolutionProgram>& allSolutionPrograms();
 
 // The built program of that name; fails the calling test when there is none.
 const SolutionProgram& solutionProgram(const std::string& name);
+
+// A solution as submissions.yaml declares it and the solutions folder holds it.
+struct DeclaredSolution {
+    SolutionProgram program;  // the built program (for C++) or the copied NAME.py
+    std::string sourceFile;   // "NAME.cpp" or "NAME.py"
+    bool isCpp = false;
+    // Declared never to print a wrong answer: permitted nothing but AC and TLE, so every answer
+    // it writes must be a cheapest pair.
+    bool declaredCorrect = false;
+};
+
+// Every declared solution with its source, in declaration order; empty when submissions.yaml
+// cannot be read (declarationError() says why).
+const std::vector<DeclaredSolution>& declaredSolutions();
+const std::string& declarationError();
+
+// The declared C++ solutions, and those of them declared correct.
+std::vector<DeclaredSolution> declaredCppSolutions();
+std::vector<DeclaredSolution> declaredCorrectCppSolutions();
 
 // How a process ended and what it wrote on standard error.
 struct ProcessEnd {

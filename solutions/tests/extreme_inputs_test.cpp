@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "solutions/solution_process.h"
+#include "solutions/tests/solution_process.h"
 
 namespace solutions {
 namespace {

@@ -1,11 +1,12 @@
-// Properties of all eight programs on many small valid tests, against a cheapest pair found
-// here by trying every pair of counts: every answer covers the load; haul_qz and haul_scan
-// print the cheapest pair with the fewest small carriers; the other programs miss it exactly
-// where their rules say. The tests reach every price-ratio class: large carriers cheaper per
-// unit (B below, at and above 12 T, up to 12.5 T) and small ones cheaper (B between 12.5 T and
-// 13 T, at 13 T and above), each with the remainders of the load by 50 and by 4 that change
-// an answer, and B on and beside every multiple k T that decides "one large carrier more or k
-// small ones".
+// Properties of the solutions on many small valid tests, against a cheapest pair found here by
+// trying every pair of counts: every C++ solution that submissions.yaml declares correct (it may
+// get nothing but AC and TLE) prints a cheapest pair; of the eight programs of the task's table,
+// every answer covers the load, haul_qz and haul_scan print the cheapest pair with the fewest
+// small carriers, and the other programs miss it exactly where their rules say. The tests reach
+// every price-ratio class: large carriers cheaper per unit (B below, at and above 12 T, up to
+// 12.5 T) and small ones cheaper (B between 12.5 T and 13 T, at 13 T and above), each with the
+// remainders of the load by 50 and by 4 that change an answer, and B on and beside every
+// multiple k T that decides "one large carrier more or k small ones".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "solutions/solution_process.h"
+#include "solutions/tests/solution_process.h"
 
 namespace solutions {
 namespace {
@@ -96,12 +97,27 @@ bool oneLargeFewerIsCheaper(const Load& load) {
            (remainder % 4 == 1 || remainder % 4 == 2) && remainder <= 46;
 }
 
+// The eight programs of the table, then every other C++ solution declared correct.
+const std::vector<SolutionProgram>& checkedPrograms() {
+    static const std::vector<SolutionProgram> programs = [] {
+        std::vector<SolutionProgram> all = allSolutionPrograms();
+        for (const DeclaredSolution& solution : declaredCorrectCppSolutions()) {
+            bool known = false;
+            for (const SolutionProgram& program : all)
+                known = known || program.name == solution.program.name;
+            if (!known) all.push_back(solution.program);
+        }
+        return all;
+    }();
+    return programs;
+}
+
 // Runs every program on the load, checks what holds for all of them, and returns their pairs.
 std::map<std::string, Pair> runAll(const Load& load) {
     const std::string test = std::to_string(load.n) + " " + std::to_string(load.B) + " " +
                              std::to_string(load.T) + "\r\n";
     std::map<std::string, Pair> pairs;
-    for (const SolutionProgram& program : allSolutionPrograms()) {
+    for (const SolutionProgram& program : checkedPrograms()) {
         SCOPED_TRACE(program.name);
         const SolutionRun run = runSolution(program.path, test);
         EXPECT_EQ(run.end.exitCode, 0);
@@ -122,9 +138,14 @@ void checkLoad(const Load& load) {
     SCOPED_TRACE("n " + std::to_string(load.n) + ", B " + std::to_string(load.B) + ", T " +
                  std::to_string(load.T));
     std::map<std::string, Pair> printed = runAll(load);
-    if (printed.size() != allSolutionPrograms().size()) return;
+    if (printed.size() != checkedPrograms().size()) return;
 
     const Cheapest cheapest = findCheapest(load);
+    for (const DeclaredSolution& solution : declaredCorrectCppSolutions()) {
+        EXPECT_EQ(priceOf(load, printed[solution.program.name]), cheapest.price)
+            << solution.program.name << " is declared correct but printed "
+            << printed[solution.program.name];
+    }
     EXPECT_EQ(printed["haul_qz"], cheapest.pair);
     EXPECT_EQ(printed["haul_scan"], cheapest.pair);
     EXPECT_EQ(printed["haul_brute_swapped"], (Pair{ceilDiv(load.n, 50), 0}));
@@ -278,10 +299,15 @@ class PropertyTest : public testing::TestWithParam<LoadGroup> {
     }
 };
 
+TEST(DeclaredCorrect, TheDeclarationsNameSomeSolutionsCorrect) {
+    ASSERT_EQ(declarationError(), "");
+    EXPECT_FALSE(declaredCorrectCppSolutions().empty());
+}
+
 TEST_P(PropertyTest, AnswersKeepTheirRules) {
     for (const Load& load : GetParam().loads) checkLoad(load);
     std::cout << GetParam().name << ": " << GetParam().loads.size() << " loads, "
-              << GetParam().loads.size() * allSolutionPrograms().size() << " runs checked\n";
+              << GetParam().loads.size() * checkedPrograms().size() << " runs checked\n";
 }
 
 std::string groupName(const testing::TestParamInfo<LoadGroup>& info) { return info.param.name; }

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "solutions/solution_process.h"
+#include "solutions/tests/solution_process.h"
 
 namespace solutions {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "solutions/solution_process.h"
+#include "solutions/tests/solution_process.h"
 
 namespace solutions {
 namespace {
