@@ -7,4 +7,10 @@ namespace runner {
 // The package run; also what `runner` does with no command name.
 int runCommand(int argc, char** argv);
 
+// Stress testing: inputs that break solutions, shrunk into plan lines.
+int stressCommand(int argc, char** argv);
+
+// The package in judge formats, each a directory and a zip in the build tree.
+int exportCommand(int argc, char** argv);
+
 }  // namespace runner

@@ -14,6 +14,8 @@ struct Command {
 
 const Command commands[] = {
     {"run", runner::runCommand},
+    {"stress", runner::stressCommand},
+    {"export", runner::exportCommand},
 };
 
 }  // namespace

@@ -3,9 +3,22 @@
 # the test set), then runs the runner on the package with that build: the validator and checker
 # self-tests, every test validated, every solution on every test, and the check against
 # problem.yaml and solutions/submissions.yaml. Arguments go to the runner (see runner --help).
-# Exit code: the runner's (0 sound, 1 not as declared, 2 could not run, 128 + signal interrupted).
+# Once the package is sound, it is exported in every judge format (runner export) and the
+# places of the exports are printed.
+# Exit code: the runner's (0 sound, 1 not as declared, 2 could not run, 128 + signal
+# interrupted), or the export's when the package is sound but cannot be exported.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install_deps.sh
 scripts/build.sh release
-exec build/release/runner/runner --package . --build build/release "$@"
+for argument in "$@"; do
+  case "$argument" in
+    -h|--help) exec build/release/runner/runner --package . --build build/release "$@" ;;
+  esac
+done
+status=0
+build/release/runner/runner --package . --build build/release "$@" || status=$?
+[ "$status" -eq 0 ] || exit "$status"
+echo
+echo "exports (a directory named haul and a zip of its contents per judge format):"
+exec build/release/runner/runner export --package . --build build/release

@@ -1,6 +1,7 @@
 // The generated test set: it follows the plan, every test holds exactly the bytes of a valid
-// test, no two are equal, every answer is a cheapest pair, the plan reaches every limit and
-// price boundary, and the statement's samples are its first tests.
+// test, no two are equal, every answer is a cheapest pair, the loads keep every load rule
+// (structures, bounds and remainders reached, none in the machine-dependent band), and the
+// statement's samples are its first tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "package/test_set_rules.h"
+#include "testset/load_rules.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -86,63 +88,15 @@ TEST_F(GeneratedTestSet, EveryAnswerIsACheapestPair) {
     }
 }
 
-TEST_F(GeneratedTestSet, ReachesEveryLimitAndPriceBoundary) {
-    using Predicate = std::function<bool(long long n, long long b, long long t)>;
-    struct Row {
-        const char* name;
-        Predicate holds;
-    };
-    const Row rows[] = {
-        {"n = 1", [](long long n, long long, long long) { return n == 1; }},
-        {"n = 100000", [](long long n, long long, long long) { return n == 100000; }},
-        {"B = 2", [](long long, long long b, long long) { return b == 2; }},
-        {"B = 1000", [](long long, long long b, long long) { return b == 1000; }},
-        {"T = 1", [](long long, long long, long long t) { return t == 1; }},
-        {"T = B - 1 > 1", [](long long, long long b, long long t) { return t == b - 1 && t > 1; }},
-        {"4B = 50T", [](long long, long long b, long long t) { return 4 * b == 50 * t; }},
-        {"B = 12T", [](long long, long long b, long long t) { return b == 12 * t; }},
-        {"12T < B < 12.5T",
-         [](long long, long long b, long long t) { return 12 * t < b && 2 * b < 25 * t; }},
-        {"12.5T < B < 13T",
-         [](long long, long long b, long long t) { return 25 * t < 2 * b && b < 13 * t; }},
-        {"B = 13T", [](long long, long long b, long long t) { return b == 13 * t; }},
-        {"B < 12T", [](long long, long long b, long long t) { return b < 12 * t; }},
-        {"B > 13T", [](long long, long long b, long long t) { return b > 13 * t; }},
-        {"n >= 90000 with small carriers cheaper",
-         [](long long n, long long b, long long t) { return n >= 90000 && 4 * b > 50 * t; }},
-        {"n >= 90000 with large carriers cheaper",
-         [](long long n, long long b, long long t) { return n >= 90000 && 4 * b < 50 * t; }},
-    };
-    for (const Row& row : rows) {
-        bool reached = false;
-        for (const GeneratedTest& test : tests_) {
-            const TaskValues v = parseTaskValues(test.input);
-            reached = reached || row.holds(v.load, v.largePrice, v.smallPrice);
-        }
-        EXPECT_TRUE(reached) << "no test with " << row.name;
-    }
-    // Every remainder class of n modulo 4, and modulo 50 the ones that decide a large-carrier
-    // answer: 0, 1, 2, 45, 46, 47 and 49.
-    std::set<long long> byFour, byFifty;
+// The structures of the answer, the bounds and the remainders that the set must reach, and the
+// loads it may not hold, are the load rules that the runner checks as well; each break is named.
+TEST_F(GeneratedTestSet, KeepsEveryLoadRule) {
+    std::vector<load_rules::Load> loads;
     for (const GeneratedTest& test : tests_) {
-        const long long n = parseTaskValues(test.input).load;
-        byFour.insert(n % 4);
-        byFifty.insert(n % 50);
+        const TaskValues v = parseTaskValues(test.input);
+        loads.push_back({v.load, v.largePrice, v.smallPrice});
     }
-    EXPECT_EQ(byFour.size(), 4u);
-    for (long long remainder : {0, 1, 2, 45, 46, 47, 49}) {
-        EXPECT_EQ(byFifty.count(remainder), 1u) << "no test with n mod 50 = " << remainder;
-    }
-}
-
-// A search over both counts takes (n + 1)^2 steps: up to n = 10000 it ends well within a
-// second, from n = 90000 on far beyond. Loads between would make its verdict depend on the
-// machine.
-TEST_F(GeneratedTestSet, NoLoadWhereTheSearchTimeDependsOnTheMachine) {
-    for (const GeneratedTest& test : tests_) {
-        const long long n = parseTaskValues(test.input).load;
-        EXPECT_TRUE(n <= 10000 || n >= 90000) << test.name << " has n = " << n;
-    }
+    for (const std::string& ruleBreak : load_rules::ruleBreaks(loads)) ADD_FAILURE() << ruleBreak;
 }
 
 // The fenced blocks after "## Samples" alternate: a sample's input, then its output.

@@ -1,103 +1,96 @@
-// Every wrong solution prints a dearer pair than the answer on at least one test of the set.
-// The fast ones are run on the tests; the exhaustive one with swapped prices is priced from
-// the pair it is known to print, ceil(n / 50) large carriers and no small one, since running
-// it on the large tests takes minutes.
+// Every solution declared to get WA prints a dearer pair than the answer (or one that does not
+// cover the load) on at least one test of the set. The solutions come from submissions.yaml, so
+// a new wrong solution is checked as soon as it is declared. A solution permitted TLE (an
+// exhaustive search) is run only on the tests up to n = 10000, which it finishes in well under
+// a second; beyond them it would take minutes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "package/declarations.h"
 #include "testing/child_process.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
 namespace {
 
-struct BuiltSolution {
-    const char* name;
-    const char* path;
-};
-
-const BuiltSolution builtWrongSolutions[] = {
-#include "wrong_solution_paths.inc"
-    {nullptr, nullptr},
-};
+namespace fs = std::filesystem;
 
 struct Pair {
     long long large = -1;
     long long small = -1;
 };
 
-long long priceOf(const Pair& pair, const TaskValues& values) {
-    return pair.large * values.largePrice + pair.small * values.smallPrice;
-}
-
 bool isDearer(const Pair& pair, const TaskValues& values) {
     return 50 * pair.large + 4 * pair.small < values.load ||
-           priceOf(pair, values) > leastPrice(values);
+           pair.large * values.largePrice + pair.small * values.smallPrice > leastPrice(values);
 }
 
-constexpr long long smallLoad = 200;
+constexpr long long largestLoadForSlowSolutions = 10000;
 
-// Solutions read haul.in and write haul.out in the directory they run in.
-Pair runOn(const BuiltSolution& solution, const TemporaryDirectory& work,
-           const GeneratedTest& test) {
+// Solutions read haul.in and write haul.out in the directory they run in; a Python solution
+// is its NAME.py, run by python3.
+Pair runOn(const std::string& name, const TemporaryDirectory& work, const GeneratedTest& test) {
+    const fs::path program = fs::path(SOLUTIONS_DIR) / name;
     work.write("haul.in", test.input);
     ChildOptions options;
     options.workingDirectory = work.path();
-    const ChildResult run = runChild(solution.path, {}, "", options);
-    EXPECT_EQ(run.exitCode, 0) << solution.name << " on " << test.name;
+    const ChildResult run =
+        fs::exists(program)
+            ? runChild(program.string(), {}, "", options)
+            : runChild("/usr/bin/python3", {program.string() + ".py"}, "", options);
+    EXPECT_EQ(run.exitCode, 0) << name << " on " << test.name << ": " << run.errors;
     std::istringstream out(readWholeFile(work.file("haul.out")));
     Pair printed;
     out >> printed.large >> printed.small;
     return printed;
 }
 
-const BuiltSolution* findBuilt(const std::string& name) {
-    for (const BuiltSolution* solution = builtWrongSolutions; solution->name != nullptr;
-         ++solution) {
-        if (solution->name == name) return solution;
+// The declarations that require WA, one test each, so that ctest runs them side by side. An
+// unreadable submissions.yaml gives none here; SomeAreDeclared names its fault.
+std::vector<package::SolutionDeclaration> wrongSolutions() {
+    std::vector<package::SolutionDeclaration> wrong;
+    try {
+        for (const package::SolutionDeclaration& declaration :
+             package::loadSubmissions(SUBMISSIONS_PATH)) {
+            if (declaration.required.count(package::Verdict::WrongAnswer) > 0)
+                wrong.push_back(declaration);
+        }
+    } catch (const std::exception&) {
     }
-    return nullptr;
+    return wrong;
 }
 
-TEST(WrongSolutions, EachFailsOnSomeTest) {
+class WrongSolution : public testing::TestWithParam<package::SolutionDeclaration> {};
+
+TEST_P(WrongSolution, IsCaughtBySomeTest) {
+    const package::SolutionDeclaration& declaration = GetParam();
     const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
     ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
-    const char* expected[] = {"haul_qz_ok", "haul_scan_floor", "haul_scan_trunc",
-                              "haul_greedy_roundup", "haul_greedy"};
-    for (const char* name : expected) {
-        const BuiltSolution* solution = findBuilt(name);
-        ASSERT_NE(solution, nullptr) << name << " is not built";
-
-        TemporaryDirectory work;
-        std::string caughtBy;
-        for (const GeneratedTest& test : tests) {
-            if (isDearer(runOn(*solution, work, test), parseTaskValues(test.input))) {
-                caughtBy = test.name;
-                break;
-            }
+    const bool slow = declaration.permitted.count(package::Verdict::TimeLimit) > 0;
+    TemporaryDirectory work;
+    std::string caughtBy;
+    for (const GeneratedTest& test : tests) {
+        const TaskValues values = parseTaskValues(test.input);
+        if (slow && values.load > largestLoadForSlowSolutions) continue;
+        if (isDearer(runOn(declaration.name, work, test), values)) {
+            caughtBy = test.name;
+            break;
         }
-        EXPECT_FALSE(caughtBy.empty()) << "no test catches " << name;
     }
+    EXPECT_FALSE(caughtBy.empty()) << "no test catches " << declaration.name;
 }
 
-TEST(WrongSolutions, SwappedPricesSearchFailsOnSomeTest) {
-    const BuiltSolution* swapped = findBuilt("haul_brute_swapped");
-    ASSERT_NE(swapped, nullptr) << "haul_brute_swapped is not built";
-    TemporaryDirectory work;
-    bool caught = false;
-    for (const GeneratedTest& test : loadGeneratedTests(TESTSET_DIR)) {
-        const TaskValues values = parseTaskValues(test.input);
-        const Pair printed{(values.load + 49) / 50, 0};
-        // The known pair is checked against the program where its (n + 1)^2 steps are few.
-        if (values.load <= smallLoad) {
-            const Pair ran = runOn(*swapped, work, test);
-            EXPECT_EQ(ran.large, printed.large) << test.name;
-            EXPECT_EQ(ran.small, printed.small) << test.name;
-        }
-        caught = caught || isDearer(printed, values);
-    }
-    EXPECT_TRUE(caught) << "no test catches haul_brute_swapped";
+INSTANTIATE_TEST_SUITE_P(Declared, WrongSolution, testing::ValuesIn(wrongSolutions()),
+                         [](const testing::TestParamInfo<package::SolutionDeclaration>& info) {
+                             return info.param.name;
+                         });
+
+TEST(WrongSolutions, SomeAreDeclared) {
+    EXPECT_NO_THROW(package::loadSubmissions(SUBMISSIONS_PATH));
+    EXPECT_FALSE(wrongSolutions().empty())
+        << "no solution in " << SUBMISSIONS_PATH << " is declared to get WA";
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// The one error of the export: thrown with one line that names what is wrong, printed by the
+// command as "runner export: <line>".
+#pragma once
+
+#include <stdexcept>
+
+namespace haul_export {
+
+struct ExportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace haul_export

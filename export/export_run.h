@@ -1,0 +1,31 @@
+// The whole export: the material read once, every chosen format's tree made, and only then
+// each written as <output>/<short name>-<format>/<short name>/ and <output>/<short
+// name>-<format>.zip, replacing what an earlier export left there. A failure writes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/material.h"
+
+namespace haul_export {
+
+struct ExportConfiguration {
+    MaterialPaths paths;
+    std::string outputDirectory;
+    std::vector<std::string> formats;  // names of exportFormats(); empty: every format
+};
+
+struct ExportedFormat {
+    std::string format;
+    std::string directory;  // <output>/<short>-<format>/<short>
+    std::string zip;
+    std::size_t files = 0;
+    std::uintmax_t zipBytes = 0;
+};
+
+// Throws ExportError (and DeclarationError, TestSetError) with one line.
+std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration);
+
+}  // namespace haul_export

@@ -1,0 +1,79 @@
+// The 2023-07 draft tree.
+#include "export/icpc_2023.h"
+
+#include <yaml-cpp/yaml.h>
+
+namespace haul_export {
+namespace {
+
+constexpr double bytesPerMebibyte = 1024.0 * 1024.0;
+
+std::string problemYaml(const ExportMaterial& material) {
+    const package::ProblemMetadata& metadata = material.problem.metadata;
+    const package::ProblemLimits& limits = material.problem.limits;
+    YAML::Emitter yaml;
+    yaml << YAML::BeginMap;
+    yaml << YAML::Key << "problem_format_version" << YAML::Value << "2023-07-draft";
+    yaml << YAML::Key << "type" << YAML::Value << "pass-fail";
+    yaml << YAML::Key << "name" << YAML::Value << YAML::BeginMap;
+    yaml << YAML::Key << "en" << YAML::Value << metadata.name << YAML::EndMap;
+    yaml << YAML::Key << "uuid" << YAML::Value << metadata.uuid;
+    yaml << YAML::Key << "credits" << YAML::Value << YAML::BeginMap;
+    yaml << YAML::Key << "authors" << YAML::Value << metadata.author << YAML::EndMap;
+    yaml << YAML::Key << "source" << YAML::Value << metadata.source;
+    yaml << YAML::Key << "license" << YAML::Value << metadata.license;
+    yaml << YAML::Key << "rights_owner" << YAML::Value << metadata.rightsOwner;
+    yaml << YAML::Key << "limits" << YAML::Value << YAML::BeginMap;
+    yaml << YAML::Key << "time_limit" << YAML::Value << decimalText(limits.timeLimitSeconds);
+    yaml << YAML::Key << "time_multipliers" << YAML::Value << YAML::BeginMap;
+    yaml << YAML::Key << "ac_to_time_limit" << YAML::Value << ratioText(acceptedToTimeLimit);
+    yaml << YAML::Key << "time_limit_to_tle" << YAML::Value << ratioText(timeLimitToTooSlow);
+    yaml << YAML::EndMap;
+    yaml << YAML::Key << "memory" << YAML::Value
+         << decimalText(static_cast<double>(limits.memoryLimitBytes) / bytesPerMebibyte);
+    yaml << YAML::Key << "output" << YAML::Value
+         << decimalText(static_cast<double>(limits.outputLimitBytes) / bytesPerMebibyte);
+    yaml << YAML::EndMap;
+    yaml << YAML::EndMap;
+    return std::string(yaml.c_str()) + "\n";
+}
+
+void verdictList(YAML::Emitter& yaml, const char* key, const std::set<package::Verdict>& verdicts) {
+    yaml << YAML::Key << key << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    for (JudgeVerdict verdict : judgeVerdicts(verdicts)) yaml << judgeVerdictCode(verdict);
+    yaml << YAML::EndSeq;
+}
+
+std::string submissionsYaml(const ExportMaterial& material) {
+    YAML::Emitter yaml;
+    yaml << YAML::BeginMap;
+    for (const ExportSolution& solution : material.solutions) {
+        const package::SolutionDeclaration& declaration = solution.declaration;
+        yaml << YAML::Key << verdictDirectory(declaration) + "/" + solution.fileName;
+        yaml << YAML::Value << YAML::BeginMap;
+        verdictList(yaml, "permitted", declaration.permitted);
+        if (!declaration.required.empty()) verdictList(yaml, "required", declaration.required);
+        yaml << YAML::EndMap;
+    }
+    yaml << YAML::EndMap;
+    return std::string(yaml.c_str()) + "\n";
+}
+
+}  // namespace
+
+FileTree writeIcpc2023(const ExportMaterial& material) {
+    FileTree tree;
+    tree.add("problem.yaml", problemYaml(material));
+    tree.add("statement/problem.en.md", material.statements.markdown);
+    tree.addTree("", material.data);
+    tree.addTree("input_validators/haul_validator", material.validatorProgram);
+    tree.addTree("output_validator", material.checkerProgram);
+    for (const ExportSolution& solution : material.solutions) {
+        tree.add("submissions/" + verdictDirectory(solution.declaration) + "/" + solution.fileName,
+                 solution.adaptedSource);
+    }
+    tree.add("submissions/submissions.yaml", submissionsYaml(material));
+    return tree;
+}
+
+}  // namespace haul_export

@@ -1,0 +1,16 @@
+// Every text the judge-side entry points write themselves, on standard error: they end a run
+// that a judge counts as a judging error. Verdict lines are our validator's and checker's own.
+#pragma once
+
+namespace judge_side::messages {
+
+inline const char* const cannotMapExit = "haul validator: cannot install the exit-code mapping\n";
+inline const char* const cannotTranslateInput =
+    "haul validator: cannot copy the test from standard input\n";
+inline const char* const outputValidatorUsage =
+    "usage: run INPUT ANSWER FEEDBACK_DIR [ARGUMENTS...] < TEAM_OUTPUT\n";
+inline const char* const cannotWriteJudgeMessage = "haul checker: cannot write ";
+inline const char* const cannotMapCheckerExit =
+    "haul checker: cannot install the exit-code mapping\n";
+
+}  // namespace judge_side::messages

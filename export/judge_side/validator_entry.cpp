@@ -1,0 +1,124 @@
+// The input validator as a judge runs it: our validator (validator/main.cpp, compiled beside
+// this file and unchanged) on the judge's form of a test.
+//
+// Input: the test on standard input in the judge's text form, every line ending with LF.
+// Our validator wants the package's form, every line ending with CR LF. Before main, the test
+// is copied into an anonymous file (or, in a sandbox without files, a pipe, for up to 4096
+// bytes) with every LF written as CR LF, and that becomes standard input; nothing else
+// changes. So the judge's form of a valid test is accepted, and a
+// CR that the judge's form should not hold stays a CR and is rejected.
+// Output: our validator's own verdict line on standard output for an invalid test.
+// Exit codes: 42 valid (our 0), 43 invalid (our 3); any other ending of our validator, and a
+// failure of the copy, exit with 1, and a signal stays a signal: the judge counts both as a
+// judging error.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "export/judge_side/judge_exit.h"
+#include "export/judge_side/messages.h"
+
+namespace {
+
+constexpr int ourValid = 0;
+constexpr int ourInvalid = 3;
+// What any pipe holds with no reader yet (POSIX guarantees 4096 bytes; Linux holds 65536).
+constexpr std::size_t pipeHolds = 4096;
+
+int validatorStatus(int status, bool) {
+    // Standard output carries no verdict for a judge, so a lost line changes nothing here.
+    if (status == ourValid) return judge_side::judgeAccepts;
+    if (status == ourInvalid) return judge_side::judgeRejects;
+    return judge_side::judgingError;
+}
+
+bool writeAll(int descriptor, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// A file of our own that no other process sees: anonymous memory where the system has it, an
+// unnamed temporary file otherwise.
+int anonymousFile() {
+#ifdef MFD_CLOEXEC
+    const int memory = ::memfd_create("haul-test", 0);
+    if (memory >= 0) return memory;
+#endif
+    std::FILE* temporary = std::tmpfile();
+    return temporary != nullptr ? ::dup(fileno(temporary)) : -1;
+}
+
+// Reads all of standard input, handing each block on with every LF written as CR LF.
+template <typename Sink>
+bool translateInput(Sink&& sink) {
+    char block[1 << 16];
+    std::string translated;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        translated.clear();
+        for (ssize_t i = 0; i < got; ++i) {
+            if (block[i] == '\n') translated += '\r';
+            translated += block[i];
+        }
+        if (!sink(translated)) return false;
+    }
+}
+
+bool becomeStandardInput(int descriptor) {
+    if (::dup2(descriptor, STDIN_FILENO) < 0) return false;
+    ::close(descriptor);
+    return true;
+}
+
+bool translateStandardInput() {
+    const int copy = anonymousFile();
+    if (copy >= 0) {
+        return translateInput([copy](const std::string& bytes) { return writeAll(copy, bytes); }) &&
+               ::lseek(copy, 0, SEEK_SET) == 0 && becomeStandardInput(copy);
+    }
+    // A sandbox without anonymous or temporary files: a pipe holds a test of the task whole.
+    std::string whole;
+    if (!translateInput([&whole](const std::string& bytes) {
+            whole += bytes;
+            return whole.size() <= pipeHolds;
+        })) {
+        return false;
+    }
+    int ends[2];
+    if (::pipe(ends) != 0) return false;
+    const bool written = writeAll(ends[1], whole);
+    ::close(ends[1]);
+    return written && becomeStandardInput(ends[0]);
+}
+
+// Runs during static initialisation, before main; our validator binds standard input only in
+// main, so it reads the translated copy.
+struct JudgeForm {
+    JudgeForm() {
+        if (!judge_side::mapExitStatus(validatorStatus)) {
+            std::fputs(judge_side::messages::cannotMapExit, stderr);
+            _exit(judge_side::judgingError);
+        }
+        if (!translateStandardInput()) {
+            std::fputs(judge_side::messages::cannotTranslateInput, stderr);
+            _exit(judge_side::judgingError);
+        }
+    }
+};
+
+const JudgeForm judgeForm;
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Our verdicts as the judge formats name them, and where a declared solution goes among a
+// package's submissions. The formats know AC, WA, TLE and RTE: a wrong format (our PE) is a
+// wrong answer there, a memory limit (our MLE) a run-time error.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "package/declarations.h"
+
+namespace haul_export {
+
+enum class JudgeVerdict { Accepted, WrongAnswer, TimeLimit, RunTimeError };
+
+JudgeVerdict judgeVerdict(package::Verdict verdict);
+std::string judgeVerdictCode(JudgeVerdict verdict);  // "AC", "WA", "TLE", "RTE"
+std::set<JudgeVerdict> judgeVerdicts(const std::set<package::Verdict>& verdicts);
+
+// The directory of submissions/ that a declaration implies: "accepted" when only AC is
+// permitted, else the one verdict it requires ("wrong_answer", "time_limit_exceeded",
+// "run_time_error"). Throws ExportError when it requires none or several: a format that files
+// a submission by its directory alone cannot hold it.
+std::string verdictDirectory(const package::SolutionDeclaration& declaration);
+JudgeVerdict directoryVerdict(const package::SolutionDeclaration& declaration);
+
+// The time rule of our runner, as the formats state it: the slowest accepted run takes at most
+// half the time limit, and a run meant to be too slow runs past 1.5 times it.
+constexpr double acceptedToTimeLimit = 2.0;
+constexpr double timeLimitToTooSlow = 1.5;
+
+// Numbers as problem.yaml and the DOMjudge files write them: "1", "1.5", "256".
+std::string decimalText(double value);
+// A ratio with at least one decimal: "2.0", "1.5".
+std::string ratioText(double value);
+
+}  // namespace haul_export

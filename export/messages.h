@@ -1,0 +1,169 @@
+// Every text of the export: what is wrong with the package, its statement, its solutions or the
+// output, the sentences the exported statements gain, and the lines of `runner export`.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace haul_export::messages {
+
+inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The sentences that the judge forms' statements gain in their Input and Output sections.
+inline const char* const standardInputSentence = "The input is given on standard input.";
+inline const char* const standardOutputSentence = "Write the output to standard output.";
+
+// Files and zips.
+inline std::string cannotRead(const std::string& path) { return "cannot read " + path; }
+inline std::string cannotWrite(const std::string& path) { return "cannot write " + path; }
+inline std::string notAPlainPath(const std::string& path) {
+    return quoted(path) + " is not a plain path inside a package";
+}
+inline std::string pathTwice(const std::string& path) {
+    return "the export would hold " + path + " twice";
+}
+inline std::string notInTree(const std::string& path) { return "the export holds no " + path; }
+inline std::string cannotWriteZip(const std::string& path, const std::string& why) {
+    return "cannot write " + path + ": " + why;
+}
+inline std::string cannotReadZip(const std::string& path) { return "cannot read the zip " + path; }
+
+// problem.yaml.
+inline std::string badShortName(const std::string& file, const std::string& name) {
+    return file + ": short_name " + quoted(name) +
+           " is not lower-case letters and digits only (it names every export's directory)";
+}
+inline std::string missingMetadata(const std::string& file, const std::string& key) {
+    return file + ": " + key + " is missing, and every export writes it";
+}
+
+// The statement.
+inline std::string unpairedDollar(std::size_t line) {
+    return "line " + std::to_string(line) + ": a \"$\" without its closing \"$\" on that line";
+}
+inline std::string statementNoTitle() {
+    return "does not begin with the title, a heading \"# <name>\"";
+}
+inline std::string statementTitleDiffers(const std::string& title, const std::string& name) {
+    return "its title " + quoted(title) + " is not the name " + quoted(name) + " of problem.yaml";
+}
+inline std::string statementSecondTitle() { return "has a second \"# \" heading"; }
+inline std::string statementSamplesNotPaired(std::size_t blocks) {
+    return "its Samples section holds " + std::to_string(blocks) +
+           " code blocks, not pairs of an input and an output";
+}
+inline std::string statementLacksSection(const std::string& name) {
+    return "has no section \"## " + name + "\"";
+}
+inline std::string mathSpanTwice(const std::string& math) {
+    return "the mathematics " + quoted(math) + " came out twice";
+}
+inline std::string statementStillNames(const std::string& what, const std::string& name,
+                                       const std::string& section) {
+    return "the exported " + what + " still names " + name + ": keep the file-based form in \"## " +
+           section + "\"";
+}
+inline std::string mathCommandUnknown(const std::string& command, const std::string& math) {
+    return "the mathematics " + quoted(math) + " uses " + quoted(command) +
+           ", which the HTML statement cannot show (known: \\le \\ge \\lt \\gt \\times \\cdot "
+           "\\ldots \\,)";
+}
+
+// The test set.
+inline std::string moreSamplesThanTests(std::size_t samples) {
+    return "the statement has " + std::to_string(samples) + " samples, more than the test set";
+}
+inline std::string testNotCrLf(const std::string& path) {
+    return path + ": a line end other than CR LF, so its LF form would not be the same test";
+}
+inline std::string answerHasCr(const std::string& path) {
+    return path + ": holds a CR, but a judge's text files end their lines with LF only";
+}
+inline std::string sampleDiffers(std::size_t sample, const std::string& test) {
+    return "the statement's sample " + std::to_string(sample) + " is not test " + test +
+           " (its LF form and its answer)";
+}
+
+// The judge-built programs.
+inline std::string includeNotFound(const std::string& file, const std::string& header) {
+    return file + " includes " + quoted(header) + ", which is not in the package";
+}
+inline std::string badJudgeSourceLine(const std::string& file, int line) {
+    return file + ":" + std::to_string(line) +
+           ": expected \"validator PATH\", \"checker PATH\" or \"checker_program PATH\" (and "
+           "each kind); rebuild";
+}
+
+// Solutions.
+inline std::string noSolutionSource(const std::string& name, const std::string& directory) {
+    return "no source " + name + ".cpp or " + name + ".py in " + directory;
+}
+inline std::string cannotAdaptLanguage(const std::string& file) {
+    return file + ": only C++ (.cpp) and Python (.py) solutions can be adapted";
+}
+inline std::string unknownRedirection(const std::string& file, const std::string& statement) {
+    return file +
+           ": a redirection that is neither stdin from \"haul.in\" nor stdout to "
+           "\"haul.out\": " +
+           quoted(statement.substr(0, statement.find('\n')));
+}
+inline std::string unendedRedirection(const std::string& file, std::size_t line) {
+    return file + ":" + std::to_string(line) + ": the redirection's statement does not end";
+}
+inline std::string redirectionsNotTwo(const std::string& file, int input, int output) {
+    return file + ": " + std::to_string(input) + " redirections of stdin from \"haul.in\" and " +
+           std::to_string(output) + " of stdout to \"haul.out\", expected one of each";
+}
+inline std::string noSolutionProgram(const std::string& name, const std::string& directory) {
+    return "no built program " + name + " in " + directory;
+}
+inline std::string checkerFailed(const std::string& name, const std::string& test,
+                                 const std::string& message) {
+    return name + " on test " + test + ": the checker failed: " + quoted(message);
+}
+inline std::string interrupted() { return "interrupted"; }
+
+// Where submissions go.
+inline std::string checkerFailureHasNoVerdict() {
+    return "a checker failure is no verdict a judge files a submission under";
+}
+inline std::string noSingleDirectory(const std::string& name) {
+    return name + ": it requires no verdict or several, so no submissions directory holds it";
+}
+inline std::string neverFails(const std::string& name) {
+    return name + ": passes every test, so a judge would accept it";
+}
+inline std::string firstFailureDiffers(const std::string& name, const std::string& test,
+                                       const std::string& verdict, const std::string& directory,
+                                       const std::string& expected) {
+    return name + ": its first failing test " + test + " gets " + verdict +
+           ", so a judge that takes the first failure would not give " + expected + " as " +
+           directory + "/ expects";
+}
+inline std::string legacyTimeLimit(const std::string& limit, const std::string& multiplier) {
+    return "the format states no time limit; a judge computes 1 s from our accepted runs "
+           "(time_multiplier " +
+           multiplier + "), not the declared " + limit + " s";
+}
+inline std::string nameNotForIni(const std::string& name) {
+    return "the name " + quoted(name) +
+           " holds a double quote or a line end, which "
+           "domjudge-problem.ini cannot hold";
+}
+
+// The command.
+inline std::string unknownFormat(const std::string& name) {
+    return "unknown format " + quoted(name);
+}
+inline std::string cannotIsolate(const std::string& why) {
+    return "cannot isolate the runs here: " + why + " (--no-isolation runs them without)";
+}
+inline std::string commandError(const std::string& what) { return "runner export: " + what; }
+inline std::string exportedLine(const std::string& format, const std::string& directory,
+                                const std::string& zip, std::size_t files,
+                                unsigned long long bytes) {
+    return format + ": " + directory + " and " + zip + " (" + std::to_string(files) + " files, " +
+           std::to_string(bytes) + " bytes)";
+}
+
+}  // namespace haul_export::messages

@@ -1,0 +1,145 @@
+// `runner export`: writes the package in every judge format (or the ones named) into the build
+// tree, each as a directory named after the problem's short name and as a zip of that
+// directory's contents.
+//
+// Inputs: the package root (problem.yaml, solutions/submissions.yaml, statement/statement.md,
+// the solution sources, the validator, reader and checker sources) and a build of it (the test
+// set, export/judge_sources.txt, and the solutions and checker, which run to see a solution's
+// first failing test where a format needs it). Every path can be given on its own (--help).
+// Outputs: <output>/<short>-<format>/<short>/ and <output>/<short>-<format>.zip, one line per
+// format on standard output; an error as one line "runner export: ..." on standard error.
+// Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
+// written then); 2 bad options, or the runs cannot be isolated here (--no-isolation); 128 + the
+// signal when interrupted.
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "export/export_error.h"
+#include "export/export_run.h"
+#include "export/formats.h"
+#include "export/messages.h"
+#include "isolation/process.h"
+#include "runner/commands.h"
+
+namespace runner {
+namespace {
+
+namespace fs = std::filesystem;
+namespace messages = haul_export::messages;
+
+enum ExitCode { Exported = 0, CannotExport = 1, BadOptions = 2, InterruptedBase = 128 };
+
+// Absolute, so that the runs in their own directories find every file.
+std::string orDefault(const std::string& given, const fs::path& fallback) {
+    return fs::absolute(given.empty() ? fallback : fs::path(given)).lexically_normal().string();
+}
+
+// A path below the working directory is shown from there, any other one whole.
+std::string shown(const std::string& path) {
+    const fs::path relative = fs::path(path).lexically_relative(fs::current_path());
+    if (relative.empty() || *relative.begin() == "..") return path;
+    return relative.string();
+}
+
+std::string formatList() {
+    std::string list;
+    for (const haul_export::ExportFormat& format : haul_export::exportFormats()) {
+        list += std::string("\n  ") + format.name + ": " + format.purpose;
+    }
+    return list;
+}
+
+}  // namespace
+
+int exportCommand(int argc, char** argv) {
+    CLI::App app{"Writes the package in judge formats: a directory and a zip per format." +
+                 std::string("\nFormats:") + formatList()};
+    app.name("runner export");
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::string packageRoot = ".";
+    std::string buildDirectory, output, problem, submissions, statement, tests, solutions, checker;
+    std::vector<std::string> formats;
+    bool noIsolation = false;
+    app.add_option("--package", packageRoot, "package root (default: the current directory)");
+    app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
+    app.add_option("--output", output, "where the exports go (default: <build>/export)");
+    app.add_option("--format", formats, "a format to write, repeatable (default: every format)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
+    app.add_option("--submissions", submissions,
+                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
+    app.add_option("--statement", statement,
+                   "the statement (default: <package>/statement/statement.md)");
+    app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
+    app.add_option("--solutions", solutions,
+                   "directory of the built solutions (default: <build>/solutions)");
+    app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
+    app.add_flag("--no-isolation", noIsolation,
+                 "run solutions without isolation where the export runs one (as runner does)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return Exported;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << messages::commandError(error.what()) << "\n";
+        return BadOptions;
+    }
+
+    const fs::path root = fs::absolute(packageRoot).lexically_normal();
+    const fs::path build = orDefault(buildDirectory, root / "build" / "release");
+    haul_export::ExportConfiguration configuration;
+    haul_export::MaterialPaths& paths = configuration.paths;
+    paths.packageRoot = root.string();
+    paths.problem = orDefault(problem, root / "problem.yaml");
+    paths.submissions = orDefault(submissions, root / "solutions" / "submissions.yaml");
+    paths.statement = orDefault(statement, root / "statement" / "statement.md");
+    paths.solutionSources = (root / "solutions").string();  // beside the declarations
+    paths.tests = orDefault(tests, build / "testset");
+    paths.judgeSources = (build / "export" / "judge_sources.txt").string();
+    paths.solutionPrograms = orDefault(solutions, build / "solutions");
+    paths.checker = orDefault(checker, build / "checker" / "checker");
+    paths.work = (build / "export" / "work").string();
+    configuration.outputDirectory = orDefault(output, build / "export");
+    configuration.formats = formats;
+    for (const std::string& name : formats) {
+        bool known = false;
+        for (const haul_export::ExportFormat& format : haul_export::exportFormats()) {
+            known = known || name == format.name;
+        }
+        if (!known) {
+            std::cerr << messages::commandError(messages::unknownFormat(name)) << "\n";
+            return BadOptions;
+        }
+    }
+
+    // A solution the export runs is judged as the runner judges it: isolated.
+    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
+    struct GuardRelease {
+        ~GuardRelease() { isolation::releaseProcessGuard(); }
+    } guardRelease;
+    if (!isolationProblem.empty()) {
+        std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
+        return BadOptions;
+    }
+    try {
+        for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
+            std::cout << messages::exportedLine(exported.format, shown(exported.directory),
+                                                shown(exported.zip), exported.files,
+                                                exported.zipBytes)
+                      << "\n";
+        }
+    } catch (const std::exception& error) {
+        if (isolation::interruptRequested()) {
+            std::cerr << messages::commandError(messages::interrupted()) << "\n";
+            return InterruptedBase + isolation::interruptSignal();
+        }
+        std::cerr << messages::commandError(error.what()) << "\n";
+        return CannotExport;
+    }
+    return Exported;
+}
+
+}  // namespace runner

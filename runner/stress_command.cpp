@@ -1,0 +1,273 @@
+// `runner stress`: looks for inputs that break the package's solutions, shrinks each breaking
+// input and prints it as a plan line (or appends it to the plan with --add).
+//
+// Inputs: the package root (problem.yaml, solutions/submissions.yaml, testset/plan.txt) and a
+// build of it (solutions/, checker/checker); every path can be given on its own.
+// Outputs: the report on standard output, progress on a terminal only, errors as one line on
+// standard error.
+// Exit codes: 0 every solution behaved as declared, 1 some solution got a verdict its
+// declaration does not permit, 2 could not run, 128 + the signal when interrupted.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "isolation/process.h"
+#include "package/declarations.h"
+#include "package/verdict.h"
+#include "runner/commands.h"
+#include "stress/messages.h"
+#include "stress/plan_line.h"
+#include "stress/stress_report.h"
+#include "stress/stress_run.h"
+
+namespace runner {
+namespace {
+
+namespace fs = std::filesystem;
+namespace messages = stress::messages;
+
+enum ExitCode { AsDeclared = 0, NotAsDeclared = 1, CannotRun = 2, InterruptedBase = 128 };
+
+std::string orDefault(const std::string& given, const fs::path& fallback) {
+    return fs::absolute(given.empty() ? fallback : fs::path(given)).lexically_normal().string();
+}
+
+bool isExecutableFile(const std::string& path) {
+    return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
+}
+
+// The settings from the declarations; throws with one line when they cannot be had.
+stress::StressSettings loadSettings(const std::string& problemPath,
+                                    const std::string& submissionsPath,
+                                    const std::string& solutionsDirectory,
+                                    const std::string& checkerPath,
+                                    const std::vector<std::string>& chosen) {
+    stress::StressSettings settings;
+    const package::ProblemLimits limits = package::loadProblemLimits(problemPath);
+    const std::vector<package::SolutionDeclaration> declarations =
+        package::loadSubmissions(submissionsPath);
+    settings.judge.timeLimitSeconds = limits.timeLimitSeconds;
+    settings.judge.wallLimitSeconds = 2 * settings.judge.stopFactor * limits.timeLimitSeconds;
+    settings.judge.memoryLimitBytes = limits.memoryLimitBytes;
+    settings.judge.outputLimitBytes = limits.outputLimitBytes;
+    settings.judge.processes = limits.processes;
+    settings.judge.checkerPath = checkerPath;
+    if (!isExecutableFile(checkerPath))
+        throw std::runtime_error(messages::missingProgram("checker", checkerPath));
+
+    auto programOf = [&](const std::string& name) {
+        const std::string path = (fs::path(solutionsDirectory) / name).string();
+        if (!isExecutableFile(path)) throw std::runtime_error(messages::missingProgram(name, path));
+        return path;
+    };
+    for (const package::SolutionDeclaration& declaration : declarations) {
+        if (declaration.mustBeAccepted()) {
+            settings.referenceName = declaration.name;
+            settings.referencePath = programOf(declaration.name);
+            break;
+        }
+    }
+    if (settings.referenceName.empty()) throw std::runtime_error(messages::noReference());
+
+    for (const std::string& name : chosen) {
+        const bool declared = std::any_of(
+            declarations.begin(), declarations.end(),
+            [&](const package::SolutionDeclaration& declaration) { return declaration.name == name; });
+        if (!declared) throw std::runtime_error(messages::unknownSolution(name, submissionsPath));
+    }
+    for (const package::SolutionDeclaration& declaration : declarations) {
+        const bool wanted = chosen.empty() ||
+                            std::find(chosen.begin(), chosen.end(), declaration.name) != chosen.end();
+        if (wanted) settings.solutions.push_back({declaration, programOf(declaration.name)});
+    }
+    return settings;
+}
+
+}  // namespace
+
+int stressCommand(int argc, char** argv) {
+    CLI::App app{messages::commandDescription, "runner stress"};
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    std::string packageRoot = ".";
+    std::string buildDirectory, problem, submissions, solutions, checker, plan, workDirectory;
+    std::vector<std::string> chosen;
+    std::uint64_t seed = 1;
+    std::uint64_t runLimit = 0;
+    double secondsLimit = 0;
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int slowLoad = 3000;
+    bool add = false;
+    bool noIsolation = false;
+    app.add_option("--package", packageRoot, "package root (default: the current directory)");
+    app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
+    app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
+    app.add_option("--submissions", submissions,
+                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
+    app.add_option("--solutions", solutions,
+                   "directory of the solution programs (default: <build>/solutions)");
+    app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
+    app.add_option("--plan", plan, "test plan for --add (default: <package>/testset/plan.txt)");
+    app.add_option("--work", workDirectory,
+                   "directory for the runs' temporary directories (default: <build>/runner/work)");
+    app.add_option("--solution", chosen,
+                   "a declared solution to stress, repeatable (default: every declared one)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--seed", seed, "seed of the inputs, 0 to 18446744073709551615 (default: 1)");
+    app.add_option("--runs", runLimit,
+                   "stop after this many inputs, 1 to 18446744073709551615 (default: no limit)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--seconds", secondsLimit,
+                   "stop searching after this many seconds (default: 30 when --runs is not given)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--jobs,-j", jobs, "runs at a time, 1 to 1024 (default: all cores)")
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--slow-load", slowLoad,
+                   "largest load for the solutions permitted TLE, 1 to 100000 (default: 3000)")
+        ->check(CLI::Range(1, 100000));
+    app.add_flag("--no-isolation", noIsolation,
+                 "run the programs without a sandbox (only where isolation is impossible; the "
+                 "report says \"not isolated\")");
+    app.add_flag("--add", add,
+                 "append each breaking input to the plan, after a comment naming the solution");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return AsDeclared;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << messages::commandError(error.what()) << "\n";
+        return CannotRun;
+    }
+    if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
+
+    const fs::path root = packageRoot;
+    const std::string build = orDefault(buildDirectory, root / "build" / "release");
+    const std::string planPath = orDefault(plan, root / "testset" / "plan.txt");
+    stress::StressSettings settings;
+    try {
+        settings = loadSettings(orDefault(problem, root / "problem.yaml"),
+                                orDefault(submissions, root / "solutions" / "submissions.yaml"),
+                                orDefault(solutions, fs::path(build) / "solutions"),
+                                orDefault(checker, fs::path(build) / "checker" / "checker"), chosen);
+    } catch (const std::exception& error) {
+        std::cerr << messages::commandError(error.what()) << "\n";
+        return CannotRun;
+    }
+    settings.seed = seed;
+    settings.runLimit = runLimit;
+    settings.secondsLimit = secondsLimit;
+    settings.jobs = jobs;
+    settings.slowLoadLimit = slowLoad;
+
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
+    struct GuardRelease {
+        ~GuardRelease() { isolation::releaseProcessGuard(); }
+    } guardRelease;
+    if (!isolationProblem.empty()) {
+        std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
+        return CannotRun;
+    }
+    stress::StressProgressCallback progress;
+    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    if (terminal) {
+        progress = [&](const stress::StressProgress& state) {
+            const auto now = std::chrono::steady_clock::now();
+            if (state.shrinking.empty() && now - lastShown < std::chrono::milliseconds(100)) return;
+            lastShown = now;
+            const std::string line =
+                state.shrinking.empty()
+                    ? messages::progress(state.runs, state.broken, state.solutions, state.seconds)
+                    : messages::progressShrinking(state.shrinking);
+            std::printf("\r\033[K%s", line.c_str());
+            std::fflush(stdout);
+        };
+    }
+
+    const std::string workRoot = orDefault(workDirectory, fs::path(build) / "runner" / "work");
+    stress::StressReport report;
+    try {
+        fs::create_directories(workRoot);
+        settings.judge.workRoot = judging::makeTemporaryDirectory(workRoot, "stress-");
+        struct SessionCleanup {
+            std::string path;
+            std::string parent;
+            ~SessionCleanup() {
+                isolation::killStrayDescendants();
+                judging::removeDirectoryTree(path);
+                std::error_code error;
+                fs::remove(parent, error);  // only when no one else's session is in it
+            }
+        } cleanup{settings.judge.workRoot, workRoot};
+        report = stress::runStress(settings, progress);
+    } catch (const std::exception& error) {
+        if (terminal) std::printf("\r\033[K");
+        std::cerr << messages::commandError(error.what()) << "\n";
+        return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()
+                                               : CannotRun;
+    }
+    if (terminal) std::printf("\r\033[K");
+    if (report.interrupted) {
+        std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
+        return InterruptedBase + isolation::interruptSignal();
+    }
+    if (isolation::accounting() == isolation::Accounting::NotIsolated)
+        std::cout << messages::notIsolated() << "\n";
+    std::cout << stress::formatStressReport(report, settings);
+
+    if (add) {
+        // One plan line per breaking input, naming every solution it catches.
+        struct Addition {
+            stress::StressInput input;
+            std::vector<std::string> caught;  // "name (VERDICT)"
+            std::vector<std::string> names;
+        };
+        std::vector<Addition> additions;
+        for (const stress::SolutionOutcome& solution : report.solutions) {
+            if (!solution.finding) continue;
+            const stress::Finding& finding = *solution.finding;
+            auto same = std::find_if(additions.begin(), additions.end(), [&](const Addition& a) {
+                return a.input == finding.shrunk;
+            });
+            if (same == additions.end()) same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
+            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) + ")");
+            same->names.push_back(solution.name);
+        }
+        bool added = false;
+        for (const Addition& addition : additions) {
+            const std::string line = stress::planLine(addition.input);
+            try {
+                const stress::PlanAdditionResult result = stress::addToPlan(
+                    planPath, addition.input, messages::planCommentFor(addition.caught, seed));
+                switch (result.outcome) {
+                    case stress::PlanAddition::Added:
+                        std::cout << messages::addedToPlan(planPath, result.lineNumber, line,
+                                                           addition.names)
+                                  << "\n";
+                        added = true;
+                        break;
+                    case stress::PlanAddition::AlreadyPresent:
+                        std::cout << messages::alreadyInPlan(planPath, result.lineNumber, line)
+                                  << "\n";
+                        break;
+                    case stress::PlanAddition::InBand:
+                        std::cout << messages::notAddedInBand(line) << "\n";
+                        break;
+                }
+            } catch (const std::exception& error) {
+                std::cerr << messages::commandError(error.what()) << "\n";
+                return CannotRun;
+            }
+        }
+        if (added) std::cout << messages::refreshHint(build) << "\n";
+    }
+    return report.asDeclared() ? AsDeclared : NotAsDeclared;
+}
+
+}  // namespace runner

@@ -1,0 +1,126 @@
+// `runner stress` end to end: the real runner on the package's own build, with budgets small
+// enough to take a moment. Every line of the report but the last (the measured rate) is
+// compared whole; the seed and the run budget make them the same on every run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "testing/child_process.h"
+
+namespace {
+
+const std::vector<std::string> packageArguments = {
+    "stress", "--package", PACKAGE_DIR, "--build", BUILD_DIR, "--work", WORK_DIR};
+
+ChildResult runStress(const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments = packageArguments;
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return runChild(RUNNER_PATH, arguments, "");
+}
+
+// The report without its last line, which must be the rate.
+std::string withoutRate(const std::string& output) {
+    const std::size_t end = output.rfind('\n', output.size() >= 2 ? output.size() - 2 : 0);
+    const std::string rate = output.substr(end + 1);
+    EXPECT_TRUE(std::regex_match(
+        rate, std::regex("[0-9]+ runs? in [0-9]+\\.[0-9] s with [0-9]+ jobs?: [0-9]+ runs per "
+                         "second\n")))
+        << rate;
+    return output.substr(0, end + 1);
+}
+
+const std::string header =
+    "stress: seed 1, 1 solution, answers by haul_scan, loads up to 3000 for the solutions "
+    "permitted TLE\n";
+
+TEST(StressCommand, BreaksAWrongSolutionAndShrinksTheInputIntoAPlanLine) {
+    const std::string expected = header +
+                                 "haul_greedy         WA in run 36, as declared\n"
+                                 "gen fixed 5 3 2\n"
+                                 "    WA The pair 0 2 covers the load at price 4, but the least is 3\n"
+                                 "    shrunk from 6 3 2 in 1 step\n";
+    for (const char* jobs : {"1", "3"}) {
+        const ChildResult run =
+            runStress({"--solution", "haul_greedy", "--runs", "2000", "--jobs", jobs});
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(withoutRate(run.output), expected) << jobs << " jobs";
+        EXPECT_EQ(run.errors, "");
+    }
+}
+
+TEST(StressCommand, ReportsACorrectSolutionAsNotBrokenWithinItsBudget) {
+    const ChildResult run = runStress({"--solution", "haul_scan", "--runs", "40", "--jobs", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(withoutRate(run.output), header + "haul_scan           not broken in 40 runs\n");
+}
+
+TEST(StressCommand, AVerdictTheDeclarationDoesNotPermitFailsTheRun) {
+    TemporaryDirectory directory;
+    directory.write("submissions.yaml",
+                    "haul_scan:\n  permitted: [AC]\nhaul_greedy:\n  permitted: [AC]\n");
+    const ChildResult run =
+        runStress({"--submissions", directory.file("submissions.yaml"), "--solution",
+                   "haul_greedy", "--runs", "100", "--jobs", "2"});
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.output.find("haul_greedy         WA in run 36, a verdict its declaration does "
+                              "not permit\ngen fixed 5 3 2\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(StressCommand, AddsEachLineToThePlanOnceWithACommentNamingWhatItCatches) {
+    TemporaryDirectory directory;
+    directory.write("plan.txt", "gen fixed 1 2 1\n");
+    const std::vector<std::string> arguments = {
+        "--solution", "haul_scan_floor", "--solution", "haul_scan_trunc", "--runs", "100",
+        "--plan",     directory.file("plan.txt"), "--add"};
+    const ChildResult first = runStress(arguments);
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_NE(first.output.find("\nadded to " + directory.file("plan.txt") +
+                                ":4: gen fixed 2 2 1 (catches haul_scan_floor, haul_scan_trunc)\n"
+                                "rebuild and refresh the sums: cmake --build " BUILD_DIR
+                                " --target refresh_testset_sums\n"),
+              std::string::npos)
+        << first.output;
+    const std::string plan = "gen fixed 1 2 1\n\n# Catches haul_scan_floor (WA), haul_scan_trunc "
+                             "(WA), found by runner stress --seed 1.\ngen fixed 2 2 1\n";
+    EXPECT_EQ(readWholeFile(directory.file("plan.txt")), plan);
+
+    const ChildResult second = runStress(arguments);
+    EXPECT_EQ(second.exitCode, 0) << second.errors;
+    EXPECT_NE(second.output.find("\nnot added: gen fixed 2 2 1 is already made by " +
+                                 directory.file("plan.txt") + ":4\n"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("rebuild"), std::string::npos) << second.output;
+    EXPECT_EQ(readWholeFile(directory.file("plan.txt")), plan);
+}
+
+TEST(StressCommand, MisuseIsOneLineAndExitCodeTwo) {
+    TemporaryDirectory directory;
+    directory.write("submissions.yaml", "haul_greedy:\n  permitted: [AC, WA]\n");
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"unknown solution", {"--solution", "haul_nosuch"},
+         "runner stress: no solution haul_nosuch is declared in " PACKAGE_DIR
+         "/solutions/submissions.yaml\n"},
+        {"bad seed", {"--seed", "x"},
+         "runner stress: Could not convert: --seed = x\n"},
+        {"no reference", {"--submissions", directory.file("submissions.yaml")},
+         "runner stress: no solution is declared with permitted exactly [AC], so none gives "
+         "the answers\n"},
+    };
+    for (const Row& row : rows) {
+        const ChildResult run = runStress(row.arguments);
+        EXPECT_EQ(run.exitCode, 2) << row.name;
+        EXPECT_EQ(run.errors, row.error) << row.name;
+        EXPECT_EQ(run.output, "") << row.name;
+    }
+}
+
+}  // namespace

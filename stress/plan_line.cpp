@@ -1,0 +1,100 @@
+// Plan lines: every line of the plan that makes a test is made again here, with the
+// generator's own recipe parser, to see whether the test is already in the plan.
+#include "stress/plan_line.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "generator/make_test.h"
+#include "generator/test_recipe.h"
+#include "stress/messages.h"
+#include "testset/load_rules.h"
+
+namespace stress {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The bytes a plan line makes, or nothing for a comment, an empty or a broken line.
+std::string testOfLine(const std::string& line, const fs::path& manualDirectory) {
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.empty() || words[0][0] == '#') return "";
+    if (words[0] == "manual" && words.size() == 2) return readFile(manualDirectory / words[1]);
+    if (words[0] != "gen") return "";
+    const haul_generator::RecipeParse parse =
+        haul_generator::parseRecipe(std::vector<std::string>(words.begin() + 1, words.end()));
+    if (!parse.ok) return "";
+    return haul_generator::formatTest(haul_generator::makeTest(parse.recipe));
+}
+
+}  // namespace
+
+std::string planLine(const StressInput& input) { return "gen fixed " + describe(input); }
+
+std::string planComment(const std::string& text) {
+    std::string comment = "# ";
+    for (char c : text) {
+        const bool forbidden = c == ';' || c == '[' || c == ']' || c == '\\' || c == '\n' || c == '\r';
+        comment += forbidden ? ' ' : c;
+    }
+    return comment;
+}
+
+PlanAdditionResult addToPlan(const std::string& planPath, const StressInput& input,
+                             const std::string& comment) {
+    std::ifstream plan(planPath, std::ios::binary);
+    if (!plan) throw std::runtime_error(messages::cannotReadPlan(planPath));
+    std::string text;
+    {
+        std::ostringstream all;
+        all << plan.rdbuf();
+        text = all.str();
+    }
+    PlanAdditionResult result;
+    if (load_rules::inMachineDependentBand({input.n, input.b, input.t})) {
+        result.outcome = PlanAddition::InBand;
+        return result;
+    }
+    const fs::path manualDirectory = fs::path(planPath).parent_path() / "manual";
+    const std::string wanted = formatInput(input);
+    std::istringstream lines(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        if (testOfLine(line, manualDirectory) == wanted) {
+            result.outcome = PlanAddition::AlreadyPresent;
+            result.lineNumber = lineNumber;
+            return result;
+        }
+    }
+    std::string addition;
+    if (!text.empty() && text.back() != '\n') addition += "\n";
+    addition += "\n" + planComment(comment) + "\n" + planLine(input) + "\n";
+    std::ofstream out(planPath, std::ios::binary | std::ios::app);
+    out << addition;
+    out.close();
+    if (!out) throw std::runtime_error(messages::cannotWritePlan(planPath));
+    result.outcome = PlanAddition::Added;
+    result.lineNumber = lineNumber + 3;  // after an empty line and the comment
+    return result;
+}
+
+}  // namespace stress

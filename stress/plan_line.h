@@ -1,0 +1,33 @@
+// A found input as a line of the test plan, and adding it to the plan.
+#pragma once
+
+#include <string>
+
+#include "stress/stress_input.h"
+
+namespace stress {
+
+// "gen fixed N B T": the plan line that makes exactly this test.
+std::string planLine(const StressInput& input);
+
+enum class PlanAddition {
+    Added,           // appended after a comment that names what it catches
+    AlreadyPresent,  // some line of the plan already makes this test
+    InBand,          // its load is one no test may hold (between 10000 and 90000)
+};
+
+struct PlanAdditionResult {
+    PlanAddition outcome = PlanAddition::Added;
+    int lineNumber = 0;  // the line that makes it, when already present or added
+};
+
+// The comment says which solution the test catches and with what verdict. Manual tests are
+// looked for in the folder "manual" beside the plan. Throws std::runtime_error when the plan
+// cannot be read or written.
+PlanAdditionResult addToPlan(const std::string& planPath, const StressInput& input,
+                             const std::string& comment);
+
+// "# " and the text with the bytes the plan may not hold (; [ ] \ and line ends) replaced.
+std::string planComment(const std::string& text);
+
+}  // namespace stress

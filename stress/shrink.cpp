@@ -1,0 +1,159 @@
+// Shrinking, a step at a time; each step tries its candidates in order, `jobs` at once.
+#include "stress/shrink.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <set>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace stress {
+
+namespace {
+
+constexpr int everyLoadUpTo = 100;
+constexpr int everyLargePriceUpTo = 12;
+constexpr int maxSteps = 1000;
+
+bool lessLoad(const StressInput& a, const StressInput& b) { return a.n < b.n; }
+
+bool lessPrices(const StressInput& a, const StressInput& b) {
+    return std::tie(a.b, a.t) < std::tie(b.b, b.t);
+}
+
+// What is known of the inputs tried so far: a step never tries an input again, so the many
+// small loads that do not fail are tried once, not at every step.
+class KnownResults {
+  public:
+    // 1 fails, 0 does not, -1 unknown.
+    int lookUp(const StressInput& input) const {
+        const auto found = results_.find(key(input));
+        return found == results_.end() ? -1 : found->second;
+    }
+    void remember(const StressInput& input, bool fails) { results_[key(input)] = fails; }
+
+  private:
+    static std::tuple<int, int, int> key(const StressInput& input) {
+        return {input.n, input.b, input.t};
+    }
+    std::map<std::tuple<int, int, int>, bool> results_;
+};
+
+// The first candidate that fails, or -1; unknown candidates are tried in batches of `jobs`.
+int firstFailing(const std::vector<StressInput>& candidates, const FailurePredicate& stillFails,
+                 int jobs, KnownResults& known, int& attempts,
+                 const std::function<bool()>& stopRequested, bool& stopped) {
+    const std::size_t batchSize = static_cast<std::size_t>(std::max(jobs, 1));
+    std::size_t start = 0;
+    while (start < candidates.size()) {
+        // The next batch: known candidates up to the first unknown ones, then `jobs` unknown.
+        std::vector<std::size_t> batch;
+        std::size_t end = start;
+        for (; end < candidates.size() && batch.size() < batchSize; ++end) {
+            const int result = known.lookUp(candidates[end]);
+            if (result == 1 && batch.empty()) return static_cast<int>(end);
+            if (result == 1) break;  // the unknown ones before it are tried first
+            if (result == -1) batch.push_back(end);
+        }
+        if (batch.empty()) {
+            start = end;
+            continue;
+        }
+        if (stopRequested && stopRequested()) {
+            stopped = true;
+            return -1;
+        }
+        std::vector<char> fails(batch.size(), 0);
+        std::atomic<std::size_t> next{0};
+        auto worker = [&] {
+            for (std::size_t i = next++; i < batch.size(); i = next++)
+                fails[i] = stillFails(candidates[batch[i]]);
+        };
+        std::vector<std::thread> pool;
+        for (std::size_t i = 1; i < batch.size(); ++i) pool.emplace_back(worker);
+        worker();
+        for (std::thread& thread : pool) thread.join();
+        attempts += static_cast<int>(batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i) known.remember(candidates[batch[i]], fails[i]);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (fails[i]) return static_cast<int>(batch[i]);
+        }
+        start = batch.back() + 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::vector<StressInput> smallerLoads(const StressInput& input) {
+    std::set<int> loads;
+    for (int n = 1; n < input.n && n <= everyLoadUpTo; ++n) loads.insert(n);
+    // The structure of the answer repeats with n mod 100 (n mod 4 and n mod 50 together).
+    const int remainder = input.n % 100;
+    const int hundreds = input.n / 100;
+    for (int step = 1; step <= hundreds; step *= 2) {
+        loads.insert(remainder + 100 * (hundreds - step));
+        loads.insert(remainder + 100 * (hundreds / step));
+    }
+    for (int j = 1; j <= 10; ++j) loads.insert(remainder + 100 * j);
+    for (int down : {1, 2, 3, 4, 50, 100}) loads.insert(input.n - down);
+    loads.insert(input.n / 2);
+    std::vector<StressInput> candidates;
+    for (int n : loads) {
+        StressInput candidate{n, input.b, input.t};
+        if (n < input.n && isValid(candidate)) candidates.push_back(candidate);
+    }
+    std::sort(candidates.begin(), candidates.end(), lessLoad);
+    return candidates;
+}
+
+std::vector<StressInput> smallerPrices(const StressInput& input) {
+    std::set<std::pair<int, int>> pairs;
+    for (int b = 2; b <= everyLargePriceUpTo; ++b) {
+        for (int t = 1; t < b; ++t) pairs.insert({b, t});
+    }
+    // About the same ratio B / T with a smaller T: the ratio is what decides most answers.
+    for (int t = 1; t <= input.t; ++t) {
+        const int scaled = static_cast<int>(static_cast<long long>(input.b) * t / input.t);
+        for (int b = scaled - 1; b <= scaled + 2; ++b) pairs.insert({b, t});
+    }
+    for (int down = 1; down <= 3; ++down) {
+        pairs.insert({input.b - down, input.t});
+        pairs.insert({input.b, input.t - down});
+    }
+    std::vector<StressInput> candidates;
+    for (const auto& [b, t] : pairs) {
+        StressInput candidate{input.n, b, t};
+        if (isValid(candidate) && lessPrices(candidate, input)) candidates.push_back(candidate);
+    }
+    std::sort(candidates.begin(), candidates.end(), lessPrices);
+    return candidates;
+}
+
+ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
+                    const std::function<bool()>& stopRequested) {
+    ShrinkResult result;
+    result.input = failing;
+    KnownResults known;
+    known.remember(failing, true);
+    for (bool changed = true; changed && result.steps < maxSteps;) {
+        changed = false;
+        for (auto candidatesOf : {smallerLoads, smallerPrices}) {
+            for (;;) {
+                const std::vector<StressInput> candidates = candidatesOf(result.input);
+                const int found = firstFailing(candidates, stillFails, jobs, known,
+                                               result.attempts, stopRequested, result.interrupted);
+                if (result.interrupted) return result;
+                if (found < 0) break;
+                result.input = candidates[static_cast<std::size_t>(found)];
+                ++result.steps;
+                changed = true;
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace stress

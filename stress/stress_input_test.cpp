@@ -1,0 +1,86 @@
+// The inputs of a stress run: valid, reproducible from seed and index, exhaustive over the
+// small loads first, and reaching every family and the large loads afterwards.
+#include "stress/stress_input.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "generator/price_family.h"
+
+namespace stress {
+namespace {
+
+TEST(StressInput, ValidityFollowsTheTaskLimits) {
+    struct Row {
+        const char* name;
+        StressInput input;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"smallest", {1, 2, 1}, true},         {"largest", {100000, 1000, 999}, true},
+        {"n = 0", {0, 2, 1}, false},           {"n too large", {100001, 2, 1}, false},
+        {"T = B", {5, 7, 7}, false},           {"T = 0", {5, 7, 0}, false},
+        {"B too large", {5, 1001, 3}, false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(isValid(row.input), row.valid) << row.name;
+}
+
+TEST(StressInput, FormatsTheBytesOfATest) {
+    EXPECT_EQ(formatInput({51, 25, 2}), "51 25 2\r\n");
+    EXPECT_EQ(describe({51, 25, 2}), "51 25 2");
+}
+
+TEST(StressInput, SmallLoadsComeFirstOncePerFamily) {
+    ASSERT_EQ(exhaustiveInputCount(), 7u * exhaustiveLoads);
+    const haul_generator::PriceFamily families[] = {
+        haul_generator::PriceFamily::Below12,     haul_generator::PriceFamily::At12,
+        haul_generator::PriceFamily::Above12,     haul_generator::PriceFamily::At12Half,
+        haul_generator::PriceFamily::Above12Half, haul_generator::PriceFamily::At13,
+        haul_generator::PriceFamily::Above13,
+    };
+    for (std::uint64_t index = 0; index < exhaustiveInputCount(); ++index) {
+        const StressInput input = inputAt(7, index);
+        ASSERT_TRUE(isValid(input)) << index;
+        EXPECT_EQ(input.n, static_cast<int>(index / 7) + 1) << index;
+        EXPECT_TRUE(haul_generator::familyContains(families[index % 7], {input.b, input.t}))
+            << index << ": " << describe(input);
+    }
+}
+
+TEST(StressInput, TheSeedAndIndexAloneDecideTheInput) {
+    std::set<std::string> bySeedOne, bySeedTwo;
+    for (std::uint64_t index = 0; index < 3000; ++index) {
+        EXPECT_EQ(inputAt(1, index), inputAt(1, index)) << index;
+        bySeedOne.insert(describe(inputAt(1, index)));
+        bySeedTwo.insert(describe(inputAt(2, index)));
+    }
+    EXPECT_NE(bySeedOne, bySeedTwo);
+    // Fixed values: the engine, its seeding and the mapping of its output are the same with
+    // every compiler and standard library.
+    EXPECT_EQ(describe(inputAt(1, 0)), "1 9 6");
+    EXPECT_EQ(describe(inputAt(1, 1400)), "96596 439 35");
+    EXPECT_EQ(describe(inputAt(1, 1401)), "9127 84 7");
+}
+
+TEST(StressInput, RandomInputsReachLargeLoadsDecidingRemaindersAndSmallPrices) {
+    int large = 0, decidingRemainder = 0, smallPrices = 0, random = 0;
+    for (std::uint64_t index = exhaustiveInputCount(); index < exhaustiveInputCount() + 4000;
+         ++index) {
+        const StressInput input = inputAt(3, index);
+        ASSERT_TRUE(isValid(input)) << index << ": " << describe(input);
+        ++random;
+        large += input.n >= 90000;
+        const int remainder = input.n % 50;
+        decidingRemainder += remainder <= 4 || remainder >= 45;
+        smallPrices += input.t <= 10;
+    }
+    // A quarter of the loads are drawn from 90000 up, half moved to a deciding remainder, half
+    // of the price pairs have T <= 10.
+    EXPECT_GT(large, random / 5);
+    EXPECT_GT(decidingRemainder, random / 2);
+    EXPECT_GT(smallPrices, random / 3);
+}
+
+}  // namespace
+}  // namespace stress
