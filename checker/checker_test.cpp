@@ -207,19 +207,109 @@ TEST(Checker, BlamesTheJuryForMissingFiles) {
         {"input missing", std::nullopt, "0 13\n", sampleAnswer, exitJuryFailure,
          "FAIL Cannot open file \"{input}\" (input)\n"},
         {"input fault beats missing others", "52 37\r\n", std::nullopt, std::nullopt,
-         exitJuryFailure, "FAIL Unexpected end of file - token expected (input)\n"},
+         exitJuryFailure, "FAIL Expected one space after B, but found the blank #13 (input)\n"},
         {"answer fault beats a missing output", sampleInput, std::nullopt, "0 12\r\n",
          exitJuryFailure, "FAIL The pair 0 12 covers only 48 of 52 units (answer)\n"},
+        {"dearer answer beats a missing output", sampleInput, std::nullopt, "1 1\r\n",
+         exitJuryFailure,
+         "FAIL The pair 1 1 covers the load at price 40, but the least is 39 (answer)\n"},
     });
 }
 
-TEST(Checker, RefusesAWrongCommandLine) {
-    for (const auto& arguments :
-         std::vector<std::vector<std::string>>{{}, {"a"}, {"a", "b"}, {"a", "b", "c", "d"}}) {
+// INPUT must be exactly one test: n B T with single spaces, CR LF, then the real end of the
+// data. A 0x1A or 0xFF byte is no end here, and a huge token is quoted by its first bytes.
+TEST(Checker, TakesOnlyExactlyOneTestAsInput) {
+    const std::string hugeToken(1 << 20, '5');
+    const auto fail = [](const std::string& message) { return "FAIL " + message + " (input)\n"; };
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        // {input, verdict}
+        {"", fail("Expected n, but the data ends")},
+        {" 52 37 3\r\n", fail("Expected n, but found the blank #32")},
+        {"\r\n52 37 3\r\n", fail("Expected n, but found the blank #13")},
+        {"52 37 ", fail("Expected T, but the data ends")},
+        {"52 37", fail("Expected one space after B, but the data ends")},
+        {"52\t37 3\r\n", fail("Expected one space after n, but found the blank #9")},
+        {"52\n37 3\r\n", fail("Expected one space after n, but found the blank #10")},
+        {"52 37 3 \r\n", fail("Expected the line end CR LF right after T")},
+        {"52 37 3\r", fail("Expected the line end CR LF right after T")},
+        {"52 37 3\r\r\n", fail("Expected the line end CR LF right after T")},
+        {"52 37 3\n\r", fail("Expected the line end CR LF right after T")},
+        {"52 37 3\r\n\r\n", fail("Extra data after the test's line: \"\\x0d\\x0a\"")},
+        {"52 37 3\r\n ", fail("Extra data after the test's line: \" \"")},
+        {"52 37 3\r\n\xff", fail("Extra data after the test's line: \"\\xff\"")},
+        {std::string("52 37 3\r\n\0", 10), fail("Extra data after the test's line: \"\\x00\"")},
+        {"52 37 3\r\n" + hugeToken,
+         fail("Extra data after the test's line: \"" + std::string(32, '5') + "\"...")},
+        {"52 37 3\xff\r\n", fail("T is not an integer: \"3\\xff\"")},
+        {"52 37 3\x1a", fail("T is not an integer: \"3\\x1a\"")},
+        {"\x1a", fail("n is not an integer: \"\\x1a\"")},
+        {"052 37 3\r\n", fail("n is not an integer: \"052\"")},
+        {"-0 37 3\r\n", fail("n is not an integer: \"-0\"")},
+        {"+52 37 3\r\n", fail("n is not an integer: \"+52\"")},
+        {"52 37 3.0\r\n", fail("T is not an integer: \"3.0\"")},
+        {"2147483648 37 3\r\n", fail("n is not a 32-bit integer: \"2147483648\"")},
+        {hugeToken + " 37 3\r\n",
+         fail("n is not a 32-bit integer: \"" + std::string(32, '5') + "\"...")},
+        {"-5 37 3\r\n", fail("n is -5, outside [1, 100000]")},
+        {"100001 37 3\r\n", fail("n is 100001, outside [1, 100000]")},
+        {"52 0 3\r\n", fail("B is 0, outside [1, 1000]")},
+        {"52 1 1\r\n", fail("T is 1, outside [1, 0]")},
+        {"52 37 0\r\n", fail("T is 0, outside [1, 36]")},
+    };
+    std::vector<Case> cases;
+    for (const auto& [input, verdict] : rows) {
+        cases.push_back({"input " + input.substr(0, 20), input, "0 13\n", sampleAnswer,
+                         exitJuryFailure, verdict});
+    }
+    // The bounds themselves are valid tests.
+    cases.push_back({"least test", "1 2 1\r\n", "0 1\n", "0 1\r\n", exitAccepted,
+                     "OK The pair 0 1 covers the load at the least price 1\n"});
+    cases.push_back({"largest test", "100000 1000 999\r\n", "2000 0\n", "2000 0\r\n", exitAccepted,
+                     "OK The pair 2000 0 covers the load at the least price 2000000\n"});
+    expectCases(cases);
+}
+
+// The jury's pair must be a cheapest covering pair, whatever the output holds; the contestant's
+// messages quote the least price computed from the test, never the jury's.
+TEST(Checker, JudgesTheJuryAnswerByTheLeastPrice) {
+    const std::string input = "58 20 2\r\n";  // least price 24, by 1 2
+    const std::string dearer =
+        "FAIL The pair 3 0 covers the load at price 60, but the least is 24 "
+        "(answer)\n";
+    expectCases({
+        {"dearer jury, same output", input, "3 0\n", "3 0\r\n", exitJuryFailure, dearer},
+        {"dearer jury, cheapest output", input, "1 2\n", "3 0\r\n", exitJuryFailure, dearer},
+        {"dearer jury, dearer output", input, "4 0\n", "3 0\r\n", exitJuryFailure, dearer},
+        {"dearer jury, malformed output", input, "x", "3 0\r\n", exitJuryFailure, dearer},
+        {"dearer jury, empty output", input, "", "3 0\r\n", exitJuryFailure, dearer},
+        {"dearer jury by one", input, "1 2\n", "0 15\r\n", exitJuryFailure,
+         "FAIL The pair 0 15 covers the load at price 30, but the least is 24 (answer)\n"},
+        {"cheapest jury, dearer output", input, "4 0\n", "1 2\r\n", exitWrongAnswer,
+         "WA The pair 4 0 covers the load at price 80, but the least is 24\n"},
+        {"cheapest jury, other dearer output", input, "3 0\n", "1 2\r\n", exitWrongAnswer,
+         "WA The pair 3 0 covers the load at price 60, but the least is 24\n"},
+        {"cheapest jury, same output", input, "1 2\n", "1 2\r\n", exitAccepted,
+         "OK The pair 1 2 covers the load at the least price 24\n"},
+        {"jury tie, other cheapest output", "5 2 1\r\n", "0 2\n", "1 0\r\n", exitAccepted,
+         "OK The pair 0 2 covers the load at the least price 2\n"},
+    });
+}
+
+TEST(Checker, AnswersHelpAndRefusesAWrongCommandLine) {
+    const std::string usage = "usage: checker INPUT OUTPUT ANSWER | checker --help";
+    const ChildResult help = runChecker({"--help"});
+    EXPECT_EQ(help.exitCode, exitAccepted);
+    EXPECT_EQ(help.output.substr(0, help.output.find('\n')), usage);
+    EXPECT_NE(help.output.find("3 FAIL"), std::string::npos) << help.output;
+    EXPECT_EQ(help.errors, "");
+    const std::vector<std::vector<std::string>> wrong = {
+        {}, {"a"}, {"a", "b"}, {"a", "b", "c", "d"}, {"--help", "b"}};
+    for (const auto& arguments : wrong) {
         const ChildResult result = runChecker(arguments);
         EXPECT_EQ(result.exitCode, exitJuryFailure) << arguments.size() << " arguments";
         EXPECT_EQ(result.output, "") << arguments.size() << " arguments";
-        EXPECT_EQ(result.errors, "usage: checker INPUT OUTPUT ANSWER\n")
+        EXPECT_EQ(result.errors, "checker: expected 3 arguments (INPUT OUTPUT ANSWER), got " +
+                                     std::to_string(arguments.size()) + "\n" + usage + "\n")
             << arguments.size() << " arguments";
     }
 }

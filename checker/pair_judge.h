@@ -1,8 +1,8 @@
 // The task's judgement of an answer pair: a pair of counts (large carriers of 50 units at price B,
 // small carriers of 4 units at price T) is right when both counts are non-negative, the pair
-// covers the load of n units, and no cheaper covering pair exists; the jury's pair is taken as
-// the cheapest. Capacities and prices are 64-bit: two counts up to 2^31 - 1 times 50 or 1000
-// overflow 32 bits.
+// covers the load of n units, and no cheaper covering pair exists. The least price is computed
+// from the test itself; the jury's pair must reach it too. Capacities and prices are 64-bit: two
+// counts up to 2^31 - 1 times 50 or 1000 overflow 32 bits.
 #pragma once
 
 #include <cstdint>
@@ -29,19 +29,23 @@ struct Pair {
 int64_t capacityOf(const Pair& pair);
 int64_t priceOf(const Load& load, const Pair& pair);
 
-enum class Judgement { Accepted, WrongAnswer, JuryFault };
+// The least price of a covering pair. A cheapest pair never has more large carriers than
+// ceil(n / 50) (that many cover the load alone), and with a given large count the fewest small
+// carriers that cover the rest are the cheapest: at most ceil(n / 50) + 1 = 2001 steps.
+int64_t leastPriceOf(const Load& load);
+
+enum class Judgement { Accepted, WrongAnswer };
 
 struct Decision {
-    Judgement judgement = Judgement::JuryFault;
+    Judgement judgement = Judgement::WrongAnswer;
     std::string message;
 };
 
-// Why the jury's own pair cannot be the reference (a negative count, or the load not covered);
-// nothing when it can.
-std::optional<std::string> juryPairFault(const Load& load, const Pair& jury);
+// Why a pair is not a cheapest covering pair (a negative count, the load not covered, a dearer
+// price); nothing when it is one. The jury's pair must pass this, whatever the output holds.
+std::optional<std::string> answerFault(const Load& load, int64_t leastPrice, const Pair& pair);
 
-// Judges the contestant's pair against the jury's, which must have passed juryPairFault.
-// A covering pair cheaper than the jury's is the jury's fault, not the contestant's.
-Decision judgePair(const Load& load, const Pair& jury, const Pair& contestant);
+// Judges the contestant's pair against the least price.
+Decision judgePair(const Load& load, int64_t leastPrice, const Pair& contestant);
 
 }  // namespace checker

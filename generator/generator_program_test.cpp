@@ -24,18 +24,25 @@ TEST(GeneratorProgram, WritesTheTestOrOneErrorLine) {
         const char* arguments;
         int exitCode;
         const char* standardOutput;
-        const char* standardError;
+        std::string standardError;
     };
+    const std::string usage =
+        "usage: generator fixed N B T | random FAMILY NMIN NMAX SEED"
+        " | residue FAMILY MODULUS REMAINDER NMIN NMAX SEED | --help\n";
     const Row rows[] = {
         {"fixed smallest", "fixed 1 2 1", 0, "1 2 1\r\n", ""},
         {"fixed largest", "fixed 100000 1000 999", 0, "100000 1000 999\r\n", ""},
         {"no arguments", "", 2, "",
-         "generator: usage: generator fixed N B T | random FAMILY NMIN NMAX SEED"
-         " | residue FAMILY MODULUS REMAINDER NMIN NMAX SEED\n"},
-        {"T not below B", "fixed 5 10 10", 2, "", "generator: T is 10, outside [1, 9]\n"},
+         "generator: no mode given (expected fixed, random or residue)\n" + usage},
+        {"T not below B", "fixed 5 10 10", 2, "", "generator: T is 10, outside [1, 9]\n" + usage},
+        {"not a number", "fixed 5 x 1", 2, "",
+         "generator: B is \"x\", not a whole number in [2, 1000]\n" + usage},
         {"unknown family", "random cheap 1 2 3", 2, "",
          "generator: unknown price family \"cheap\" (expected any, below12, at12, above12, "
-         "at12half, above12half, at13 or above13)\n"},
+         "at12half, above12half, at13 or above13)\n" +
+             usage},
+        {"help among other arguments", "fixed --help", 2, "",
+         "generator: mode fixed takes 3 arguments, got 1\n" + usage},
     };
     for (const Row& row : rows) {
         const ChildResult result = runGenerator(row.arguments);
@@ -43,6 +50,16 @@ TEST(GeneratorProgram, WritesTheTestOrOneErrorLine) {
         EXPECT_EQ(result.output, row.standardOutput) << row.name;
         EXPECT_EQ(result.errors, row.standardError) << row.name;
     }
+}
+
+TEST(GeneratorProgram, AnswersHelp) {
+    const ChildResult result = runGenerator("--help");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n')),
+              "usage: generator fixed N B T | random FAMILY NMIN NMAX SEED"
+              " | residue FAMILY MODULUS REMAINDER NMIN NMAX SEED | --help");
+    EXPECT_NE(result.output.find("Exit codes: 0 test written"), std::string::npos);
+    EXPECT_EQ(result.errors, "");
 }
 
 TEST(GeneratorProgram, RandomTestIsReproducibleAndSeedDependent) {

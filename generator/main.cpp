@@ -3,9 +3,10 @@
 // Usage: generator fixed N B T
 //        generator random FAMILY NMIN NMAX SEED
 //        generator residue FAMILY MODULUS REMAINDER NMIN NMAX SEED
-// Output: the bytes "n B T" CR LF on standard output; nothing else.
-// Exit codes: 0 test written; 1 standard output could not be written; 2 bad arguments
-// (one line on standard error).
+//        generator --help
+// Output: the bytes "n B T" CR LF on standard output; nothing else (--help: the usage).
+// Exit codes: 0 test written (or help shown); 1 standard output could not be written; 2 bad
+// arguments (one line "generator: <what is wrong>" and the usage line on standard error).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,13 +28,26 @@ void reportError(const std::string& text) {
     std::fprintf(stderr, "%s%s\n", haul_generator::messages::programPrefix.c_str(), text.c_str());
 }
 
+// Writes `bytes` whole to standard output; false when that failed.
+bool writeOut(const std::string& bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    return std::fflush(stdout) == 0 && written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    namespace messages = haul_generator::messages;
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (arguments.size() == 1 && arguments[0] == messages::helpOption) {
+        if (writeOut(messages::help)) return testWritten;
+        reportError(messages::writeFailed);
+        return writeFailed;
+    }
     const haul_generator::RecipeParse parse = haul_generator::parseRecipe(arguments);
     if (!parse.ok) {
         reportError(parse.error);
+        std::fprintf(stderr, "%s\n", messages::usage.c_str());
         return badArguments;
     }
 #ifdef _WIN32
@@ -41,9 +55,8 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     const std::string bytes = haul_generator::formatTest(haul_generator::makeTest(parse.recipe));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    if (!written || std::fflush(stdout) != 0) {
-        reportError(haul_generator::messages::writeFailed);
+    if (!writeOut(bytes)) {
+        reportError(messages::writeFailed);
         return writeFailed;
     }
     return testWritten;

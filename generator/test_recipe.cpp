@@ -39,7 +39,8 @@ class ArgumentReader {
 
     // The next argument as an integer in [low, high]; 0 after an error.
     int boundedInt(const std::string& what, long long low, long long high) {
-        const std::uint64_t value = number(what);
+        const std::uint64_t value =
+            number(what, static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high));
         if (failed()) return 0;
         if (value < static_cast<std::uint64_t>(low) || value > static_cast<std::uint64_t>(high)) {
             error_ = messages::outsideRange(what, value, low, high);
@@ -48,12 +49,14 @@ class ArgumentReader {
         return static_cast<int>(value);
     }
 
-    std::uint64_t number(const std::string& what) {
+    // The next argument as a canonical decimal; [low, high] is named when it is none.
+    std::uint64_t number(const std::string& what, std::uint64_t low = 0,
+                         std::uint64_t high = std::numeric_limits<std::uint64_t>::max()) {
         const std::string& text = next();
         if (failed()) return 0;
         const NumberParse parsed = parseCanonicalDecimal(text);
         if (!parsed.ok) {
-            error_ = messages::notANumber(what, text);
+            error_ = messages::notANumber(what, text, low, high);
             return 0;
         }
         return parsed.value;
@@ -97,7 +100,7 @@ bool someLoadHasRemainder(int low, int high, int modulus, int remainder) {
 }  // namespace
 
 RecipeParse parseRecipe(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) return failure(messages::usage);
+    if (arguments.empty()) return failure(messages::noMode);
     const std::string& mode = arguments[0];
     std::size_t expectedCount = 0;
     if (mode == "fixed") {

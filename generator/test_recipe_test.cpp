@@ -25,9 +25,7 @@ TEST(ParseRecipe, RejectsBadArgumentsWithOneClearLine) {
         const char* error;
     };
     const Row rows[] = {
-        {"",
-         "usage: generator fixed N B T | random FAMILY NMIN NMAX SEED"
-         " | residue FAMILY MODULUS REMAINDER NMIN NMAX SEED"},
+        {"", "no mode given (expected fixed, random or residue)"},
         {"shuffle 1 2 3", "unknown mode \"shuffle\" (expected fixed, random or residue)"},
         {"fixed 1 2", "mode fixed takes 3 arguments, got 2"},
         {"fixed 1 2 1 0", "mode fixed takes 3 arguments, got 4"},
@@ -39,15 +37,18 @@ TEST(ParseRecipe, RejectsBadArgumentsWithOneClearLine) {
         {"fixed 5 1001 1", "B is 1001, outside [2, 1000]"},
         {"fixed 5 10 10", "T is 10, outside [1, 9]"},
         {"fixed 5 10 0", "T is 0, outside [1, 9]"},
-        {"fixed -5 10 1", "N is \"-5\", not a decimal number from 0 to 18446744073709551615"},
-        {"fixed 05 10 1", "N is \"05\", not a decimal number from 0 to 18446744073709551615"},
-        {"fixed 1e5 10 1", "N is \"1e5\", not a decimal number from 0 to 18446744073709551615"},
-        {"fixed +5 10 1", "N is \"+5\", not a decimal number from 0 to 18446744073709551615"},
+        {"fixed -5 10 1", "N is \"-5\", not a whole number in [1, 100000]"},
+        {"fixed 05 10 1", "N is \"05\", not a whole number in [1, 100000]"},
+        {"fixed 1e5 10 1", "N is \"1e5\", not a whole number in [1, 100000]"},
+        {"fixed +5 10 1", "N is \"+5\", not a whole number in [1, 100000]"},
+        {"fixed 5 x 1", "B is \"x\", not a whole number in [2, 1000]"},
+        {"fixed 5 10 y", "T is \"y\", not a whole number in [1, 9]"},
+        {"residue any 50 r 1 10 1", "REMAINDER is \"r\", not a whole number in [0, 49]"},
         {"fixed 99999999999999999999 10 1",
-         "N is \"99999999999999999999\", not a decimal number from 0 to 18446744073709551615"},
+         "N is \"99999999999999999999\", not a whole number in [1, 100000]"},
         {"random any 1 10 18446744073709551616",
-         "SEED is \"18446744073709551616\", not a decimal number from 0 to "
-         "18446744073709551615"},
+         "SEED is \"18446744073709551616\", not a whole number in [0, "
+         "18446744073709551615]"},
         {"random cheap 1 10 1",
          "unknown price family \"cheap\" (expected any, below12, at12, above12, at12half, "
          "above12half, at13 or above13)"},

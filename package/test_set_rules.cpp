@@ -237,7 +237,9 @@ std::vector<RuleBreak> testSetRuleBreaks(const std::vector<TestCase>& tests, boo
     for (std::size_t i = 0; i < tests.size() && taskRules; ++i) {
         std::optional<load_rules::Load> load = loadOf(inputs[i]);
         if (!load) {
-            breaks.push_back({messages::testNotStrictlyValid(tests[i].id, tests[i].planLine), ""});
+            // The checker refuses such an input too: its failures on the test have this cause.
+            breaks.push_back(
+                {messages::testNotStrictlyValid(tests[i].id, tests[i].planLine), tests[i].id});
             continue;
         }
         loads.push_back(*load);

@@ -54,7 +54,8 @@ std::vector<std::string> samplesMismatches(const std::string& statementPath,
 std::string sha256OfFile(const std::string& path);
 
 // One rule a test set breaks: its line (the test named with its plan line), and the test whose
-// jury answer is at fault when that is the break.
+// jury files are at fault when that is the break (its input is no exact test, or its answer no
+// cheapest pair), so that the checker's failures on that test have this one cause.
 struct RuleBreak {
     std::string text;
     std::string juryAnswerOf;  // a test id, or empty

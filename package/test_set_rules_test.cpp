@@ -250,7 +250,7 @@ TEST(TestSetRules, EveryBreakIsOneLineNamingTheTestAndItsPlanLine) {
     EXPECT_EQ(texts(breaks), expected);
     ASSERT_GE(breaks.size(), 3u);
     EXPECT_EQ(breaks[1].juryAnswerOf, "003");
-    EXPECT_EQ(breaks[0].juryAnswerOf, "");
+    EXPECT_EQ(breaks[0].juryAnswerOf, "002");  // an input the checker refuses too
     // Another task's tests: only the repeats count.
     EXPECT_EQ(texts(testSetRuleBreaks(tests, false)),
               (std::vector<std::string>{"test 004 (plan 004) repeats test 001 (plan 001)"}));

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -16,16 +20,21 @@
 
 namespace {
 
-// Large enough that a long token from a pipe costs few reads (a widened pipe holds this much).
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// What one read asks for: a block this small stays in the processor's caches while it is
+// scanned and handed on, which is worth more than fewer reads.
+constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
-// Tokens above this size keep spare room behind their bytes, so that quoting one in a message
-// (a prefix, a suffix and the stream's name) does not copy it a second time.
-constexpr std::size_t kLargeToken = 4096;
-constexpr std::size_t kQuoteRoom = 256;
+// What a pipe that carries a long token is let hold: the writer then seldom waits for the
+// reader, which takes it a block at a time.
+constexpr std::size_t kPipeSize = std::size_t{1} << 20;
+
+// How much of a mapped file is scanned and handed on at a time when a token is streamed.
+constexpr std::size_t kMappedWindow = std::size_t{1} << 20;
+
+// Gathered tokens start with this much room and double; above kLargePagesWorthIt the kernel is
+// asked for large pages, since touching a gigabyte page by page costs more than filling it.
+constexpr std::size_t kFirstStorage = std::size_t{1} << 16;
 constexpr std::size_t kLargePagesWorthIt = std::size_t{1} << 22;
-constexpr std::size_t kBoundedGrowth = std::size_t{1} << 20;
-constexpr std::size_t kSteepGrowth = 16;
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -45,7 +54,25 @@ bool mayHoldTerminator(std::uint64_t word) {
 // The first terminator in [from, to), or `to`. Eight bytes are tested at once; a word that may
 // hold a terminator is then examined byte by byte.
 const unsigned char* findTerminator(const unsigned char* from, const unsigned char* to) {
-    // Four words at a time while no terminator is near: the common case of a long token.
+#ifdef __SSE2__
+    // 64 bytes at a time while no terminator is near, the common case of a long token: a byte
+    // below 0x21 is one whose unsigned maximum with 0x21 differs from it.
+    const __m128i least = _mm_set1_epi8(0x21);
+    const __m128i full = _mm_set1_epi8(static_cast<char>(0xFF));
+    while (to - from >= 64) {
+        __m128i found = _mm_setzero_si128();
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+            const __m128i low =
+                _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, least), bytes), full);
+            found = _mm_or_si128(found, _mm_or_si128(low, _mm_cmpeq_epi8(bytes, full)));
+        }
+        if (_mm_movemask_epi8(found) != 0) break;
+        from += 64;
+    }
+#endif
+    // Four words at a time while no terminator is near.
     while (to - from >= 32) {
         std::uint64_t words[4];
         std::memcpy(words, from, sizeof words);
@@ -74,32 +101,15 @@ const unsigned char* findTerminator(const unsigned char* from, const unsigned ch
     return to;
 }
 
-// Asks the kernel to back a large buffer with large pages before it is filled: touching a
-// gigabyte page by page costs far more than copying it.
-void adviseLargePages(std::string& token) {
-#ifdef __linux__
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(token.data());
-    const std::uintptr_t end = begin + token.capacity();
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = end / page * page;
-    if (last > first) {
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a hint only
-    }
-#else
-    (void)token;
-#endif
-}
-
-// Lets a pipe hold a whole block, so that a long token arrives in few reads and the writer is
-// switched with less often. A hint only: a pipe that cannot grow stays as it is, and one that is
+// Lets a pipe hold kPipeSize bytes, so that the writer of a long token is switched with less
+// often. A hint only: a pipe that cannot grow stays as it is, and one that is
 // larger already is never shrunk.
 void widenPipe(std::FILE* handle) {
 #if defined(__linux__) && defined(F_SETPIPE_SZ)
     const int descriptor = fileno(handle);
     struct stat status;
     if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)) {
-        const int wanted = static_cast<int>(kBlockSize);
+        const int wanted = static_cast<int>(kPipeSize);
         const int current = ::fcntl(descriptor, F_GETPIPE_SZ);
         if (current >= 0 && current < wanted) ::fcntl(descriptor, F_SETPIPE_SZ, wanted);
     }
@@ -108,69 +118,133 @@ void widenPipe(std::FILE* handle) {
 #endif
 }
 
+// Backs [data, data + length) with large pages where the kernel offers them; a hint only.
+void adviseLargePages(unsigned char* data, std::size_t length) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (length >= kLargePagesWorthIt) ::madvise(data, length, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)length;
+#endif
+}
+
+std::size_t pageSize() {
+#ifndef _WIN32
+    static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+#else
+    return 4096;
+#endif
+}
+
 }  // namespace
 
-std::size_t ByteBuffer::bytesLeft(std::FILE* handle, std::size_t buffered) const {
-#ifndef _WIN32
-    const int descriptor = fileno(handle);
-    struct stat status;
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
-        if (at >= 0 && status.st_size >= at) {
-            return static_cast<std::size_t>(status.st_size - at) + buffered;
-        }
-    }
+TokenStorage::~TokenStorage() { release(); }
+
+void TokenStorage::release() {
+    if (data_ != nullptr) {
+#ifdef __linux__
+        ::munmap(data_, capacity_);
 #else
-    (void)handle;
-    (void)buffered;
+        std::free(data_);
 #endif
-    return kUnknownSize;
-}
-
-void ByteBuffer::appendToToken(std::FILE* handle, std::string& token, const unsigned char* run,
-                               std::size_t length, std::size_t bufferedAfterRun) const {
-    const std::size_t needed = token.size() + length;
-    const std::size_t room = needed > kLargeToken ? kQuoteRoom : 0;
-    if (needed + room > token.capacity()) {
-        const std::size_t doubled = std::max(2 * token.capacity(), needed + room);
-        bool reserved = false;
-        if (needed > kBoundedGrowth) {
-            // Each growth copies the token into fresh memory, and touching fresh memory is what
-            // costs. In a regular file the rest of the data bounds the token, so that much is
-            // reserved at once; from a pipe the reservation grows steeply, so only few copies
-            // are made. Never less than doubling: a file that grows while it is read must not
-            // make every block a copy of the whole token. Reserved memory that is never touched
-            // costs nothing, and when so much cannot be reserved, plain doubling goes on.
-            const std::size_t left = bytesLeft(handle, bufferedAfterRun);
-            std::size_t wanted = doubled;
-            if (left != kUnknownSize) {
-                if (left < token.max_size() - needed - room) {
-                    wanted = std::max(needed + left + room, doubled);
-                }
-            } else {
-                widenPipe(handle);
-                if (token.capacity() < token.max_size() / kSteepGrowth) {
-                    wanted = std::max(kSteepGrowth * token.capacity(), doubled);
-                }
-            }
-            if (wanted != doubled) {
-                try {
-                    token.reserve(wanted);
-                    reserved = true;
-                } catch (const std::bad_alloc&) {
-                }
-            }
-        }
-        if (!reserved) token.reserve(doubled);
-        if (token.capacity() >= kLargePagesWorthIt) adviseLargePages(token);
     }
-    token.append(reinterpret_cast<const char*>(run), length);
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
 }
 
-void ByteBuffer::reset() {
+bool TokenStorage::reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return true;
+    std::size_t wanted = std::max(capacity_ == 0 ? kFirstStorage : 2 * capacity_, capacity);
+    if (wanted < capacity) return false;  // doubling overflowed
+    const std::size_t page = pageSize();
+    if (wanted > static_cast<std::size_t>(-1) - page) return false;
+    wanted = (wanted + page - 1) / page * page;
+#ifdef __linux__
+    // A mapping grows by moving its pages, never by copying them: a huge token is never held
+    // twice, not even for a moment.
+    void* grown = data_ == nullptr ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
+                                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                   : ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) return false;
+#else
+    void* grown = std::realloc(data_, wanted);
+    if (grown == nullptr) return false;
+#endif
+    data_ = static_cast<unsigned char*>(grown);
+    capacity_ = wanted;
+    adviseLargePages(data_, capacity_);
+    return true;
+}
+
+unsigned char* TokenStorage::tail(std::size_t length) {
+    if (length > static_cast<std::size_t>(-1) - size_ || !reserve(size_ + length)) return nullptr;
+    return data_ + size_;
+}
+
+bool TokenStorage::append(const unsigned char* bytes, std::size_t length) {
+    if (length == 0) return true;
+    unsigned char* to = tail(length);
+    if (to == nullptr) return false;
+    std::memcpy(to, bytes, length);
+    size_ += length;
+    return true;
+}
+
+ByteBuffer::~ByteBuffer() {
+#ifndef _WIN32
+    if (mapping_ != nullptr) ::munmap(mapping_, mappingLength_);
+#endif
+}
+
+void ByteBuffer::reset(bool mayMapFile) {
+#ifndef _WIN32
+    if (mapping_ != nullptr) ::munmap(mapping_, mappingLength_);
+#endif
+    mapping_ = nullptr;
+    mappingLength_ = 0;
+    inMapping_ = false;
+    mappingTried_ = false;
+    mayMapFile_ = mayMapFile;
+    region_ = nullptr;
     position_ = 0;
     length_ = 0;
     endSeen_ = false;
+    gathered_.release();
+}
+
+bool ByteBuffer::mapFile(std::FILE* handle) {
+#ifndef _WIN32
+    const int descriptor = fileno(handle);
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+    if (at < 0 || status.st_size <= at) return false;
+    // A mapping starts at a page boundary; the bytes before the current offset are skipped.
+    const off_t first = at / static_cast<off_t>(pageSize()) * static_cast<off_t>(pageSize());
+    const unsigned long long length = static_cast<unsigned long long>(status.st_size - first);
+    if (length > static_cast<std::size_t>(-1)) return false;
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_PRIVATE,
+                          descriptor, first);
+    if (mapped == MAP_FAILED) return false;  // no room for it: read in blocks instead
+#ifdef MADV_SEQUENTIAL
+    ::madvise(mapped, static_cast<std::size_t>(length), MADV_SEQUENTIAL);
+#endif
+    mapping_ = mapped;
+    mappingLength_ = static_cast<std::size_t>(length);
+    mappingEndOffset_ = static_cast<long long>(status.st_size);
+    region_ = static_cast<const unsigned char*>(mapped) + (at - first);
+    position_ = 0;
+    length_ = static_cast<std::size_t>(status.st_size - at);
+    inMapping_ = true;
+    return true;
+#else
+    (void)handle;
+    return false;
+#endif
 }
 
 bool ByteBuffer::refill(std::FILE* handle) {
@@ -180,14 +254,33 @@ bool ByteBuffer::refill(std::FILE* handle) {
         endSeen_ = true;
         return false;
     }
-    if (!data_) data_.reset(new unsigned char[kBlockSize]);
+    if (mayMapFile_ && !mappingTried_) {
+        mappingTried_ = true;
+        if (mapFile(handle)) return true;
+    }
+#ifndef _WIN32
+    if (inMapping_) {
+        // Past the mapped bytes: a file that grew since is read on from there.
+        inMapping_ = false;
+        if (::lseek(fileno(handle), static_cast<off_t>(mappingEndOffset_), SEEK_SET) < 0) {
+            endSeen_ = true;
+            return false;
+        }
+    }
+#endif
+    return refillBlock(handle);
+}
+
+bool ByteBuffer::refillBlock(std::FILE* handle) {
+    if (!block_) block_.reset(new unsigned char[kBlockSize]);
+    region_ = block_.get();
 #ifndef _WIN32
     // The descriptor gives whatever is available at once, so a pipe or terminal is not waited on
     // beyond the bytes already there. Nothing reads the handle through its own buffer.
     const int descriptor = fileno(handle);
     if (descriptor >= 0) {
         for (;;) {
-            const ssize_t got = ::read(descriptor, data_.get(), kBlockSize);
+            const ssize_t got = ::read(descriptor, block_.get(), kBlockSize);
             if (got > 0) {
                 length_ = static_cast<std::size_t>(got);
                 return true;
@@ -199,31 +292,168 @@ bool ByteBuffer::refill(std::FILE* handle) {
         }
     }
 #endif
-    length_ = std::fread(data_.get(), 1, kBlockSize, handle);
+    length_ = std::fread(block_.get(), 1, kBlockSize, handle);
     if (length_ == 0) endSeen_ = true;
     return length_ > 0;
 }
 
 int ByteBuffer::refillAndRead(std::FILE* handle) {
     if (!refill(handle)) return kEndOfData;
-    return data_[position_++];
+    return region_[position_++];
 }
 
-int ByteBuffer::readTokenRest(std::FILE* handle, std::string& token) {
+bool ByteBuffer::readTokenRestDirectly(int descriptor, Token& token) {
+#ifndef _WIN32
     for (;;) {
-        if (position_ == length_ && !refill(handle)) return kEndOfData;
-        const unsigned char* from = data_.get() + position_;
-        const unsigned char* to = data_.get() + length_;
-        const unsigned char* end = findTerminator(from, to);
-        if (end != from) {
-            appendToToken(handle, token, from, static_cast<std::size_t>(end - from),
-                          static_cast<std::size_t>(to - end));
+        unsigned char* to = gathered_.tail(kBlockSize);
+        if (to == nullptr) return false;
+        const ssize_t got = ::read(descriptor, to, kBlockSize);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            endSeen_ = true;
+            token.bytes = gathered_.view();
+            token.terminator = kEndOfData;
+            return true;
         }
-        position_ = static_cast<std::size_t>(end - data_.get());
-        if (end == to) continue;
-        const unsigned char terminator = *end;
-        // A 0xFF byte ends a token like the end of the data and, unlike a blank, is consumed.
-        if (terminator == 0xFF) ++position_;
-        return terminator;
+        const unsigned char* end = findTerminator(to, to + got);
+        gathered_.grow(static_cast<std::size_t>(end - to));
+        if (end == to + got) continue;
+        // The terminator and what came after it go back to the block, read from there on.
+        if (!block_) block_.reset(new unsigned char[kBlockSize]);
+        length_ = static_cast<std::size_t>(to + got - end);
+        std::memcpy(block_.get(), end, length_);
+        region_ = block_.get();
+        position_ = 0;
+        token.bytes = gathered_.view();
+        token.terminator = *end;
+        if (token.terminator == 0xFF) ++position_;
+        return true;
     }
+#else
+    (void)descriptor;
+    (void)token;
+    return false;
+#endif
+}
+
+ByteBuffer::Token ByteBuffer::readToken(std::FILE* handle) {
+    Token token{{}, kEndOfData, false};
+    std::size_t start = position_ - 1;  // the token's first byte, just read
+    bool gathering = false;
+    gathered_.clear();
+    for (;;) {
+        const unsigned char* from = region_ + position_;
+        const unsigned char* to = region_ + length_;
+        const unsigned char* end = findTerminator(from, to);
+        if (end != to) {
+            if (gathering) {
+                if (!gathered_.append(from, static_cast<std::size_t>(end - from))) break;
+                token.bytes = gathered_.view();
+            } else {
+                token.bytes = std::string_view(reinterpret_cast<const char*>(region_ + start),
+                                               static_cast<std::size_t>(end - region_) - start);
+            }
+            position_ = static_cast<std::size_t>(end - region_);
+            token.terminator = *end;
+            // A 0xFF byte ends a token like the end of the data and, unlike a blank, is consumed.
+            if (token.terminator == 0xFF) ++position_;
+            return token;
+        }
+        if (!gathering && inMapping_) {
+            // The mapping outlives the read that follows, so a token that runs to the end of
+            // the file stays a view of it; only bytes written behind the mapped ones since it
+            // was mapped make it a token to gather.
+            const std::string_view mapped(reinterpret_cast<const char*>(region_ + start),
+                                          static_cast<std::size_t>(to - region_) - start);
+            position_ = length_;
+            if (!refill(handle)) {
+                token.bytes = mapped;
+                token.terminator = kEndOfData;
+                return token;
+            }
+            if (!gathered_.append(reinterpret_cast<const unsigned char*>(mapped.data()),
+                                  mapped.size())) {
+                break;
+            }
+            gathering = true;
+            continue;
+        }
+        // The token goes on past the bytes at hand: they are kept, and more are read.
+        const unsigned char* kept = gathering ? from : region_ + start;
+        if (!gathered_.append(kept, static_cast<std::size_t>(to - kept))) break;
+        gathering = true;
+        position_ = length_;
+#ifndef _WIN32
+        const int descriptor = handle != nullptr ? fileno(handle) : -1;
+        if (!endSeen_ && descriptor >= 0 && !(mayMapFile_ && !mappingTried_) && !inMapping_) {
+            widenPipe(handle);
+            if (!readTokenRestDirectly(descriptor, token)) break;
+            return token;
+        }
+#endif
+        if (!refill(handle)) {
+            token.bytes = gathered_.view();
+            token.terminator = kEndOfData;
+            return token;
+        }
+        start = 0;
+    }
+    // Out of memory: what was gathered is given back, so that the verdict can still be made.
+    gathered_.release();
+    token.bytes = {};
+    token.outOfMemory = true;
+    return token;
+}
+
+ByteBuffer::StreamedToken ByteBuffer::readToken(
+    std::FILE* handle, std::size_t keepAtMost,
+    const std::function<void(std::string_view)>& streamBeyond) {
+    StreamedToken token{{}, kEndOfData, false};
+    kept_.clear();
+    std::size_t pieceStart = position_ - 1;  // the token's first byte, just read
+    bool widened = false;
+    // Hands on the token's bytes [region_ + pieceStart, region_ + position_).
+    const auto takePiece = [&] {
+        const std::string_view piece(reinterpret_cast<const char*>(region_ + pieceStart),
+                                     position_ - pieceStart);
+        if (!token.streamed && kept_.size() + piece.size() > keepAtMost) {
+            token.streamed = true;
+            if (!kept_.empty()) streamBeyond(kept_);
+            kept_.clear();
+        }
+        if (piece.empty()) return;
+        if (token.streamed) {
+            streamBeyond(piece);
+        } else {
+            kept_.append(piece);
+        }
+    };
+    for (;;) {
+        // A block at a time, so that the bytes handed on were scanned a moment ago and are
+        // still in the processor's caches.
+        const unsigned char* from = region_ + position_;
+        const unsigned char* to = region_ + length_;
+        const std::size_t window = inMapping_ ? kMappedWindow : kBlockSize;
+        const unsigned char* limit =
+            static_cast<std::size_t>(to - from) > window ? from + window : to;
+        const unsigned char* end = findTerminator(from, limit);
+        position_ = static_cast<std::size_t>(end - region_);
+        takePiece();
+        if (end != limit) {
+            token.terminator = *end;
+            // A 0xFF byte ends a token like the end of the data and, unlike a blank, is consumed.
+            if (token.terminator == 0xFF) ++position_;
+            break;
+        }
+        if (limit == to) {
+            // A token that runs on beyond the bytes at hand may be long: a pipe is let hold
+            // a whole block, so that it arrives in few reads.
+            if (!widened && handle != nullptr) widenPipe(handle);
+            widened = true;
+            if (!refill(handle)) break;  // the end of the data ends the token
+        }
+        pieceStart = position_;
+    }
+    if (!token.streamed) token.bytes = kept_;
+    return token;
 }

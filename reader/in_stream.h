@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "reader/byte_buffer.h"
 
@@ -75,7 +76,26 @@ class InStream {
     void pushBack(int byte) { bytes_.unread(byte); }
 
   private:
-    [[noreturn]] void failQuotingToken(const char* prefix, std::string&& token);
+    // The next token as a view of the stream's bytes, valid until the next read; a token that
+    // does not fit in memory ends the run.
+    std::string_view readTokenView();
+    // Reads the first byte of a token and ends the run when none begins there.
+    void expectTokenStart();
+    // The verdict with a message made of three parts, the middle one (a token, however large)
+    // written from where it lies without being copied.
+    [[noreturn]] void finishParts(Outcome outcome, std::string&& head, std::string_view body,
+                                  std::string&& tail);
+    [[noreturn]] void failQuotingToken(const char* prefix, std::string_view token);
+    // The verdict in three steps, for a message whose middle part is written while it is read:
+    // the word and the head; any number of parts; the tail, the stream's name where the role
+    // rule adds it, the line end and the end of the run.
+    struct VerdictStart {
+        Outcome outcome;         // the outcome whose code ends the run
+        std::string nameSuffix;  // " (name)" when the role rule applies, else empty
+    };
+    VerdictStart beginVerdict(Outcome outcome, std::string_view head);
+    void writeVerdictPart(std::string_view part);
+    [[noreturn]] void endVerdict(const VerdictStart& start, std::string_view tail);
 
     ByteBuffer bytes_;
 };

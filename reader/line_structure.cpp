@@ -54,7 +54,9 @@ void InStream::attachFile(const std::string& path, StreamMode mode, const std::s
 void InStream::reopen() {
     // A standard handle is read as it is; a named file is already open by now.
     isOpen = true;
-    bytes_.reset();
+    // Standard input may be a regular file, which is then mapped rather than copied; a named
+    // file (the checker's) is read in blocks, since only bounded parts of it are ever kept.
+    bytes_.reset(onStandardHandle);
 #ifdef _WIN32
     // Without this a CR LF would arrive as LF and a 0x1A byte would end the data early.
     _setmode(_fileno(handle), _O_BINARY);

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "reader/in_stream.h"
@@ -20,8 +22,8 @@ bool isBlank(int byte) { return byte == 9 || byte == 10 || byte == 13 || byte ==
 enum class IntegerForm { Valid, NotInteger, NotInt64 };
 
 // Checks the canonical form and converts. Every byte of the text counts: a NUL byte is no digit.
-IntegerForm parseInteger(const std::string& text, std::int64_t& value) {
-    static const std::string kLeast = "-9223372036854775808";
+IntegerForm parseInteger(std::string_view text, std::int64_t& value) {
+    static constexpr std::string_view kLeast = "-9223372036854775808";
     if (text == kLeast) {
         value = std::numeric_limits<std::int64_t>::min();
         return IntegerForm::Valid;
@@ -77,7 +79,7 @@ std::int64_t stringToLongLong(InStream& stream, const std::string& text) {
                   messages::kExpectedInt64 + text + messages::kFoundSuffix);
 }
 
-std::string InStream::readTokenText() {
+void InStream::expectTokenStart() {
     if (!strictMode) skipBlanks();
     const int first = readByte();
     // 0x1A ends the data only where a token would begin; later in a token it is an ordinary byte.
@@ -85,37 +87,55 @@ std::string InStream::readTokenText() {
         finish(Outcome::PresentationError, messages::kTokenExpectedAtEnd);
     }
     if (isBlank(first)) finish(Outcome::PresentationError, messages::kTokenExpectedAtBlank);
+}
+
+std::string_view InStream::readTokenView() {
+    expectTokenStart();
+    const ByteBuffer::Token token = bytes_.readToken(handle);
+    // The gathered bytes are given back by now, and with them the memory the message needs.
+    if (token.outOfMemory) finish(Outcome::PresentationError, messages::kTokenTooLargeForMemory);
+    return token.bytes;
+}
+
+std::string InStream::readTokenText() {
+    const std::string_view token = readTokenView();
     try {
-        std::string token(1, static_cast<char>(first));
-        bytes_.readTokenRest(handle, token);
-        return token;
+        return std::string(token);
     } catch (const std::bad_alloc&) {
-        // The token is gone by now, and with it the memory the message needs.
         finish(Outcome::PresentationError, messages::kTokenTooLargeForMemory);
     }
 }
 
-void InStream::failQuotingToken(const char* prefix, std::string&& token) {
-    // The message is built in the token's own buffer: a huge token is not copied a second time.
-    token.insert(0, prefix);
-    token.append(messages::kFoundSuffix);
-    finish(Outcome::PresentationError, std::move(token));
+void InStream::failQuotingToken(const char* prefix, std::string_view token) {
+    // The token is written from where it lies: a huge one is never copied into the message.
+    finishParts(Outcome::PresentationError, prefix, token, messages::kFoundSuffix);
 }
 
 std::int32_t InStream::readInt32() {
-    std::string token = readTokenText();
+    expectTokenStart();
+    // A token longer than any integer text is no integer, whatever comes after it: its verdict
+    // is written while it is read, so that no token, however large, is held in memory.
+    std::optional<VerdictStart> verdict;
+    const ByteBuffer::StreamedToken read =
+        bytes_.readToken(handle, kLongestIntegerText, [this, &verdict](std::string_view part) {
+            if (!verdict)
+                verdict = beginVerdict(Outcome::PresentationError, messages::kExpectedInteger);
+            writeVerdictPart(part);
+        });
+    if (read.streamed) endVerdict(*verdict, messages::kFoundSuffix);
+    const std::string_view token = read.bytes;
     std::int64_t value = 0;
     switch (parseInteger(token, value)) {
         case IntegerForm::Valid:
             break;
         case IntegerForm::NotInteger:
-            failQuotingToken(messages::kExpectedInteger, std::move(token));
+            failQuotingToken(messages::kExpectedInteger, token);
         case IntegerForm::NotInt64:
-            failQuotingToken(messages::kExpectedInt64, std::move(token));
+            failQuotingToken(messages::kExpectedInt64, token);
     }
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
-        failQuotingToken(messages::kExpectedInt32, std::move(token));
+        failQuotingToken(messages::kExpectedInt32, token);
     }
     return static_cast<std::int32_t>(value);
 }

@@ -49,28 +49,51 @@ void closeHandle(const InStream& stream) {
 }  // namespace
 
 void InStream::finish(Outcome outcome, std::string&& message) {
-    outcome = knownOutcome(outcome);
+    finishParts(outcome, std::move(message), std::string_view(), std::string());
+}
+
+void InStream::finishParts(Outcome outcome, std::string&& head, std::string_view body,
+                           std::string&& tail) {
+    const VerdictStart start = beginVerdict(outcome, head);
+    writeVerdictPart(body);
+    endVerdict(start, tail);
+}
+
+InStream::VerdictStart InStream::beginVerdict(Outcome outcome, std::string_view head) {
+    VerdictStart start{knownOutcome(outcome), std::string()};
     // Only a contestant's output can be wrong; a deviation anywhere else is the jury's failure,
     // and the stream's name tells where it was found.
-    if (role != StreamMode::Output && outcome != Outcome::Fail) {
-        message.append(messages::kStreamNameOpen)
+    if (role != StreamMode::Output && start.outcome != Outcome::Fail) {
+        start.outcome = Outcome::Fail;
+        start.nameSuffix.append(messages::kStreamNameOpen)
             .append(streamName)
             .append(messages::kStreamNameClose);
-        finish(Outcome::Fail, std::move(message));
     }
 #ifdef SIGPIPE
     // A reader that has gone away must not change the exit code: a failed write is ignored.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    const OutcomeStyle style = styleOf(outcome);
+    const OutcomeStyle style = styleOf(start.outcome);
     writeColoured(style.colour, style.word);
-    writeColoured(kNormalColour, message);
+    // The message in the normal colour, as one text written in parts.
+    setConsoleColour(kNormalColour);
+    writeText(head);
+    return start;
+}
+
+void InStream::writeVerdictPart(std::string_view part) { writeText(part); }
+
+void InStream::endVerdict(const VerdictStart& start, std::string_view tail) {
+    writeText(tail);
+    writeText(start.nameSuffix);
+    endText();
+    setConsoleColour(kNormalColour);
     std::putchar('\n');
     closeHandle(inputStream);
     closeHandle(outputStream);
     closeHandle(answerStream);
     setConsoleColour(kNormalColour);
-    std::exit(static_cast<int>(outcome));
+    std::exit(static_cast<int>(start.outcome));
 }
 
 void InStream::finish(Outcome outcome, const std::string& message) {

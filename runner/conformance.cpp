@@ -70,8 +70,15 @@ void checkConformance(PackageReport& report) {
         report.mismatches.push_back(
             fault.juryAnswerOf.empty() ? fault.text : withFailures(fault.text, fault.juryAnswerOf));
     }
+    std::set<std::string> brokenByRule;
+    for (const package::RuleBreak& fault : report.packageFaults) {
+        if (!fault.juryAnswerOf.empty()) brokenByRule.insert(fault.juryAnswerOf);
+    }
     for (const SelfTestResult& selfTest : report.selfTests) {
         if (selfTest.passed) continue;
+        // The checker refusing a jury answer that a rule of the test set names already is that
+        // rule's break, named once.
+        if (selfTest.kind == "answer" && brokenByRule.count(selfTest.name)) continue;
         report.mismatches.push_back(selfTest.kind == "answer"
                                         ? withFailures(selfTest.message, selfTest.name)
                                         : selfTest.message);

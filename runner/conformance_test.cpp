@@ -187,11 +187,12 @@ TEST(Conformance, FailuresThroughARejectedJuryAnswerAreCountedInIt) {
          false,
          {"test 002 (gen 2): the jury answer is dear; so 3 runs on it got FAIL"}},
         {"by the checker", false, true, {"checker rejects 002; so 3 runs on it got FAIL"}},
-        {"by both, counted once",
+        // The checker judges the jury's answer by the least price too: its refusal is the
+        // rule's break, named once.
+        {"by both, named once",
          true,
          true,
-         {"test 002 (gen 2): the jury answer is dear; so 3 runs on it got FAIL",
-          "checker rejects 002"}},
+         {"test 002 (gen 2): the jury answer is dear; so 3 runs on it got FAIL"}},
         {"by neither: the runs share one line",
          false,
          false,

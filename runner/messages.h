@@ -179,6 +179,33 @@ inline std::string interrupted(int signal) {
     return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";
 }
 inline std::string setupError(const std::string& what) { return "runner: " + what; }
+inline std::string notAWholeNumberIn(const std::string& text, const std::string& low,
+                                     const std::string& high) {
+    return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
+}
+inline std::string notSecondsIn(const std::string& text, const std::string& low,
+                                const std::string& high) {
+    return "\"" + text + "\" is not a number of seconds in [" + low + ", " + high + "]";
+}
+// The usage line after a misuse of `runner` or `runner run`.
+inline const char* runUsage() {
+    return "usage: runner [run] [--package DIR] [--build DIR] [OPTIONS]"
+           " (runner --help lists every option and command)";
+}
+// The end of `runner run --help`.
+inline const char* runExitCodesHelp() {
+    return "Exit codes: 0 the package behaves as declared; 1 it does not; 2 it could not be run "
+           "(also a wrong command line); 128 + signal when interrupted.";
+}
+// The end of `runner --help`: the commands, then the exit codes.
+inline std::string commandsHelp() {
+    return "Commands (each answers --help):\n"
+           "  runner [run] [OPTIONS]     the package run (the default command)\n"
+           "  runner stress [OPTIONS]    stress testing: looks for an input that breaks a "
+           "solution\n"
+           "  runner export [OPTIONS]    the package for a judge\n" +
+           std::string(runExitCodesHelp());
+}
 inline std::string cannotWriteReport(const std::string& path) {
     return "cannot write the report " + path;
 }

@@ -25,6 +25,7 @@
 #include <optional>
 #include <thread>
 
+#include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
@@ -82,9 +83,12 @@ bool writeReport(const std::string& path, const std::string& text) {
 }  // namespace
 
 int runCommand(int argc, char** argv) {
+    const bool namedRun = argc > 0 && std::string(argv[0]) == "run";
     CLI::App app{
         "Runs a jury package: self-tests, test validation, every solution on every test, "
-        "and the check against the declarations."};
+        "and the check against the declarations.",
+        command_line::programName(argv[0], "run", !namedRun)};
+    app.footer(namedRun ? std::string(messages::runExitCodesHelp()) : messages::commandsHelp());
     app.option_defaults()->multi_option_policy(
         CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
     std::string packageRoot = ".";
@@ -113,13 +117,19 @@ int runCommand(int argc, char** argv) {
     app.add_option("--report", reportPath, "JSON report (default: <build>/runner/report.json)");
     app.add_option("--work", workDirectory,
                    "directory for the runs' temporary directories (default: <build>/runner/work)");
-    app.add_option("--jobs,-j", jobs, "runs at a time (default: all cores; 1: one at a time)")
-        ->check(CLI::Range(1, 1024));
-    app.add_option("--repeats", repeats, "attempts of a run near a limit, judged by their median")
-        ->check(CLI::Range(1, 99));
+    app.add_option("--jobs,-j", jobs,
+                   "runs at a time, 1 to 1024 (default: all cores; 1: one at a time)")
+        ->check(command_line::wholeNumberIn(1, 1024))
+        ->type_name("N");
+    app.add_option("--repeats", repeats,
+                   "attempts of a run near a limit, judged by their median, 1 to 99 (default: 3)")
+        ->check(command_line::wholeNumberIn(1, 99))
+        ->type_name("N");
     app.add_option("--wall-limit", wallLimit,
-                   "wall-clock limit of a run in seconds (default: 3 x the time limit)")
-        ->check(CLI::PositiveNumber);
+                   "wall-clock limit of a run in seconds, 0.001 to 3600 (default: 3 x the time "
+                   "limit)")
+        ->check(command_line::secondsIn(0.001, 3600))
+        ->type_name("SECONDS");
     app.add_flag("--no-isolation", noIsolation,
                  "run the programs without a sandbox (only where isolation is impossible; the "
                  "reports say \"not isolated\")");
@@ -153,14 +163,8 @@ int runCommand(int argc, char** argv) {
                    "haul: check the test set by this task's rules (default); none: a package of "
                    "another task")
         ->check(CLI::IsMember({"haul", "none"}));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return Sound;
-    } catch (const CLI::ParseError& error) {
-        std::cerr << messages::setupError(error.what()) << "\n";
-        return CannotRun;
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::runUsage())) {
+        return *exitCode;
     }
 
     fs::path root = packageRoot;

@@ -22,8 +22,8 @@
 #include <sstream>
 #include <thread>
 
-#include "testset/load_rules.h"
 #include "testing/child_process.h"
+#include "testset/load_rules.h"
 
 extern char** environ;
 
@@ -136,16 +136,11 @@ Finished runRunner(const std::vector<std::string>& arguments, const Scratch& scr
 }
 
 std::vector<std::string> fixtureArguments(const Scratch& scratch) {
-    return {"--package",    fixturePackage,
-            "--build",      fixtureBuild,
-            "--tests",      fixturePackage + "/testset",
-            "--work",       scratch.work().string(),
-            "--report",     scratch.report().string(),
-            "--wall-limit", "2",
-            "-j",           "4",
+    return {"--package", fixturePackage, "--build", fixtureBuild, "--tests",
+            fixturePackage + "/testset", "--work", scratch.work().string(), "--report",
+            scratch.report().string(), "--wall-limit", "2", "-j", "4",
             // A package of another task, its programs' sources kept apart from it.
-            "--task-rules", "none",
-            "--sources",    "none"};
+            "--task-rules", "none", "--sources", "none"};
 }
 
 std::vector<std::string> with(std::vector<std::string> arguments,
@@ -381,14 +376,14 @@ TEST(RunnerOnFixture, FailedSelfTestsInvalidTestsAndUnacceptedAnswersAreNamed) {
     Scratch scratch;
     writeFile(scratch.root / "submissions.yaml",
               "fx_accept: {permitted: [AC, WA]}\nfx_wrong: {permitted: [AC, WA]}\n");
-    Finished run = runRunner(with(fixtureArguments(scratch),
-                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
-                                   "--tests", fixtureBroken + "/testset", "--sums",
-                                   fixtureBroken + "/testset/sha256sums.txt", "--plan",
-                                   fixtureBroken + "/testset/plan.txt", "--validator-selftests",
-                                   fixtureBroken + "/validator_selftests", "--checker-selftests",
-                                   fixtureBroken + "/checker_selftests"}),
-                             scratch);
+    Finished run = runRunner(
+        with(fixtureArguments(scratch),
+             {"--submissions", (scratch.root / "submissions.yaml").string(), "--tests",
+              fixtureBroken + "/testset", "--sums", fixtureBroken + "/testset/sha256sums.txt",
+              "--plan", fixtureBroken + "/testset/plan.txt", "--validator-selftests",
+              fixtureBroken + "/validator_selftests", "--checker-selftests",
+              fixtureBroken + "/checker_selftests"}),
+        scratch);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_EQ(
         mismatchLines(run.out),
@@ -674,10 +669,11 @@ TEST(RunnerOnFixture, ProcessesOfARunAreCountedTogetherWhenPermitted) {
                    {"fx_children", {"AC", "AC", "AC"}, "OK 3"},
                    {"fx_swarm", {"AC", "AC", "AC"}, "OK 3"},
                });
-    // Four children burnt the CPU time in a fraction of it in real time.
+    // The parent itself only waits: the CPU limit was reached by its children's time alone.
+    // (Whether that took less real time than CPU time depends on the free cores, so it is no
+    // part of the verdict.)
     const nlohmann::json& busy = report["solutions"][0]["runs"][0];
     EXPECT_GE(busy["cpuSeconds"].get<double>(), 0.3);
-    EXPECT_LT(busy["wallSeconds"].get<double>(), busy["cpuSeconds"].get<double>());
     EXPECT_FALSE(fs::exists(scratch.work())) << "temporary directories left";
     EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
 }
@@ -793,21 +789,42 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
     const std::string rules = FIXTURE_HAUL_RULES_DIR;
     writeFile(scratch.root / "submissions.yaml",
               "haul_scan: {permitted: [AC]}\nhaul_qz: {permitted: [AC]}\n");
-    Finished run = runRunner(
-        {"--package", haulSource, "--build", fixtureBuild, "--tests", rules + "/testset",
-         "--sums", rules + "/sha256sums.txt", "--plan", rules + "/plan.txt", "--statement",
-         rules + "/statement.md", "--submissions",
-         (scratch.root / "submissions.yaml").string(), "--sources", "none", "--solutions",
-         fixtureBuild + "/haul_solutions", "--validator", haulBuild + "/validator/validator", "--checker",
-         haulBuild + "/checker/checker", "--work", scratch.work().string(), "--report",
-         scratch.report().string(), "-j", "4"},
-        scratch);
+    Finished run = runRunner({"--package",
+                              haulSource,
+                              "--build",
+                              fixtureBuild,
+                              "--tests",
+                              rules + "/testset",
+                              "--sums",
+                              rules + "/sha256sums.txt",
+                              "--plan",
+                              rules + "/plan.txt",
+                              "--statement",
+                              rules + "/statement.md",
+                              "--submissions",
+                              (scratch.root / "submissions.yaml").string(),
+                              "--sources",
+                              "none",
+                              "--solutions",
+                              fixtureBuild + "/haul_solutions",
+                              "--validator",
+                              haulBuild + "/validator/validator",
+                              "--checker",
+                              haulBuild + "/checker/checker",
+                              "--work",
+                              scratch.work().string(),
+                              "--report",
+                              scratch.report().string(),
+                              "-j",
+                              "4"},
+                             scratch);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     std::vector<std::string> expected = {
         "mismatch: test 002 (gen fixed 59 20 2): the jury answer \"3 0\" costs 60, but the least "
         "price is 26; so 2 runs on it got FAIL",
+        // The checker refuses that input as well: the runs' failures are named with the rule.
         "mismatch: test 004 (manual eof_mark.in): not exactly \"n B T\" CR LF within the limits, "
-        "and nothing else",
+        "and nothing else; so 2 runs on it got FAIL",
         "mismatch: test 003 (gen fixed 58 20 2) repeats test 001 (gen fixed 58 20 2)",
     };
     // The rules of the loads alone are the shared library's: the runner prints each it returns.
@@ -845,9 +862,9 @@ TEST(RunnerOnFixture, SourcesAreMatchedWithTheDeclarations) {
               "fx_accept: {permitted: [AC]}\nfx_wrong: {permitted: [AC, WA]}\n");
     std::string sources = (scratch.root / "sources").string();
     std::string declarations = (scratch.root / "submissions.yaml").string();
-    Finished run = runRunner(with(fixtureArguments(scratch),
-                                  {"--submissions", declarations, "--sources", sources}),
-                             scratch);
+    Finished run = runRunner(
+        with(fixtureArguments(scratch), {"--submissions", declarations, "--sources", sources}),
+        scratch);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     std::vector<std::string> mismatches;
     for (const std::string& line : linesOf(run.out)) {
@@ -880,7 +897,8 @@ TEST(RunnerOnFixture, APythonSolutionIsRunByPython) {
                              scratch);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
-    EXPECT_EQ(report["solutions"][0]["program"], (scratch.root / "solutions" / "fx_python.py").string());
+    EXPECT_EQ(report["solutions"][0]["program"],
+              (scratch.root / "solutions" / "fx_python.py").string());
     std::vector<std::string> verdicts;
     for (const nlohmann::json& solution : report["solutions"]) {
         for (const nlohmann::json& result : solution["runs"]) verdicts.push_back(result["verdict"]);
@@ -910,8 +928,8 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
          "partial run: 1 of 14 solutions on 2 of 3 tests behave as declared; the package as a "
          "whole is not judged"},
         {"a mismatch of the part",
-         {"--solution", "fx_accept", "--solution", "fx_wrong", "--test", "2",
-          "--submissions", fixturePackage + "/solutions/submissions_broken.yaml"},
+         {"--solution", "fx_accept", "--solution", "fx_wrong", "--test", "2", "--submissions",
+          fixturePackage + "/solutions/submissions_broken.yaml"},
          1,
          {},
          ""},
@@ -950,44 +968,64 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
     }
 }
 
+// A wrong command line is one line and the usage (runner/command_line_test.cpp has them all);
+// a package that cannot be run is one line.
 TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
     struct Row {
         const char* name;
         std::vector<std::string> extra;
         std::string errorStart;
+        int lines;
     };
     const Row rows[] = {
-        {"unknown option", {"--bogus"}, "runner: The following argument was not expected: --bogus"},
-        {"no jobs", {"-j", "0"}, "runner: "},
-        {"bad colour", {"--color", "sometimes"}, "runner: "},
+        {"unknown option",
+         {"--bogus"},
+         "runner: The following argument was not expected: --bogus",
+         2},
+        {"no jobs", {"-j", "0"}, "runner: ", 2},
+        {"bad colour", {"--color", "sometimes"}, "runner: ", 2},
         {"missing problem",
          {"--problem", "/nonexistent/problem.yaml"},
-         "runner: cannot read /nonexistent/problem.yaml"},
+         "runner: cannot read /nonexistent/problem.yaml",
+         1},
         {"missing checker",
          {"--checker", "/nonexistent/checker"},
-         "runner: no checker at /nonexistent/checker"},
+         "runner: no checker at /nonexistent/checker",
+         1},
         {"missing test set",
          {"--tests", "/nonexistent"},
-         "runner: cannot read /nonexistent/manifest.tsv"},
+         "runner: cannot read /nonexistent/manifest.tsv",
+         1},
         {"unknown solution",
          {"--solution", "fx_accept", "--solution", "fx_nowhere"},
          "runner: --solution fx_nowhere: no such solution is declared in " + fixturePackage +
-             "/solutions/submissions.yaml"},
-        {"unknown test", {"--test", "4"}, "runner: --test 4: no test 004 (the tests are 001 to 003)"},
+             "/solutions/submissions.yaml",
+         1},
+        {"unknown test",
+         {"--test", "4"},
+         "runner: --test 4: no test 004 (the tests are 001 to 003)",
+         1},
         {"range past the last test",
          {"--test", "2-7"},
-         "runner: --test 2-7: no test 004 (the tests are 001 to 003)"},
-        {"no test zero", {"--test", "0"}, "runner: --test 0: no test 000 (the tests are 001 to 003)"},
+         "runner: --test 2-7: no test 004 (the tests are 001 to 003)",
+         1},
+        {"no test zero",
+         {"--test", "0"},
+         "runner: --test 0: no test 000 (the tests are 001 to 003)",
+         1},
         {"not a number",
          {"--test", "two"},
-         "runner: --test: \"two\" is neither a test number NNN nor a range A-B"},
+         "runner: --test: \"two\" is neither a test number NNN nor a range A-B",
+         2},
         {"backward range",
          {"--test", "3-1"},
-         "runner: --test: \"3-1\" is neither a test number NNN nor a range A-B"},
+         "runner: --test: \"3-1\" is neither a test number NNN nor a range A-B",
+         2},
         {"open range",
          {"--test", "1", "--test", "2-"},
-         "runner: --test: \"2-\" is neither a test number NNN nor a range A-B"},
-        {"bad task rules", {"--task-rules", "sum"}, "runner: "},
+         "runner: --test: \"2-\" is neither a test number NNN nor a range A-B",
+         2},
+        {"bad task rules", {"--task-rules", "sum"}, "runner: ", 2},
     };
     for (const Row& row : rows) {
         Scratch scratch;
@@ -995,7 +1033,7 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
         EXPECT_EQ(run.exitCode, 2) << row.name;
         EXPECT_EQ(run.out, "") << row.name;
         EXPECT_EQ(run.err.rfind(row.errorStart, 0), 0u) << row.name << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), row.lines)
             << row.name << ": " << run.err;
         EXPECT_FALSE(fs::exists(scratch.work())) << row.name;
     }

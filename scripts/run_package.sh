@@ -6,11 +6,14 @@
 # Once the package is sound, it is exported in every judge format (runner export) and the
 # places of the exports are printed.
 # Exit code: the runner's (0 sound, 1 not as declared, 2 could not run, 128 + signal
-# interrupted), or the export's when the package is sound but cannot be exported.
+# interrupted), or the export's when the package is sound but cannot be exported, or 3 when
+# setting up or building failed (one line on standard error after the tools' output): a failed
+# build is neither a package that is not sound nor one that could not be run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install_deps.sh
-scripts/build.sh release
+readonly build_failed=3
+scripts/install_deps.sh || { echo "run_package: setting up the machine failed" >&2; exit "$build_failed"; }
+scripts/build.sh release || { echo "run_package: the release build failed" >&2; exit "$build_failed"; }
 for argument in "$@"; do
   case "$argument" in
     -h|--help) exec build/release/runner/runner --package . --build build/release "$@" ;;

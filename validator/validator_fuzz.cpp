@@ -209,18 +209,22 @@ int main(int argc, char** argv) {
     for (; runs < maxInputs && std::chrono::steady_clock::now() < deadline; ++runs) {
         const std::string input = nextInput(random);
         const bool valid = Model(input).valid();
-        const ChildResult result = runChild(validator, {}, input);
+        // Every other input comes through a pipe, the rest from a regular file: the reader
+        // maps a file and reads a pipe in blocks.
+        ChildOptions options;
+        options.inputThroughPipe = runs % 2 == 1;
+        const ChildResult result = runChild(validator, {}, input, options);
         const bool agreed = result.errors.empty() &&
                             (valid ? result.exitCode == 0 && result.output.empty()
                                    : result.exitCode == 3 && knownVerdictLine(result.output));
         if (!agreed) {
             std::fprintf(stderr,
-                         "validator_fuzz: seed %llu, input %llu \"%s\" (model: %s): exit %d, "
+                         "validator_fuzz: seed %llu, input %llu \"%s\" (model: %s, %s): exit %d, "
                          "output \"%s\", errors:\n%s\n",
                          static_cast<unsigned long long>(seed),
                          static_cast<unsigned long long>(runs), shown(input).c_str(),
-                         valid ? "valid" : "invalid", result.exitCode, shown(result.output).c_str(),
-                         result.errors.c_str());
+                         options.inputThroughPipe ? "pipe" : "file", valid ? "valid" : "invalid",
+                         result.exitCode, shown(result.output).c_str(), result.errors.c_str());
             return kExitDisagreed;
         }
         if (valid) ++validRuns;

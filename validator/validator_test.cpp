@@ -25,12 +25,19 @@ struct Case {
 
 std::string fail(const std::string& message) { return "FAIL " + message + " (stdin)\n"; }
 
-void expectVerdicts(const std::vector<Case>& cases, const ChildOptions& options = ChildOptions()) {
-    for (const Case& row : cases) {
-        const ChildResult result = runChild(VALIDATOR_PATH, {}, row.input, options);
-        EXPECT_EQ(result.output, row.output) << row.name;
-        EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name;
-        EXPECT_EQ(result.errors, "") << row.name;
+// Every table runs twice: with the test in a regular file on standard input, which the reader
+// maps, and through a pipe, which it reads in blocks.
+void expectVerdicts(const std::vector<Case>& cases) {
+    for (const bool throughPipe : {false, true}) {
+        ChildOptions options;
+        options.inputThroughPipe = throughPipe;
+        const char* const source = throughPipe ? " (pipe)" : " (file)";
+        for (const Case& row : cases) {
+            const ChildResult result = runChild(VALIDATOR_PATH, {}, row.input, options);
+            EXPECT_EQ(result.output, row.output) << row.name << source;
+            EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name << source;
+            EXPECT_EQ(result.errors, "") << row.name << source;
+        }
     }
 }
 
@@ -67,8 +74,6 @@ TEST(Validator, Tests) {
         {"input ends after B", "5 10", fail("Unexpected character '\xff', but ' ' expected")},
     };
     expectVerdicts(cases);
-    SCOPED_TRACE("through a pipe");
-    expectVerdicts(cases, {0, true, {}});
 }
 
 // The bytes after the last value, as whole tests.
@@ -160,30 +165,80 @@ TEST(Validator, LongTokenIsQuotedWhole) {
 TEST(Validator, MegabytesTokenIsQuotedWhole) {
     const std::string digits(5 << 20, '1');
     const std::string verdict = fail("Expected integer, but \"" + digits + "\" found");
-    for (const bool throughPipe : {false, true}) {
-        SCOPED_TRACE(throughPipe ? "pipe" : "file");
-        expectVerdicts(
-            {
-                {"to the end", digits, verdict},
-                {"then the values", digits + " 10 5\r\n", verdict},
-                {"then 0xFF", "5 " + digits + "\xff", verdict},
-            },
-            {0, throughPipe, {}});
+    expectVerdicts({
+        {"to the end", digits, verdict},
+        {"then the values", digits + " 10 5\r\n", verdict},
+        {"then 0xFF", "5 " + digits + "\xff", verdict},
+        {"after a valid line", "5 10 5\r\n" + digits, fail("Expected EOF")},
+    });
+}
+
+// Tokens of every length where the reading changes its way: 20 bytes are still held (here an
+// int64 fault), 21 are streamed into the verdict; and the edges of a 64 KiB read, of a 1 MiB
+// window of a mapped file and of the 1 MiB stage of the output.
+TEST(Validator, TokensAtEveryReadingEdgeAreQuotedWhole) {
+    const std::size_t lengths[] = {
+        20, 21, (1 << 16) - 1, 1 << 16, (1 << 16) + 1, (1 << 20) - 1, 1 << 20, (1 << 20) + 1};
+    std::vector<Case> cases;
+    for (const std::size_t length : lengths) {
+        const std::string token(length, '7');
+        const std::string kind = length == 20 ? "Expected int64" : "Expected integer";
+        const std::string verdict = fail(kind + ", but \"" + token + "\" found");
+        const std::string size = std::to_string(length);
+        cases.push_back({"n of " + size + " bytes, then the test", token + " 10 5\r\n", verdict});
+        cases.push_back({"n of " + size + " bytes to the end", token, verdict});
+        cases.push_back({"T of " + size + " bytes, then 0xFF", "5 10 " + token + "\xff", verdict});
+    }
+    expectVerdicts(cases);
+}
+
+// Standard input need not start at the beginning of its file: what an earlier reader of the
+// same file left (here 4100 bytes, past a page boundary) is not part of the test.
+TEST(Validator, ReadsAFileFromWhereStandardInputStands) {
+    const std::string skipped(4100, 'x');
+    const struct {
+        const char* name;
+        std::string test;
+        std::string output;
+    } rows[] = {
+        {"valid", "5 10 5\r\n", ""},
+        {"invalid", "5 10 x\r\n", fail("Expected integer, but \"x\" found")},
+        {"nothing left", "", fail("Unexpected end of file - token expected")},
+    };
+    for (const auto& row : rows) {
+        TemporaryDirectory directory;
+        directory.write("test", skipped + row.test);
+        const ChildResult result = runChild(
+            "/bin/sh",
+            {"-c", "{ dd bs=4100 count=1 of=/dev/null status=none && exec \"$0\"; } < \"$1\"",
+             VALIDATOR_PATH, directory.file("test")},
+            "");
+        EXPECT_EQ(result.output, row.output) << row.name;
+        EXPECT_EQ(result.exitCode, row.output.empty() ? 0 : 3) << row.name;
+        EXPECT_EQ(result.errors, "") << row.name;
     }
 }
 
-// A token larger than the memory the process may have is a failed test, not a crash. The
-// sanitizers' runtime cannot live under an address-space limit, so only the plain build runs it.
-TEST(Validator, TokenBeyondTheMemoryLimitIsAVerdict) {
+// A token larger than the memory the process may have is still quoted whole: a token too long
+// to be an integer is written out while it is read, never held. The sanitizers' runtime cannot
+// live under an address-space limit, so only the plain build runs it.
+TEST(Validator, TokenBeyondTheMemoryLimitIsQuotedWhole) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address-space limits do not apply under the address sanitizer";
 #else
     const std::string digits(80 << 20, '3');
-    const ChildResult result =
-        runChild(VALIDATOR_PATH, {}, digits, {std::size_t{48} << 20, false, {}});
-    EXPECT_EQ(result.output, fail("Not enough memory to hold the token"));
-    EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.errors, "");
+    for (const bool throughPipe : {false, true}) {
+        ChildOptions options;
+        options.addressSpaceLimit = std::size_t{48} << 20;
+        options.inputThroughPipe = throughPipe;
+        const ChildResult result = runChild(VALIDATOR_PATH, {}, digits, options);
+        // Compared as a whole but not shown: a difference would print 80 MiB.
+        EXPECT_TRUE(result.output == fail("Expected integer, but \"" + digits + "\" found"))
+            << (throughPipe ? "pipe" : "file") << ": " << result.output.size() << " bytes, "
+            << result.output.substr(0, 60);
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(result.errors, "");
+    }
 #endif
 }
 

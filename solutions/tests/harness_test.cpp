@@ -54,6 +54,20 @@ TEST(HarnessTest, EveryLayoutReadsTheSameThreeNumbers) {
     }
 }
 
+// No program reads its command line: `--help` or any other argument changes nothing.
+TEST(HarnessTest, ArgumentsAreIgnored) {
+    for (const SolutionProgram& program : allSolutionPrograms()) {
+        SCOPED_TRACE(program.name);
+        TemporaryDirectory directory;
+        directory.write("haul.in", "5 10 5\r\n");
+        const ProcessEnd end = runProcess(program.path, {"--help", "-x"}, directory.path());
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errorText, "");
+        EXPECT_EQ(readFileIfPresent(directory.file("haul.out")), answersFor5_10_5.at(program.name));
+    }
+}
+
 TEST(HarnessTest, AnOldAnswerIsReplacedWhole) {
     for (const SolutionProgram& program : allSolutionPrograms()) {
         SCOPED_TRACE(program.name);

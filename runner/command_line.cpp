@@ -1,0 +1,74 @@
+// The runner commands' shared command-line handling.
+#include "runner/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "runner/messages.h"
+
+namespace runner::command_line {
+
+namespace {
+
+// A number as a person writes it: 0.001, 3600, 1024 (no exponent, no trailing zeros).
+std::string plain(double value) {
+    std::ostringstream text;
+    text.precision(15);
+    text << value;
+    return text.str();
+}
+
+}  // namespace
+
+std::string programName(const char* argv0, const std::string& command, bool isDefault) {
+    if (isDefault && (argv0 == nullptr || command != argv0)) return "runner";
+    return "runner " + command;
+}
+
+CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            // Digits only: strtoull alone would take a sign or blanks before them.
+            const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
+            const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+            if (!digits || *end != '\0' || errno != 0 || value < low || value > high) {
+                return messages::notAWholeNumberIn(text, std::to_string(low), std::to_string(high));
+            }
+            return std::string();
+        },
+        "");
+}
+
+CLI::Validator secondsIn(double low, double high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            // strtod also takes "nan" and "inf": neither is within the range.
+            if (text.empty() || *end != '\0' || errno != 0 || !(value >= low && value <= high)) {
+                return messages::notSecondsIn(text, plain(low), plain(high));
+            }
+            return std::string();
+        },
+        "");
+}
+
+std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help() << std::flush;
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << messages::setupError(error.what()) << "\n" << usage << "\n";
+        return misuseExitCode;
+    }
+    return std::nullopt;
+}
+
+}  // namespace runner::command_line

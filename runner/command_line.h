@@ -1,0 +1,30 @@
+// The command line of every runner command, the same way for each: `--help` prints the command's
+// help on standard output; a misuse is one line "runner: <what is wrong>" and the usage line on
+// standard error; numeric options check their range and name it in plain numbers.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+namespace runner::command_line {
+
+// Exit code of a command that could not run because of its command line.
+constexpr int misuseExitCode = 2;
+
+// The name a command's help shows: "runner" for the default command, else "runner NAME"
+// (argv[0] is the command's name when it was chosen by one).
+std::string programName(const char* argv0, const std::string& command, bool isDefault);
+
+// Accepts a whole number in [low, high], written in decimal digits alone:
+// "--jobs: "0" is not a whole number in [1, 1024]".
+CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high);
+// Accepts a number of seconds in [low, high]: "--wall-limit: 0 is not a number of seconds in
+// [0.001, 3600]".
+CLI::Validator secondsIn(double low, double high);
+
+// Parses the command line. Returns nothing when the command is to run; otherwise the exit code
+// after the help (0) or the misuse message and `usage` (misuseExitCode) were written.
+std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage);
+
+}  // namespace runner::command_line
