@@ -35,6 +35,9 @@ inline std::string bubblewrapMissing() {
 inline std::string noPrivateMounts(const std::string& why) {
     return "cannot make a private mount namespace for the runs: " + why;
 }
+inline std::string launcherMissing(const std::string& path, const std::string& why) {
+    return "cannot open the sandbox's launcher " + path + ": " + why;
+}
 inline std::string sandboxDoesNotWork(const std::string& line) {
     return "bubblewrap cannot make a sandbox here (are user namespaces disabled?): " + line;
 }

@@ -19,6 +19,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -41,6 +42,7 @@
 #include <thread>
 
 #include "isolation/control_group.h"
+#include "isolation/launcher.h"
 #include "isolation/messages.h"
 
 namespace isolation {
@@ -54,6 +56,7 @@ std::atomic<int> receivedSignal{0};
 bool isolatedRuns = false;
 Accounting accountingUsed = Accounting::NotIsolated;
 std::string bubblewrapPath;
+int launcherFile = -1;  // the launcher's executable, handed to every sandbox
 pid_t runnerPid = 0;
 
 // Inside the sandbox: the run's user, its directory, where the program is bound.
@@ -63,10 +66,6 @@ constexpr const char* sandboxProgramDirectory = "/program";
 constexpr const char* python = "/usr/bin/python3";
 constexpr const char* processLimiter = "/usr/bin/prlimit";
 constexpr std::uint64_t juryTemporaryBytes = std::uint64_t{64} << 20;
-
-// How long the runner watches closely for the program to start inside the sandbox.
-constexpr double startWatchSeconds = 0.5;
-std::atomic<double> typicalSetupCpu{0};
 
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -180,6 +179,7 @@ struct ChildPlan {
     int errorPipe;
     const RunGroup* group;  // nullptr: none
     int filterPipe;         // -1: none
+    int launcherChannel;    // -1: none
     bool isolated;
     ProcessLimits limits;
 };
@@ -206,12 +206,24 @@ struct ChildPlan {
     // Out of the way first, so that neither lands on the other's place.
     int high = fcntl(pipe, F_DUPFD_CLOEXEC, 16);
     int filter = plan.filterPipe >= 0 ? fcntl(plan.filterPipe, F_DUPFD_CLOEXEC, 16) : -1;
+    int channel = plan.launcherChannel >= 0 ? fcntl(plan.launcherChannel, F_DUPFD_CLOEXEC, 16) : -1;
+    int launcher = plan.launcherChannel >= 0 ? fcntl(launcherFile, F_DUPFD_CLOEXEC, 16) : -1;
     if (high < 0 || dup2(high, 3) < 0) _exit(127);
     fcntl(3, F_SETFD, FD_CLOEXEC);
     pipe = 3;
     if (plan.filterPipe >= 0 && (filter < 0 || dup2(filter, filterDescriptor) < 0))
         reportStartFailure(pipe, StepExec);
-    syscall(SYS_close_range, static_cast<unsigned>(filterDescriptor + 1), ~0u, 0u);
+    // The launcher's two descriptors pass through bubblewrap (not close-on-exec).
+    if (plan.launcherChannel >= 0 &&
+        (channel < 0 || launcher < 0 || dup2(channel, launcher::channelDescriptor) < 0 ||
+         dup2(launcher, launcher::fileDescriptor) < 0))
+        reportStartFailure(pipe, StepExec);
+    if (plan.filterPipe < 0) close(filterDescriptor);
+    if (plan.launcherChannel < 0) {
+        close(launcher::channelDescriptor);
+        close(launcher::fileDescriptor);
+    }
+    syscall(SYS_close_range, static_cast<unsigned>(launcher::fileDescriptor + 1), ~0u, 0u);
 
     setLimit(pipe, RLIMIT_CORE, 0, 0);
     const ProcessLimits& limits = plan.limits;
@@ -437,6 +449,9 @@ std::vector<std::string> commandLine(const LaunchRequest& request, const Process
         inner.insert(inner.end(),
                      {processLimiter, "--nproc=" + std::to_string(limits.processes + 1), "--"});
     }
+    // The launcher comes right before the program: what the run used until it starts the
+    // program is the sandbox's.
+    inner.push_back("/proc/self/fd/" + std::to_string(launcher::fileDescriptor));
     if (script) inner.push_back(python);
     inner.push_back(program);
     inner.insert(inner.end(), request.arguments.begin(), request.arguments.end());
@@ -579,6 +594,11 @@ std::string installProcessGuard(bool isolate) {
     if (isolate) {
         bubblewrapPath = findBubblewrap();
         if (bubblewrapPath.empty()) problem = messages::bubblewrapMissing();
+        if (problem.empty()) {
+            launcherFile = open(HAUL_LAUNCHER, O_RDONLY | O_CLOEXEC);
+            if (launcherFile < 0)
+                problem = messages::launcherMissing(HAUL_LAUNCHER, std::strerror(errno));
+        }
         if (problem.empty()) problem = enterPrivateMounts();
     }
     sigset_t signals;
@@ -713,6 +733,21 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         close(startPipe[1]);
         return result;
     }
+    // The runner's end of the channel with the launcher, and the launcher's.
+    int channel[2] = {-1, -1};
+    if (isolatedRuns && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
+        result.startError = messages::withReason(messages::cannotMakePipe(), std::strerror(errno));
+        for (int fd :
+             {startPipe[0], startPipe[1], outputPipe[0], outputPipe[1], errorPipe[0], errorPipe[1]})
+            close(fd);
+        return result;
+    }
+    struct ChannelClose {
+        int fd;
+        ~ChannelClose() {
+            if (fd >= 0) close(fd);
+        }
+    } channelClose{channel[0]};
     Drain output;
     output.fd = outputPipe[0];
     output.limit = request.keptOutputBytes;
@@ -733,6 +768,7 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
                    errorPipe[1],
                    group.get(),
                    filterPipe[0],
+                   channel[1],
                    isolated,
                    applied};
 
@@ -741,14 +777,16 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     {
         std::lock_guard<std::mutex> lock(registryMutex);
         if (interruptRequested()) {
-            for (int fd : {startPipe[0], startPipe[1], outputPipe[1], errorPipe[1]}) close(fd);
+            for (int fd : {startPipe[0], startPipe[1], outputPipe[1], errorPipe[1], channel[1]})
+                if (fd >= 0) close(fd);
             result.termination = Termination::Interrupted;
             return result;
         }
         pid = spawnChild(plan, startPipe[1]);
         if (pid > 0) runningProcesses.insert(pid);
     }
-    for (int fd : {startPipe[1], outputPipe[1], errorPipe[1]}) close(fd);
+    for (int fd : {startPipe[1], outputPipe[1], errorPipe[1], channel[1]})
+        if (fd >= 0) close(fd);
     if (pid < 0) {
         close(startPipe[0]);
         result.startError = messages::withReason(messages::cannotFork(), std::strerror(errno));
@@ -767,11 +805,11 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     int pidDescriptor = openPidDescriptor(pid);
     Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
     double endTime = startTime;
-    // The CPU time bubblewrap spends making the sandbox is not the program's: what the group
-    // used until the program was started is taken off.
-    bool programSeen = !group;
+    // The CPU time bubblewrap spends making the sandbox is not the program's: what the run used
+    // until the launcher was about to start the program is taken off.
+    bool programStarted = !isolated;
     double setupCpu = 0;
-    pid_t sandboxInit = 0;  // the sandbox's first process, bubblewrap's own
+    int launcherChannel = channel[0];
     // Without a control group the sandbox's processes are not the runner's children, so their
     // usage is sampled while they run.
     bool sampleTree = isolated && !group;
@@ -780,24 +818,16 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     for (;;) {
         output.readAvailable();
         error.readAvailable();
-        if (!programSeen) {
-            // Both bubblewrap processes have one thread, so one file each tells their children.
-            std::vector<pid_t> children;
-            if (sandboxInit == 0) {
-                readPids(
-                    "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children",
-                    children);
-                if (!children.empty()) sandboxInit = children.front();
-                children.clear();
-            }
-            if (sandboxInit != 0) {
-                std::string init = std::to_string(sandboxInit);
-                readPids("/proc/" + init + "/task/" + init + "/children", children);
-            }
-            if (!children.empty()) {
-                programSeen = true;
-                setupCpu = group->cpuSeconds();
-                typicalSetupCpu = setupCpu;
+        if (!programStarted && launcherChannel >= 0) {
+            char word = 0;
+            ssize_t got = recv(launcherChannel, &word, 1, MSG_DONTWAIT);
+            if (got == 1 && word == launcher::ready) {
+                // The launcher waits for the answer: nothing of the program has run yet.
+                setupCpu = group ? group->cpuSeconds() : treeCpuSeconds(pid);
+                programStarted = true;
+                send(launcherChannel, &launcher::start, 1, MSG_NOSIGNAL);
+            } else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                launcherChannel = -1;  // the sandbox ended before the program was started
             }
         }
         if (hasEnded(pid)) {
@@ -805,18 +835,10 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
             break;
         }
         double elapsed = monotonicSeconds() - startTime;
-        if (!programSeen && elapsed < startWatchSeconds) {
-            // Nothing to check yet: the program has not started, so it has used no time.
-            pollfd entries[3];
-            nfds_t count = 0;
-            for (int fd : {pidDescriptor, output.fd, error.fd}) {
-                if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
-            }
-            timespec brief{0, 500000};  // the sandbox is made in a few milliseconds
-            ppoll(entries, count, &brief, nullptr);
-            continue;
-        }
-        double cpu = group ? std::max(0.0, group->cpuSeconds() - setupCpu) : treeCpuSeconds(pid);
+        // Until the program starts it has used no time.
+        double cpu = 0;
+        if (programStarted)
+            cpu = std::max(0.0, (group ? group->cpuSeconds() : treeCpuSeconds(pid)) - setupCpu);
         if (sampleTree) {
             sampledCpu = std::max(sampledCpu, cpu);
             sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
@@ -824,7 +846,7 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
         if (stoppedBy == Termination::Exited) {
             if (interruptRequested()) {
                 stoppedBy = Termination::Interrupted;
-            } else if (limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
+            } else if (programStarted && limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
                 stoppedBy = Termination::CpuLimit;
             } else if (limits.wallSeconds > 0 && elapsed >= limits.wallSeconds) {
                 stoppedBy = Termination::WallLimit;
@@ -839,9 +861,9 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
                 untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
         }
         int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
-        pollfd entries[3];
+        pollfd entries[4];
         nfds_t count = 0;
-        for (int fd : {pidDescriptor, output.fd, error.fd}) {
+        for (int fd : {pidDescriptor, output.fd, error.fd, programStarted ? -1 : launcherChannel}) {
             if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
         }
         if (pidDescriptor < 0) milliseconds = std::min(milliseconds, 5);
@@ -869,15 +891,21 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     result.standardErrorBytes = error.total;
 
     result.wallSeconds = endTime - startTime;
+    // The launcher reports an exec that failed before it exits, so the report is there by now.
+    int execError = 0;
+    if (programStarted && channel[0] >= 0 &&
+        recv(channel[0], &execError, sizeof execError, MSG_DONTWAIT) !=
+            static_cast<ssize_t>(sizeof execError))
+        execError = 0;
     if (group) {
-        // A program that ended before the runner saw it start: the setup took what it takes.
-        if (!programSeen) setupCpu = typicalSetupCpu;
         result.cpuSeconds = std::max(0.0, group->cpuSeconds() - setupCpu);
         result.peakMemoryBytes = group->peakMemoryBytes();
         result.memoryLimitKilled = group->memoryLimitKilled();
         result.memoryLimitReached = group->memoryLimitReached();
         result.processLimitReached = group->processLimitReached();
     } else {
+        // Isolated, the usage of bubblewrap's first process is its own only (it ends without
+        // waiting for the sandbox's processes), a floor under the samples.
         result.cpuSeconds = std::max(sampledCpu, seconds(usage.ru_utime) + seconds(usage.ru_stime));
         result.peakMemoryBytes =
             std::max(sampledMemory, static_cast<std::uint64_t>(usage.ru_maxrss) * 1024);
@@ -892,9 +920,14 @@ ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limi
     } else if (WIFEXITED(status)) {
         result.termination = Termination::Exited;
         result.exitCode = WEXITSTATUS(status);
-        // bubblewrap ends with 128 + N when the program was ended by signal N.
-        if (isolated && result.exitCode > 128 && result.exitCode < 128 + NSIG) {
+        if (execError != 0) {
+            result.termination = Termination::StartFailed;
+            result.exitCode = 0;
+            result.startError =
+                messages::withReason(messages::cannotExecute(), std::strerror(execError));
+        } else if (isolated && result.exitCode > 128 && result.exitCode < 128 + NSIG) {
             result.termination = Termination::Signaled;
+            // bubblewrap ends with 128 + N when the program was ended by signal N.
             result.signal = result.exitCode - 128;
             result.exitCode = 0;
         } else if (isolated && sandboxFailed(result, sandboxProblem)) {

@@ -8,7 +8,10 @@
 // the namespace's first process ends every process of the run however it detached, and the
 // namespace dies with the runner, even when the runner is killed by SIGKILL. Its CPU time and
 // peak memory are those of all its processes together, through control groups where they can
-// be made; otherwise new processes are refused by a process limit inside the sandbox.
+// be made; otherwise new processes are refused by a process limit inside the sandbox. What the
+// sandbox took to be made is not counted: bubblewrap starts a launcher of ours (launcher.cpp),
+// which tells the runner that the sandbox is ready and waits for its answer before it becomes
+// the program, so the runner reads the setup's CPU time at the moment the program starts.
 //
 // Not isolated (only by explicit choice): the program runs in a session of its own under
 // resource limits; at a limit, after the run and on an interrupt its whole group is killed, and

@@ -1,8 +1,10 @@
-// One program isolated: what a run sees of the machine, as whom it runs, and a Python program
-// started through /usr/bin/python3.
+// One program isolated: what a run sees of the machine, as whom it runs, a Python program
+// started through /usr/bin/python3, its CPU time apart from the sandbox's and a program that
+// cannot be started.
 #include "isolation/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +51,10 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
          "/bin/sh",
          {"-c", "tail -n +3 /proc/net/dev | cut -d: -f1"},
          "    lo\n"},
+        {"nothing open but its standard streams (ls reads the listing on 3)",
+         "/bin/ls",
+         {"/proc/self/fd"},
+         "0\n1\n2\n3\n"},
         {"the box is its directory, /tmp is empty",
          "/bin/sh",
          {"-c", "pwd; ls /tmp; ls"},
@@ -68,6 +74,60 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
         EXPECT_EQ(result.exitCode, 0) << row.name << ": " << result.standardError;
         EXPECT_EQ(result.standardOutput, row.expectedOutput) << row.name;
         EXPECT_FALSE(result.processLimitReached) << row.name;
+    }
+}
+
+// Making a sandbox with many files takes long (a mount each) and costs the run's control group
+// CPU time; a program that exits at once is measured at what it used itself, however long the
+// setup took and whether or not the runner saw the program running.
+TEST(IsolatedProcess, TheSandboxSetupIsNotTheProgramsTime) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    TemporaryDirectory box;
+    box.write("file", "");
+    isolation::LaunchRequest plain;
+    plain.program = "/usr/bin/true";
+    isolation::LaunchRequest crowded = plain;
+    for (int index = 0; index < 600; ++index)
+        crowded.files.push_back({box.file("file"), "/file" + std::to_string(index)});
+    isolation::ProcessLimits limits;
+    limits.cpuSeconds = 30;
+    isolation::ProcessResult quick = isolation::runProcess(plain, limits);
+    isolation::ProcessResult slow = isolation::runProcess(crowded, limits);
+    ASSERT_EQ(slow.termination, isolation::Termination::Exited) << slow.standardError;
+    ASSERT_EQ(slow.exitCode, 0);
+    // The setup's cost, of which nearly all is CPU time.
+    double setupSeconds = slow.wallSeconds - quick.wallSeconds;
+    ASSERT_GT(setupSeconds, 20 * quick.cpuSeconds) << "the crowded sandbox was made too fast";
+    EXPECT_LT(slow.cpuSeconds, setupSeconds / 10);
+}
+
+// The program cannot be started inside the sandbox: the run never started, with exec's reason.
+TEST(IsolatedProcess, ProgramThatExecCannotStartIsAStartFailure) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    TemporaryDirectory box;
+    box.write("no_interpreter", "#!/nonexistent/interpreter\n");
+    chmod(box.file("no_interpreter").c_str(), 0755);
+    box.write("not_executable", "#!/bin/sh\nexit 0\n");
+    chmod(box.file("not_executable").c_str(), 0644);
+    const struct {
+        const char* name;
+        std::string program;
+        std::string expectedError;
+    } rows[] = {
+        {"an interpreter that is not there", box.file("no_interpreter"),
+         "cannot execute the program: No such file or directory"},
+        {"no right to execute", box.file("not_executable"),
+         "cannot execute the program: Permission denied"},
+    };
+    for (const auto& row : rows) {
+        for (bool forbidTracing : {false, true}) {
+            isolation::LaunchRequest request;
+            request.program = row.program;
+            request.forbidTracing = forbidTracing;
+            isolation::ProcessResult result = isolation::runProcess(request, {});
+            EXPECT_EQ(result.termination, isolation::Termination::StartFailed) << row.name;
+            EXPECT_EQ(result.startError, row.expectedError) << row.name;
+        }
     }
 }
 
