@@ -58,6 +58,18 @@ CLI::Validator secondsIn(double low, double high) {
         "");
 }
 
+void addPackagePaths(CLI::App& app, const PackagePaths& paths) {
+    app.add_option("--package", paths.packageRoot, "package root (default: the current directory)");
+    app.add_option("--build", paths.buildDirectory,
+                   "build directory (default: <package>/build/release)");
+    app.add_option("--problem", paths.problem, "problem.yaml (default: <package>/problem.yaml)");
+    app.add_option("--submissions", paths.submissions,
+                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
+    app.add_option("--solutions", paths.solutions,
+                   "directory of the built solution programs (default: <build>/solutions)");
+    app.add_option("--checker", paths.checker, "checker program (default: <build>/checker/checker)");
+}
+
 std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
                          const std::string& program) {
     try {

@@ -23,6 +23,18 @@ CLI::Validator wholeNumberIn(unsigned long long low, unsigned long long high);
 // [0.001, 3600]".
 CLI::Validator secondsIn(double low, double high);
 
+// The options every command has for finding the package and its build: --package, --build,
+// --problem, --submissions, --solutions and --checker, each with its default in the help.
+struct PackagePaths {
+    std::string& packageRoot;
+    std::string& buildDirectory;
+    std::string& problem;
+    std::string& submissions;
+    std::string& solutions;
+    std::string& checker;
+};
+void addPackagePaths(CLI::App& app, const PackagePaths& paths);
+
 // Parses the command line. Returns nothing when the command is to run; otherwise the exit code
 // after the help (0) or the misuse message and `usage` (misuseExitCode) were written. The
 // misuse line starts with `program` and a colon: "runner", or "runner stress" for that command.

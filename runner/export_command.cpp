@@ -63,20 +63,14 @@ int exportCommand(int argc, char** argv) {
     std::string buildDirectory, output, problem, submissions, statement, tests, solutions, checker;
     std::vector<std::string> formats;
     bool noIsolation = false;
-    app.add_option("--package", packageRoot, "package root (default: the current directory)");
-    app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
+    command_line::addPackagePaths(
+        app, {packageRoot, buildDirectory, problem, submissions, solutions, checker});
     app.add_option("--output", output, "where the exports go (default: <build>/export)");
     app.add_option("--format", formats, "a format to write, repeatable (default: every format)")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
-    app.add_option("--submissions", submissions,
-                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
     app.add_option("--statement", statement,
                    "the statement (default: <package>/statement/statement.md)");
     app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--solutions", solutions,
-                   "directory of the built solutions (default: <build>/solutions)");
-    app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
     app.add_flag("--no-isolation", noIsolation,
                  "run solutions without isolation where the export runs one (as runner does)");
     if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),

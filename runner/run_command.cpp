@@ -100,17 +100,11 @@ int runCommand(int argc, char** argv) {
     int repeats = 3;
     double wallLimit = 0;
     bool noIsolation = false;
-    app.add_option("--package", packageRoot, "package root (default: the current directory)");
-    app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
-    app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
-    app.add_option("--submissions", submissions,
-                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
+    command_line::addPackagePaths(
+        app, {packageRoot, buildDirectory, problem, submissions, solutions, checker});
     app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--solutions", solutions,
-                   "directory of the solution programs (default: <build>/solutions)");
     app.add_option("--validator", validator,
                    "validator program (default: <build>/validator/validator)");
-    app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
     app.add_option("--validator-selftests", validatorSelfTests,
                    "default: <package>/validator/selftests");
     app.add_option("--checker-selftests", checkerSelfTests, "default: <package>/checker/selftests");

@@ -105,14 +105,8 @@ int stressCommand(int argc, char** argv) {
     int slowLoad = 3000;
     bool add = false;
     bool noIsolation = false;
-    app.add_option("--package", packageRoot, "package root (default: the current directory)");
-    app.add_option("--build", buildDirectory, "build directory (default: <package>/build/release)");
-    app.add_option("--problem", problem, "problem.yaml (default: <package>/problem.yaml)");
-    app.add_option("--submissions", submissions,
-                   "submissions.yaml (default: <package>/solutions/submissions.yaml)");
-    app.add_option("--solutions", solutions,
-                   "directory of the solution programs (default: <build>/solutions)");
-    app.add_option("--checker", checker, "checker program (default: <build>/checker/checker)");
+    command_line::addPackagePaths(
+        app, {packageRoot, buildDirectory, problem, submissions, solutions, checker});
     app.add_option("--plan", plan, "test plan for --add (default: <package>/testset/plan.txt)");
     app.add_option("--work", workDirectory,
                    "directory for the runs' temporary directories (default: <build>/runner/work)");
