@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing the package need, when any is missing.
+#   scripts/install_deps.sh              what building and the main job need
+#   scripts/install_deps.sh --for-tests  that, and what only the tests need
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libssl-dev python3 time
           libcmark-dev libzip-dev pkg-config  # the export: statements and zips
           bubblewrap)  # the runner isolates every judged run with bwrap
+
+# Needed by some tests only, never by the main job.
+test_packages=()
+
+case "${1:-}" in
+  "") ;;
+  --for-tests) packages+=("${test_packages[@]}") ;;
+  -h|--help) sed -n '2,4s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  *) echo "install_deps: unknown option $1 (--for-tests, --help)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 # Sets up the machine, then builds and runs every test, in the release and the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install_deps.sh
+scripts/install_deps.sh --for-tests
 for preset in release sanitize; do
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$(nproc)"
