@@ -3,6 +3,8 @@
 #include "fuzz/in_process.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -167,6 +169,58 @@ Run runCaptured(const std::function<int()>& program) {
     runProgram(program, run.exitCode);
     run.output = captured();
     return run;
+}
+
+ChildRun runChild(const std::vector<std::string>& arguments, std::string_view bytes) {
+    prepare();
+    const int input = anonymousFile(bytes);
+    const int output = anonymousFile("");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input);
+    if (spawned != 0) fail("cannot start " + arguments[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) fail("cannot wait for " + arguments[0]);
+    }
+    ChildRun result;
+    result.signalled = WIFSIGNALED(status);
+    result.run.exitCode = result.signalled ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    const off_t size = ::lseek(output, 0, SEEK_END);
+    result.run.output.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!result.run.output.empty() &&
+        ::pread(output, result.run.output.data(), result.run.output.size(), 0) != size) {
+        fail("cannot read the output of " + arguments[0]);
+    }
+    ::close(output);
+    return result;
+}
+
+std::string programFromEnvironment(const char* variable) {
+    const char* path = std::getenv(variable);
+    if (path == nullptr || *path == '\0' || ::access(path, X_OK) != 0) {
+        fail(std::string(variable) + " names no program (scripts/fuzz.sh builds it and sets it)");
+    }
+    return path;
+}
+
+std::string withCarriageReturns(std::string_view bytes) {
+    std::string result;
+    result.reserve(bytes.size());
+    for (const char byte : bytes) {
+        if (byte == '\n') result += '\r';
+        result += byte;
+    }
+    return result;
 }
 
 NamedBytes::NamedBytes(std::string_view bytes)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -36,6 +37,21 @@ Run runWithInput(std::string_view bytes, Source source, const std::function<int(
 
 // Runs `program` with standard input left alone (a program that opens named files).
 Run runCaptured(const std::function<int()>& program);
+
+// Runs a program as a child process with `bytes` on standard input (a regular file) and standard
+// error discarded; the exit code is 128 + the signal when a signal ended it.
+struct ChildRun {
+    Run run;
+    bool signalled = false;
+};
+ChildRun runChild(const std::vector<std::string>& arguments, std::string_view bytes);
+
+// The path named by an environment variable, which must be set (a fuzz target of a program that
+// scripts/fuzz.sh builds and names); a missing one is a clear failure.
+std::string programFromEnvironment(const char* variable);
+
+// Every LF written as CR LF, as the judge-side programs put a test back into our form.
+std::string withCarriageReturns(std::string_view bytes);
 
 // A name under which `bytes` can be opened as a regular file, valid until the holder dies.
 class NamedBytes {
