@@ -41,10 +41,10 @@ enum ExitCode { AsDeclared = 0, NotAsDeclared = 1, CannotRun = 2, InterruptedBas
 stress::StressSettings loadSettings(const package::PackageLayout& layout,
                                     const std::vector<std::string>& chosen) {
     stress::StressSettings settings;
+    const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
     const std::vector<package::SolutionDeclaration> declarations =
         package::loadSubmissions(layout.submissions);
-    settings.judge =
-        judging::judgeSettingsFor(package::loadProblemLimits(layout.problem), layout.checker);
+    settings.judge = judging::judgeSettingsFor(limits, layout.checker);
     if (!package::isRunnableProgram(layout.checker))
         throw std::runtime_error(messages::missingProgram("checker", layout.checker));
 
