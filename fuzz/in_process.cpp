@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +28,9 @@ struct RunEnded {
 void throwRunEnded(int exitCode) { throw RunEnded{exitCode}; }
 
 constexpr std::size_t kRunLength = 4093;  // odd, so runs straddle blocks
-// Past the output's 1 MiB stage, and no further: an expanded input costs its length in time.
-constexpr std::size_t kLongestExpansion = (std::size_t{1} << 20) + (std::size_t{1} << 17);
+// Across two of the reader's 64 KiB blocks, and no further: an expanded input costs its length
+// in time, and the edges of longer tokens are the tables' of the validator's tests.
+constexpr std::size_t kLongestExpansion = std::size_t{5} << 15;
 constexpr unsigned char kRunMarker = 0xFE;
 constexpr std::size_t kPipeRoom = std::size_t{1} << 20;
 
@@ -181,7 +182,8 @@ ChildRun runChild(const std::vector<std::string>& arguments, std::string_view by
     posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
@@ -235,7 +237,7 @@ std::string expandRuns(std::string_view input) {
         const unsigned char byte = static_cast<unsigned char>(input[i]);
         if (byte == kRunMarker && i + 1 < input.size() && !expanded.empty()) {
             const std::size_t length =
-                kRunLength * (static_cast<unsigned char>(input[++i]) % 32u + 1u);
+                kRunLength * (static_cast<unsigned char>(input[++i]) % 16u + 1u);
             if (expanded.size() + length > kLongestExpansion) continue;
             expanded.append(length, expanded.back());
             continue;

@@ -68,9 +68,9 @@ class NamedBytes {
 };
 
 // The input with every run marker expanded: a byte 0xFE followed by a byte c stands for the byte
-// before it repeated 4093 * (c % 32 + 1) more times, up to 1.125 MiB in all, so that a short
-// input reaches tokens that cross the reader's 64 KiB blocks and the output's 1 MiB stage. Empty
-// when the input has no marker (the input itself is then all there is to run).
+// before it repeated 4093 * (c % 16 + 1) more times, up to 160 KiB in all, so that a short input
+// reaches tokens that cross the reader's 64 KiB blocks. Empty when the input has no marker (the
+// input itself is then all there is to run).
 std::string expandRuns(std::string_view input);
 
 // Bytes shown as C string escapes, at most `limit` of them.

@@ -72,7 +72,8 @@ std::vector<JuryCase> loadTestSet() {
         fs::path answer = entry.path();
         answer.replace_extension(".ans");
         const fs::path judgeInput = scratch() / entry.path().filename();
-        std::ofstream(judgeInput, std::ios::binary) << withoutCarriageReturns(readFile(entry.path()));
+        std::ofstream(judgeInput, std::ios::binary)
+            << withoutCarriageReturns(readFile(entry.path()));
         cases.push_back({entry.path().string(), answer.string(), judgeInput.string()});
     }
     if (cases.empty()) fuzz::fail("no test set in " + directory.string());
@@ -106,10 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     const fs::path message = feedback / "judgemessage.txt";
     fs::remove(message);
-    const fuzz::ChildRun judge = fuzz::runChild(
-        {entry, jury.judgeInputPath, jury.answerPath, feedback.string()}, output);
+    const fuzz::ChildRun judge =
+        fuzz::runChild({entry, jury.judgeInputPath, jury.answerPath, feedback.string()}, output);
     const std::string judged = readFile(message);
-    if (judge.signalled || judge.run.exitCode != judgeCode(ours.exitCode) || judged != ours.output) {
+    if (judge.signalled || judge.run.exitCode != judgeCode(ours.exitCode) ||
+        judged != ours.output) {
         fuzz::fail("judge-side checker on " + jury.inputPath + " and output " +
                    fuzz::shown(output) + ": exit " + std::to_string(judge.run.exitCode) +
                    ", judgemessage " + fuzz::shown(judged) + "; ours: exit " +

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (judge.signalled || judge.run.exitCode != expected || judge.run.output != ours.output) {
         fuzz::fail("judge-side validator on " + fuzz::shown(judgeForm) + ": exit " +
                    std::to_string(judge.run.exitCode) + ", output " +
-                   fuzz::shown(judge.run.output) + "; ours: exit " +
-                   std::to_string(ours.exitCode) + ", output " + fuzz::shown(ours.output));
+                   fuzz::shown(judge.run.output) + "; ours: exit " + std::to_string(ours.exitCode) +
+                   ", output " + fuzz::shown(ours.output));
     }
     return 0;
 }
