@@ -4,6 +4,8 @@
 #   scripts/fuzz.sh all SECONDS      every target at once for SECONDS, on every core (at most
 #                                    FUZZ_WORKERS processes, default: the number of cores)
 #   scripts/fuzz.sh smoke            every target for a fixed number of executions (the tests')
+#   scripts/fuzz.sh coverage         the source coverage that the corpora and seeds reach in
+#                                    reader/, validator/ and checker/ (llvm-cov, Debian llvm-14)
 #   scripts/fuzz.sh list             the targets
 # Prints each target's executions, executions per second, coverage and findings. A finding is
 # minimised and kept under build/fuzz/findings/TARGET/; add its bytes as a row to the table of
@@ -22,7 +24,7 @@ declare -A dictionary=([validator_paths]=validator [reader_lines]=validator
                        [checker_output]=checker [checker_files]=checker
                        [judge_validator]=validator [judge_checker]=checker)
 
-usage() { sed -n '2,10s/^# \{0,1\}//p' "$0"; }
+usage() { sed -n '2,12s/^# \{0,1\}//p' "$0"; }
 misuse() { echo "fuzz.sh: $1" >&2; usage >&2; exit 2; }
 
 [ $# -ge 1 ] || misuse "expected TARGET SECONDS, all SECONDS, smoke or list"
@@ -30,12 +32,12 @@ mode="$1"
 case "$mode" in
   -h|--help) usage; exit 0 ;;
   list) printf '%s\n' "${targets[@]}"; exit 0 ;;
-  smoke) [ $# -eq 1 ] || misuse "smoke takes no more arguments" ;;
+  smoke|coverage) [ $# -eq 1 ] || misuse "$mode takes no more arguments" ;;
   all) ;;
   *) [ -n "${max_len[$mode]:-}" ] || misuse "unknown target $mode (scripts/fuzz.sh list)" ;;
 esac
 seconds=0
-if [ "$mode" != smoke ]; then
+if [ "$mode" != smoke ] && [ "$mode" != coverage ]; then
   [ $# -eq 2 ] || misuse "expected SECONDS after $mode"
   [[ "$2" =~ ^[1-9][0-9]*$ ]] || misuse "SECONDS is a positive whole number, not $2"
   seconds="$2"
@@ -115,6 +117,34 @@ fuzz_one() {
     -print_final_stats=1 -artifact_prefix="$fuzz_build/findings/$target/" "$@" \
     "$corpus" "$seeds/$target" >"$log" 2>&1 || true
 }
+
+if [ "$mode" = coverage ]; then
+  # Every target replays its corpus and seeds once, built for source coverage; one report of the
+  # code that reads untrusted bytes, every target's executions merged.
+  coverage_build=build/fuzz-coverage
+  { cmake --preset fuzz-coverage >/dev/null &&
+    cmake --build --preset fuzz-coverage -j "$jobs" >/dev/null; } ||
+    { echo "fuzz.sh: the coverage build failed (cmake --build --preset fuzz-coverage)" >&2; exit 2; }
+  profiles="$coverage_build/profiles"
+  rm -rf "$profiles"
+  mkdir -p "$profiles"
+  objects=()
+  for target in "${targets[@]}"; do
+    mkdir -p "$fuzz_build/corpus/$target"
+    LLVM_PROFILE_FILE="$profiles/$target.%p.profraw" "$coverage_build/fuzz/fuzz_$target" \
+      -runs=0 -max_len="${max_len[$target]}" "$fuzz_build/corpus/$target" "$seeds/$target" \
+      >"$work/$target.coverage.log" 2>&1 ||
+      { echo "fuzz.sh: $target failed on its corpus (see $work/$target.coverage.log)" >&2; exit 1; }
+    objects+=(-object "$coverage_build/fuzz/fuzz_$target")
+  done
+  llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/all.profdata"
+  sources=()
+  for source in reader/*.cpp validator/main.cpp checker/*.cpp; do
+    case "$source" in *_test.cpp | reader/reader_probe.cpp) ;; *) sources+=("$source") ;; esac
+  done
+  llvm-cov-14 report "${objects[@]:1}" -instr-profile="$profiles/all.profdata" "${sources[@]}"
+  exit 0
+fi
 
 case "$mode" in
   smoke)

@@ -9,8 +9,10 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           libcmark-dev libzip-dev pkg-config  # the export: statements and zips
           bubblewrap)  # the runner isolates every judged run with bwrap
 
-# Needed by some tests only, never by the main job.
-test_packages=()
+# Needed by some tests only, never by the main job: clang 14 and its libFuzzer (in the
+# compiler-rt package) for the fuzz preset and its smoke run (scripts/fuzz.sh), llvm 14 for the
+# coverage of the fuzz corpora (scripts/fuzz.sh coverage).
+test_packages=(clang-14 libclang-rt-14-dev llvm-14)
 
 case "${1:-}" in
   "") ;;
