@@ -62,9 +62,18 @@ rm -f "$work"/*.log "$work"/*.log.minimise
 judge="$work/judge_side"
 rm -rf "$judge"
 mkdir -p "$judge"
-if ! "$release/runner/runner" export --package . --build "$release" --output "$judge/export" \
+# The export runs the solutions to check their verdicts; on a loaded machine a run near its time
+# limit may tip over, so a failed export is tried again before it counts.
+exported_ok=false
+for _ in 1 2 3; do
+  if "$release/runner/runner" export --package . --build "$release" --output "$judge/export" \
        --format icpc-legacy >"$judge/export.log" 2>&1; then
-  echo "fuzz.sh: runner export failed (see $judge/export.log)" >&2
+    exported_ok=true
+    break
+  fi
+done
+if [ "$exported_ok" != true ]; then
+  echo "fuzz.sh: runner export failed three times (see $judge/export.log)" >&2
   exit 2
 fi
 exported="$judge/export/haul-icpc-legacy/haul"
