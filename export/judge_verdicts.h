@@ -1,6 +1,5 @@
 // Our verdicts as the judge formats name them, and where a declared solution goes among a
-// package's submissions. The formats know AC, WA, TLE and RTE: a wrong format (our PE) is a
-// wrong answer there, a memory limit (our MLE) a run-time error.
+// package's submissions. The spellings are the package's verdict table (package/verdict.h).
 #pragma once
 
 #include <set>
@@ -10,7 +9,7 @@
 
 namespace haul_export {
 
-enum class JudgeVerdict { Accepted, WrongAnswer, TimeLimit, RunTimeError };
+using package::JudgeVerdict;
 
 JudgeVerdict judgeVerdict(package::Verdict verdict);
 std::string judgeVerdictCode(JudgeVerdict verdict);  // "AC", "WA", "TLE", "RTE"
