@@ -87,8 +87,8 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
             std::string mark(1, verdictMark(verdict));
             if (colour) {
                 bool permitted = solution.declaration.permitted.count(verdict) > 0;
-                mark = std::string(package::spellingOf(verdict).colour) + (permitted ? "" : reverseVideo) + mark +
-                       resetColour;
+                mark = std::string(package::spellingOf(verdict).colour) +
+                       (permitted ? "" : reverseVideo) + mark + resetColour;
             }
             text += mark;
         }
