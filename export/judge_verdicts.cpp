@@ -34,7 +34,17 @@ JudgeVerdict directoryVerdict(const package::SolutionDeclaration& declaration) {
 }
 
 std::string verdictDirectory(const package::SolutionDeclaration& declaration) {
-    return package::spellingOf(directoryVerdict(declaration)).directory;
+    switch (directoryVerdict(declaration)) {
+        case JudgeVerdict::Accepted:
+            return "accepted";
+        case JudgeVerdict::WrongAnswer:
+            return "wrong_answer";
+        case JudgeVerdict::TimeLimit:
+            return "time_limit_exceeded";
+        case JudgeVerdict::RunTimeError:
+            return "run_time_error";
+    }
+    return "run_time_error";
 }
 
 std::string decimalText(double value) {

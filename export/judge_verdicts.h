@@ -1,5 +1,6 @@
 // Our verdicts as the judge formats name them, and where a declared solution goes among a
-// package's submissions. The spellings are the package's verdict table (package/verdict.h).
+// package's submissions. The formats know AC, WA, TLE and RTE: a wrong format (our PE) is a
+// wrong answer there, a memory limit (our MLE) a run-time error.
 #pragma once
 
 #include <set>
@@ -9,7 +10,7 @@
 
 namespace haul_export {
 
-using package::JudgeVerdict;
+using package::JudgeVerdict;  // the judge formats' verdicts, spelt in package/verdict.h
 
 JudgeVerdict judgeVerdict(package::Verdict verdict);
 std::string judgeVerdictCode(JudgeVerdict verdict);  // "AC", "WA", "TLE", "RTE"

@@ -44,15 +44,14 @@ inline constexpr std::array<VerdictSpelling, 7> verdictTable = {{
 
 struct JudgeVerdictSpelling {
     JudgeVerdict verdict;
-    const char* code;       // the word a format's metadata uses
-    const char* directory;  // the directory of submissions/ that files a solution by it
+    const char* code;  // the word the formats' metadata use
 };
 
 inline constexpr std::array<JudgeVerdictSpelling, 4> judgeVerdictTable = {{
-    {JudgeVerdict::Accepted, "AC", "accepted"},
-    {JudgeVerdict::WrongAnswer, "WA", "wrong_answer"},
-    {JudgeVerdict::TimeLimit, "TLE", "time_limit_exceeded"},
-    {JudgeVerdict::RunTimeError, "RTE", "run_time_error"},
+    {JudgeVerdict::Accepted, "AC"},
+    {JudgeVerdict::WrongAnswer, "WA"},
+    {JudgeVerdict::TimeLimit, "TLE"},
+    {JudgeVerdict::RunTimeError, "RTE"},
 }};
 
 // Every verdict, in the order of the table (the order of reports).
