@@ -215,7 +215,7 @@ for target in "${chosen[@]}"; do
   printf '%-16s %8d %14d %10d %8d %9d\n' "$target" "$count" "$executions" "$rate" "$cov" "$features"
   for log in "${logs[@]}"; do
     [ -f "$log" ] || continue
-    if grep -qE '^(==[0-9]+==ERROR|finding:|SUMMARY: )' "$log"; then
+    if grep -qE '^(==[0-9]+== ?ERROR|finding:|SUMMARY: )' "$log"; then
       findings=$((findings + 1))
       artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
       echo "finding in $target: $(grep -m 1 -E '^(finding:|==[0-9]+==ERROR|SUMMARY: )' "$log")"
