@@ -218,7 +218,7 @@ for target in "${chosen[@]}"; do
     if grep -qE '^(==[0-9]+== ?ERROR|finding:|SUMMARY: )' "$log"; then
       findings=$((findings + 1))
       artifact="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
-      echo "finding in $target: $(grep -m 1 -E '^(finding:|==[0-9]+==ERROR|SUMMARY: )' "$log")"
+      echo "finding in $target: $(grep -m 1 -E '^(finding:|==[0-9]+== ?ERROR|SUMMARY: )' "$log")"
       echo "  log: $log"
       if [ -n "$artifact" ] && [ -f "$artifact" ]; then
         minimised="${artifact}.minimised"
