@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -19,12 +20,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runner/conformance.h"
+#include "isolation/process.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
 #include "package/test_set_rules.h"
+#include "runner/conformance.h"
 #include "runner/messages.h"
-#include "isolation/process.h"
 
 namespace runner {
 namespace {
@@ -40,8 +41,7 @@ using judging::removeDirectoryTree;
 namespace fs = std::filesystem;
 
 constexpr int validatorRejects = 3;
-// Runs this close to a threshold (as a share of the time limit) are repeated.
-constexpr double nearBand = 0.1;
+constexpr double nearBand = repeatBand;
 
 // Calls work(i) for every i below count on `jobs` threads; the first exception is rethrown.
 void runInParallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
@@ -123,8 +123,8 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
 }
 
 // The checker on three files, each seen read-only at a fixed path of its own.
-JuryRun runChecker(const std::string& checker, const std::string& input,
-                   const std::string& output, const std::string& answer) {
+JuryRun runChecker(const std::string& checker, const std::string& input, const std::string& output,
+                   const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
@@ -151,8 +151,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         result = {"validator", name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
-            result.message = messages::badSelfTest("validator", name,
-                                                   package::messages::missingTestFile(verdictPath.string()));
+            result.message = messages::badSelfTest(
+                "validator", name, package::messages::missingTestFile(verdictPath.string()));
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
@@ -182,7 +182,8 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
-                    "checker", cases[i], package::messages::missingTestFile((directory / file).string()));
+                    "checker", cases[i],
+                    package::messages::missingTestFile((directory / file).string()));
                 return;
             }
         }
@@ -285,13 +286,13 @@ void removeAbandonedSessions(const std::string& workDirectory) {
 
 // Runs change their working directory, so every path they are given must be absolute.
 PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
-    for (std::string* path : {&configuration.problemPath, &configuration.submissionsPath,
-                              &configuration.testSetDirectory, &configuration.solutionsDirectory,
-                              &configuration.validatorPath, &configuration.checkerPath,
-                              &configuration.validatorSelfTests, &configuration.checkerSelfTests,
-                              &configuration.workDirectory,
-                              &configuration.solutionSourcesDirectory, &configuration.sumsPath,
-                              &configuration.planPath, &configuration.statementPath}) {
+    for (std::string* path :
+         {&configuration.problemPath, &configuration.submissionsPath,
+          &configuration.testSetDirectory, &configuration.solutionsDirectory,
+          &configuration.validatorPath, &configuration.checkerPath,
+          &configuration.validatorSelfTests, &configuration.checkerSelfTests,
+          &configuration.workDirectory, &configuration.solutionSourcesDirectory,
+          &configuration.sumsPath, &configuration.planPath, &configuration.statementPath}) {
         if (!path->empty()) *path = fs::absolute(*path).lexically_normal().string();
     }
     return configuration;
@@ -305,8 +306,8 @@ std::string programOf(const PackageConfiguration& configuration, const std::stri
     std::string python = executable + ".py";
     if (!configuration.solutionSourcesDirectory.empty()) {
         fs::path sources = configuration.solutionSourcesDirectory;
-        bool pythonSource = fs::is_regular_file(sources / (name + ".py")) &&
-                            !fs::exists(sources / (name + ".cpp"));
+        bool pythonSource =
+            fs::is_regular_file(sources / (name + ".py")) && !fs::exists(sources / (name + ".cpp"));
         return pythonSource ? python : executable;
     }
     if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
@@ -314,8 +315,7 @@ std::string programOf(const PackageConfiguration& configuration, const std::stri
 }
 
 bool programExists(const std::string& path) {
-    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path)
-                                               : isExecutableFile(path);
+    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path) : isExecutableFile(path);
 }
 
 // The declarations of the chosen solutions, in file order; all of them when none is chosen.
@@ -353,12 +353,12 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
         for (long number = range.first; number <= range.last; ++number) {
             if (!numbers.count(number)) {
                 std::string id = std::to_string(number);
-                id.insert(0, id.size() < tests.front().id.size()
-                                 ? tests.front().id.size() - id.size()
-                                 : 0,
-                          '0');
-                throw std::runtime_error(messages::unknownTest(range.text, id, tests.front().id,
-                                                               tests.back().id));
+                id.insert(
+                    0,
+                    id.size() < tests.front().id.size() ? tests.front().id.size() - id.size() : 0,
+                    '0');
+                throw std::runtime_error(
+                    messages::unknownTest(range.text, id, tests.front().id, tests.back().id));
             }
             chosenNumbers.insert(number);
         }
@@ -378,8 +378,9 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     if (configuration.solutionSourcesDirectory.empty()) {
         report.notes.push_back(messages::sourcesNotChecked());
     } else {
-        for (const std::string& fault : package::unmatchedSources(
-                 configuration.solutionSourcesDirectory, declarations, configuration.submissionsPath))
+        for (const std::string& fault :
+             package::unmatchedSources(configuration.solutionSourcesDirectory, declarations,
+                                       configuration.submissionsPath))
             report.packageFaults.push_back({fault, ""});
     }
     if (configuration.planPath.empty()) {
@@ -390,7 +391,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
             {messages::rebuildTestSet(*mismatch, configuration.buildDirectory), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
+    for (const package::RuleBreak& rule :
+         package::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
     if (configuration.taskRules && !configuration.statementPath.empty()) {
         for (const std::string& mismatch :
@@ -399,8 +401,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
     if (configuration.sumsPath.empty()) {
         report.notes.push_back(messages::sumsNotChecked());
-    } else if (std::optional<std::string> mismatch = package::sumsMismatch(
-                   configuration.testSetDirectory, configuration.sumsPath)) {
+    } else if (std::optional<std::string> mismatch =
+                   package::sumsMismatch(configuration.testSetDirectory, configuration.sumsPath)) {
         report.packageFaults.push_back(
             {package::messages::sumsDoNotMatch(configuration.sumsPath, *mismatch,
                                                messages::refreshSums(configuration.buildDirectory)),
@@ -408,12 +410,39 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
 }
 
+// Each test's load, least price and the structures it reaches, by the test set's own rules.
+std::vector<TestFacts> factsOf(const std::vector<TestCase>& tests) {
+    std::vector<TestFacts> facts;
+    for (const TestCase& test : tests) {
+        TestFacts fact;
+        if (std::optional<load_rules::Load> load = package::loadOf(readWholeFile(test.inputPath))) {
+            fact.loadKnown = true;
+            fact.load = *load;
+            fact.leastPrice = load_rules::leastPrice(*load);
+            fact.coverage = load_rules::coverageOf(*load);
+        }
+        facts.push_back(fact);
+    }
+    return facts;
+}
+
+std::string utcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
 }  // namespace
 
 PackageReport runPackage(const PackageConfiguration& givenConfiguration,
                          const ProgressCallback& progress) {
     const PackageConfiguration configuration = withAbsolutePaths(givenConfiguration);
+    const auto start = std::chrono::steady_clock::now();
     PackageReport report;
+    report.startedAt = utcNow();
     report.limits = package::loadProblemLimits(configuration.problemPath);
     std::vector<SolutionDeclaration> declared =
         package::loadSubmissions(configuration.submissionsPath);
@@ -426,6 +455,10 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     report.partial = report.someTestsOnly || declarations.size() < declared.size();
     if (report.someTestsOnly) report.notes.push_back(messages::someTestsOnly());
     checkPackageFiles(report, configuration, declared, allTests);
+    if (configuration.taskRules) {
+        report.testFacts = factsOf(report.tests);
+        report.requiredCoverage = load_rules::requiredCoverage();
+    }
     report.accounting = isolation::accounting();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
@@ -541,6 +574,8 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     }
     report.interrupted = report.interrupted || interruptRequested();
     checkConformance(report);
+    report.elapsedSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;
 }
 

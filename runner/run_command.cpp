@@ -7,14 +7,14 @@
 // checker/checker); every path can be given on its own (runner --help).
 // Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
 // report (default <build>/runner/report.json: removed at the start, written whole at the end,
-// and one that says "complete": false and why when the run did not reach its end), errors as one
-// line on standard error. Every program is run isolated (bubblewrap); where that is impossible
-// the runner says why and judges nothing unless started with --no-isolation.
-// A partial run (--solution, --test) runs only the chosen solutions and tests; it says so and never
-// calls the package sound.
-// Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2 the runner
-// could not run it (bad options, unreadable declarations or test set, missing jury program, an
-// unknown solution or test chosen), 128 + the signal when interrupted.
+// and one that says "complete": false and why when the run did not reach its end) and the page
+// drawn from it beside it (report.html, the same way), errors as one line on standard error. Every
+// program is run isolated (bubblewrap); where that is impossible the runner says why and judges
+// nothing unless started with --no-isolation. A partial run (--solution, --test) runs only the
+// chosen solutions and tests; it says so and never calls the package sound. Exit codes: 0 the
+// package (or the part run) behaves as declared, 1 it does not, 2 the runner could not run it (bad
+// options, unreadable declarations or test set, missing jury program, an unknown solution or test
+// chosen), 128 + the signal when interrupted.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -25,12 +25,13 @@
 #include <optional>
 #include <thread>
 
+#include "isolation/process.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/html_report.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
 #include "runner/package_run.h"
-#include "isolation/process.h"
 #include "runner/text_report.h"
 
 namespace runner {
@@ -78,6 +79,13 @@ bool writeReport(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+// report.json and report.html beside it, from one document.
+bool writeReports(const std::string& path, const runner::ReportDocument& document) {
+    bool json = writeReport(path, runner::formatJsonDocument(document));
+    bool page = writeReport(runner::htmlReportPath(path), runner::formatHtmlReport(document));
+    return json && page;
 }
 
 }  // namespace
@@ -191,6 +199,7 @@ int runCommand(int argc, char** argv) {
     // No earlier report may stand for this run, whatever happens to it.
     std::error_code removeError;
     fs::remove(reportPath, removeError);
+    fs::remove(runner::htmlReportPath(reportPath), removeError);
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
@@ -200,9 +209,9 @@ int runCommand(int argc, char** argv) {
     } guardRelease;
     if (!isolationProblem.empty()) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(
-                                    messages::cannotIsolate(isolationProblem),
-                                    isolation::accounting()));
+        writeReports(reportPath,
+                     runner::incompleteJsonReport(messages::cannotIsolate(isolationProblem),
+                                                  isolation::accounting()));
         return CannotRun;
     }
     runner::ProgressCallback progress;
@@ -226,20 +235,19 @@ int runCommand(int argc, char** argv) {
         bool interrupted = isolation::interruptRequested();
         std::string reason = interrupted ? messages::reportInterrupted(isolation::interruptSignal())
                                          : messages::setupError(error.what());
-        writeReport(reportPath,
-                    runner::formatIncompleteJsonReport(reason, isolation::accounting()));
+        writeReports(reportPath, runner::incompleteJsonReport(reason, isolation::accounting()));
         return interrupted ? InterruptedBase + isolation::interruptSignal() : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(
-                                    messages::reportInterrupted(isolation::interruptSignal()),
-                                    isolation::accounting()));
+        writeReports(reportPath, runner::incompleteJsonReport(
+                                     messages::reportInterrupted(isolation::interruptSignal()),
+                                     isolation::accounting()));
         return InterruptedBase + isolation::interruptSignal();
     }
 
-    bool written = writeReport(reportPath, runner::formatJsonReport(report));
+    bool written = writeReports(reportPath, runner::jsonReport(report));
     std::cout << runner::formatTextReport(report, useColour) << std::flush;
     if (!written) {
         std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";
