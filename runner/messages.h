@@ -91,7 +91,8 @@ inline std::string solutionMissing(const std::string& solution, const std::strin
 }
 // Appended to a rejected jury answer: the checker failures of the runs on that test.
 inline std::string runsFailedThroughTheAnswer(int runs) {
-    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " on it got FAIL";
+    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
+           " on it got FAIL";
 }
 // Several solutions' runs on one test with the same verdict and message, none permitted it.
 inline std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
@@ -231,12 +232,12 @@ inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
 inline std::string cannotIsolate(const std::string& why) {
-    return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
+    return "runner: cannot isolate the runs: " + why +
+           "; --no-isolation judges without isolation";
 }
 inline std::string reportInterrupted(int signal) {
     return "interrupted by signal " + std::to_string(signal);
 }
-
 // The HTML page (report.html).
 inline std::string pageRunSummary(const std::string& test, const std::string& plan,
                                   const std::string& verdict, const std::string& time,

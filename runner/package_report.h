@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "isolation/process.h"
-#include "judging/judging.h"
 #include "package/declarations.h"
+#include "judging/judging.h"
 #include "package/test_manifest.h"
 #include "package/test_set_rules.h"
 #include "testset/load_rules.h"
@@ -66,14 +66,14 @@ struct NotableRun {
 struct PackageReport {
     ProblemLimits limits;
     double stopFactor = 1.5;
-    std::vector<TestCase> tests;       // the tests run: all of them unless the run is partial
+    std::vector<TestCase> tests;  // the tests run: all of them unless the run is partial
     std::vector<TestFacts> testFacts;  // one per test run, when the task's rules are checked
     // Every structure, bound and remainder the test set must reach (load_rules), when checked.
     std::vector<std::string> requiredCoverage;
     // Faults of the package found before any run: sources against declarations, the test set's
     // rules, the committed sums. Each is a mismatch; one may name a test's jury answer.
     std::vector<package::RuleBreak> packageFaults;
-    std::vector<std::string> notes;  // what the run did not check, and why
+    std::vector<std::string> notes;          // what the run did not check, and why
     // A run of some solutions or some tests only, on request: it never calls the package sound.
     bool partial = false;
     bool someTestsOnly = false;  // then the rules over all tests are not judged
@@ -86,8 +86,8 @@ struct PackageReport {
     std::optional<NotableRun> fastestTimeLimit;  // among the solutions required to exceed the limit
     // How the runs were isolated and accounted for.
     isolation::Accounting accounting = isolation::Accounting::ControlGroups;
-    bool interrupted = false;   // the runner was stopped before the end; the report is partial
-    std::string startedAt;      // UTC, "2026-12-24T15:04:05Z"
+    bool interrupted = false;  // the runner was stopped before the end; the report is partial
+    std::string startedAt;     // UTC, "2026-12-24T15:04:05Z"
     double elapsedSeconds = 0;  // from loading the declarations to the last check
 
     // Everything run behaved as declared.

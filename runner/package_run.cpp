@@ -26,6 +26,7 @@
 #include "package/test_set_rules.h"
 #include "runner/conformance.h"
 #include "runner/messages.h"
+#include "isolation/process.h"
 
 namespace runner {
 namespace {
@@ -123,8 +124,8 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
 }
 
 // The checker on three files, each seen read-only at a fixed path of its own.
-JuryRun runChecker(const std::string& checker, const std::string& input, const std::string& output,
-                   const std::string& answer) {
+JuryRun runChecker(const std::string& checker, const std::string& input,
+                   const std::string& output, const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
@@ -151,8 +152,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         result = {"validator", name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
-            result.message = messages::badSelfTest(
-                "validator", name, package::messages::missingTestFile(verdictPath.string()));
+            result.message = messages::badSelfTest("validator", name,
+                                                   package::messages::missingTestFile(verdictPath.string()));
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
@@ -182,8 +183,7 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
-                    "checker", cases[i],
-                    package::messages::missingTestFile((directory / file).string()));
+                    "checker", cases[i], package::messages::missingTestFile((directory / file).string()));
                 return;
             }
         }
@@ -286,13 +286,13 @@ void removeAbandonedSessions(const std::string& workDirectory) {
 
 // Runs change their working directory, so every path they are given must be absolute.
 PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
-    for (std::string* path :
-         {&configuration.problemPath, &configuration.submissionsPath,
-          &configuration.testSetDirectory, &configuration.solutionsDirectory,
-          &configuration.validatorPath, &configuration.checkerPath,
-          &configuration.validatorSelfTests, &configuration.checkerSelfTests,
-          &configuration.workDirectory, &configuration.solutionSourcesDirectory,
-          &configuration.sumsPath, &configuration.planPath, &configuration.statementPath}) {
+    for (std::string* path : {&configuration.problemPath, &configuration.submissionsPath,
+                              &configuration.testSetDirectory, &configuration.solutionsDirectory,
+                              &configuration.validatorPath, &configuration.checkerPath,
+                              &configuration.validatorSelfTests, &configuration.checkerSelfTests,
+                              &configuration.workDirectory,
+                              &configuration.solutionSourcesDirectory, &configuration.sumsPath,
+                              &configuration.planPath, &configuration.statementPath}) {
         if (!path->empty()) *path = fs::absolute(*path).lexically_normal().string();
     }
     return configuration;
@@ -306,8 +306,8 @@ std::string programOf(const PackageConfiguration& configuration, const std::stri
     std::string python = executable + ".py";
     if (!configuration.solutionSourcesDirectory.empty()) {
         fs::path sources = configuration.solutionSourcesDirectory;
-        bool pythonSource =
-            fs::is_regular_file(sources / (name + ".py")) && !fs::exists(sources / (name + ".cpp"));
+        bool pythonSource = fs::is_regular_file(sources / (name + ".py")) &&
+                            !fs::exists(sources / (name + ".cpp"));
         return pythonSource ? python : executable;
     }
     if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
@@ -315,7 +315,8 @@ std::string programOf(const PackageConfiguration& configuration, const std::stri
 }
 
 bool programExists(const std::string& path) {
-    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path) : isExecutableFile(path);
+    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path)
+                                               : isExecutableFile(path);
 }
 
 // The declarations of the chosen solutions, in file order; all of them when none is chosen.
@@ -353,12 +354,12 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
         for (long number = range.first; number <= range.last; ++number) {
             if (!numbers.count(number)) {
                 std::string id = std::to_string(number);
-                id.insert(
-                    0,
-                    id.size() < tests.front().id.size() ? tests.front().id.size() - id.size() : 0,
-                    '0');
-                throw std::runtime_error(
-                    messages::unknownTest(range.text, id, tests.front().id, tests.back().id));
+                id.insert(0, id.size() < tests.front().id.size()
+                                 ? tests.front().id.size() - id.size()
+                                 : 0,
+                          '0');
+                throw std::runtime_error(messages::unknownTest(range.text, id, tests.front().id,
+                                                               tests.back().id));
             }
             chosenNumbers.insert(number);
         }
@@ -378,9 +379,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     if (configuration.solutionSourcesDirectory.empty()) {
         report.notes.push_back(messages::sourcesNotChecked());
     } else {
-        for (const std::string& fault :
-             package::unmatchedSources(configuration.solutionSourcesDirectory, declarations,
-                                       configuration.submissionsPath))
+        for (const std::string& fault : package::unmatchedSources(
+                 configuration.solutionSourcesDirectory, declarations, configuration.submissionsPath))
             report.packageFaults.push_back({fault, ""});
     }
     if (configuration.planPath.empty()) {
@@ -391,8 +391,7 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
             {messages::rebuildTestSet(*mismatch, configuration.buildDirectory), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule :
-         package::testSetRuleBreaks(tests, configuration.taskRules))
+    for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
     if (configuration.taskRules && !configuration.statementPath.empty()) {
         for (const std::string& mismatch :
@@ -401,8 +400,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
     if (configuration.sumsPath.empty()) {
         report.notes.push_back(messages::sumsNotChecked());
-    } else if (std::optional<std::string> mismatch =
-                   package::sumsMismatch(configuration.testSetDirectory, configuration.sumsPath)) {
+    } else if (std::optional<std::string> mismatch = package::sumsMismatch(
+                   configuration.testSetDirectory, configuration.sumsPath)) {
         report.packageFaults.push_back(
             {package::messages::sumsDoNotMatch(configuration.sumsPath, *mismatch,
                                                messages::refreshSums(configuration.buildDirectory)),
