@@ -20,11 +20,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "isolation/process.h"
+#include "runner/conformance.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
 #include "package/test_set_rules.h"
-#include "runner/conformance.h"
 #include "runner/messages.h"
 #include "isolation/process.h"
 
