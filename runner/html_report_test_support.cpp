@@ -60,10 +60,11 @@ PackageReport sampleReport() {
         result.programFound = found;
         return result;
     };
-    // Accepted everywhere, from a millisecond to a tenth of the limit.
+    // Accepted everywhere, from a millisecond on, but once too slowly for a solution that must be.
     SolutionResult quick = solution("quick: {permitted: [AC]}", true);
     for (std::size_t i = 0; i < testCount; ++i)
         quick.runs.push_back(run(Verdict::Accepted, 0.001 * static_cast<double>(i + 1), "ok"));
+    quick.runs.back().timeSeconds = 0.6;  // more than half the limit: a mismatch
     // Every verdict; RTE and the checker's failure are not permitted. Its messages quote a
     // program's bytes.
     SolutionResult wrong =
