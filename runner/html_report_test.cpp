@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "runner/html_report_test_support.h"
 #include "runner/messages.h"
+#include "runner/report_exports.h"
 #include "testing/child_process.h"
 
 namespace runner {
@@ -147,6 +150,46 @@ TEST(HtmlReport, ExportsAreListedOnceWritten) {
     EXPECT_NE(
         formatHtmlReport(jsonReport(testing::sampleReport())).find(messages::pageNotExported()),
         std::string::npos);
+}
+
+TEST(HtmlReport, ExportCommandListsItsExportsOnASoundReportOnly) {
+    PackageReport sound = testing::sampleReport();
+    sound.mismatches.clear();
+    const std::vector<ExportEntry> exports = {{"icpc-legacy", "out/haul", "out/haul.zip", 7, 900}};
+    const struct {
+        const char* name;
+        std::string json;  // empty: no report
+        bool takesThem;
+    } rows[] = {
+        {"no report", "", false},
+        {"sound", formatJsonReport(sound), true},
+        {"not sound", formatJsonReport(testing::sampleReport()), false},
+        {"incomplete",
+         formatIncompleteJsonReport("interrupted by signal 2",
+                                    isolation::Accounting::ControlGroups),
+         false},
+        {"not JSON", "{\"complete\": tru", false},
+    };
+    for (const auto& row : rows) {
+        TemporaryDirectory directory;
+        const std::string json = directory.file("report.json");
+        if (!row.json.empty()) directory.write("report.json", row.json);
+        EXPECT_EQ(recordExports(json, exports), "") << row.name;
+        if (!row.takesThem) {
+            EXPECT_EQ(row.json.empty() ? "" : readWholeFile(json), row.json) << row.name;
+            EXPECT_FALSE(std::filesystem::exists(directory.file("report.html"))) << row.name;
+            continue;
+        }
+        const ReportDocument written = ReportDocument::parse(readWholeFile(json));
+        EXPECT_EQ(written["exports"][0]["zip"], "out/haul.zip") << row.name;
+        EXPECT_EQ(readWholeFile(directory.file("report.html")), formatHtmlReport(written))
+            << row.name;
+    }
+    TemporaryDirectory directory;
+    directory.write("report.json", formatJsonReport(sound));
+    std::filesystem::create_directory(directory.file("report.html"));  // in the page's way
+    EXPECT_EQ(recordExports(directory.file("report.json"), exports),
+              messages::cannotRecordExports(directory.file("report.json")));
 }
 
 // tidy is installed for the tests only (scripts/install_deps.sh --for-tests).

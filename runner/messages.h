@@ -346,6 +346,9 @@ inline const char* pageNotExportedYet() {
 inline const char* pageNotExported() {
     return "None: a package that is not sound is not exported.";
 }
+inline std::string cannotRecordExports(const std::string& report) {
+    return "the exports are written, but cannot be listed in " + report;
+}
 inline std::vector<std::string> pageExportColumns() {
     return {"format", "directory", "zip", "files", "zip bytes"};
 }
