@@ -349,6 +349,32 @@ inline const char* pageNotExported() {
 inline std::string cannotRecordExports(const std::string& report) {
     return "the exports are written, but cannot be listed in " + report;
 }
+// The stress page (runner stress --html).
+inline std::string cannotWritePage(const std::string& path) {
+    return "cannot write the page " + path;
+}
+inline const char* stressPageAsDeclared() {
+    return "Every solution behaved as declared on the inputs tried.";
+}
+inline const char* stressPageNotAsDeclared() {
+    return "Some solution got a verdict its declaration does not permit.";
+}
+inline const char* stressPageRuns() { return "inputs"; }
+inline const char* stressPageSolutionRuns() { return "judged runs"; }
+inline const char* stressPageRate() { return "Runs per second"; }
+inline const char* stressPageRateLabel() { return "inputs judged per second over the search"; }
+inline const char* stressPageTimeAxis() { return "time since the search began"; }
+inline const char* stressPageRateAxis() { return "inputs per second"; }
+inline const char* stressPageTooShort() {
+    return "The search was too short to show a rate over time.";
+}
+inline const char* stressPageSolutions() { return "Solutions"; }
+inline const char* stressPagePlanLine() { return "plan line:"; }
+inline const char* stressPageMessage() { return "on it:"; }
+inline std::vector<std::string> stressPageStepColumns() { return {"step", "n", "B", "T"}; }
+inline std::string stressPageFound(unsigned long long run) {
+    return "found (run " + std::to_string(run) + ")";
+}
 inline std::vector<std::string> pageExportColumns() {
     return {"format", "directory", "zip", "files", "zip bytes"};
 }
