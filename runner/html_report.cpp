@@ -193,6 +193,13 @@ bool flag(const Json& value, const char* key) {
     return found != value.end() && found->is_boolean() && found->get<bool>();
 }
 
+// A member that may be missing: null then.
+const Json& member(const Json& value, const char* key) {
+    static const Json none;
+    auto found = value.find(key);
+    return found != value.end() ? *found : none;
+}
+
 const Json& list(const Json& value, const char* key) {
     static const Json empty = Json::array();
     auto found = value.find(key);
@@ -280,23 +287,9 @@ std::string verdictSection(const Json& report) {
                                                  : "bad";
     std::string body = "<header class=\"verdict " + std::string(kind) + "\" id=\"verdict\">\n" +
                        element("h1", escaped(headline(report))) + "\n";
-    const Json& mismatches = list(report, "mismatches");
-    if (!mismatches.empty()) {
-        body += element("h2", escaped(messages::pageMismatches())) + "\n<ol>\n";
-        for (const Json& mismatch : mismatches)
-            body += element("li", escaped(mismatch.get<std::string>())) + "\n";
-        body += "</ol>\n";
-    }
-    const Json& notes = list(report, "notes");
-    if (!notes.empty()) {
-        body += "<ul>\n";
-        for (const Json& note : notes)
-            body += element("li", escaped(messages::notePrefix() + note.get<std::string>())) + "\n";
-        body += "</ul>\n";
-    }
     body += "<dl class=\"facts\">\n";
     if (complete) {
-        const Json& limits = report["limits"];
+        const Json& limits = member(report, "limits");
         const double timeLimit = number(limits, "timeLimitSeconds");
         body += fact(messages::pageTimeLimit(),
                      messages::pageTimeLimitValue(
@@ -317,7 +310,7 @@ std::string verdictSection(const Json& report) {
         body +=
             fact(messages::pageTook(), messages::fixed(number(report, "elapsedSeconds"), 1) + " s");
         const auto notable = [&](const char* key) {
-            const Json& run = report[key];
+            const Json& run = member(report, key);
             if (!run.is_object()) return std::string(messages::none());
             return messages::fixed(number(run, "timeShare"), 2) + " TL (" + text(run, "solution") +
                    ", test " + text(run, "test") + ")";
@@ -325,7 +318,23 @@ std::string verdictSection(const Json& report) {
         body += fact(messages::pageSlowestAccepted(), notable("slowestAccepted"));
         body += fact(messages::pageFastestTimeLimit(), notable("fastestTimeLimit"));
     }
-    body += "</dl>\n</header>\n";
+    body += "</dl>\n";
+    const Json& mismatches = list(report, "mismatches");
+    if (!mismatches.empty()) {
+        body +=
+            element("h2", escaped(messages::pageMismatches())) + "\n<ol class=\"mismatches\">\n";
+        for (const Json& mismatch : mismatches)
+            body += element("li", escaped(mismatch.get<std::string>())) + "\n";
+        body += "</ol>\n";
+    }
+    const Json& notes = list(report, "notes");
+    if (!notes.empty()) {
+        body += "<ul>\n";
+        for (const Json& note : notes)
+            body += element("li", escaped(messages::notePrefix() + note.get<std::string>())) + "\n";
+        body += "</ul>\n";
+    }
+    body += "</header>\n";
     return body;
 }
 
@@ -348,7 +357,7 @@ std::map<std::string, std::string> planLines(const Json& report) {
 
 std::string matrixSection(const Json& report) {
     const Json& tests = list(report, "tests");
-    const double timeLimit = number(report["limits"], "timeLimitSeconds");
+    const double timeLimit = number(member(report, "limits"), "timeLimitSeconds");
     const std::map<std::string, std::string> plans = planLines(report);
     std::string body = element("h2", escaped(messages::pageMatrix()), "id=\"matrix\"") + "\n" +
                        element("p", escaped(messages::pageMatrixHelp())) + "\n" + legend();
@@ -401,7 +410,7 @@ std::string matrixSection(const Json& report) {
 // are both read off it.
 struct TimeScale {
     double low = 0.001, high = 2;
-    double top = 8, bottom = 178;
+    double top = 8, bottom = 176;
     double yOf(double seconds) const {
         const double clamped = std::min(std::max(seconds, low), high);
         return bottom - (std::log10(clamped) - std::log10(low)) /
@@ -443,7 +452,7 @@ std::string marker(const std::string& verdict, double x, double y) {
 }
 
 std::string timePlot(const Json& report, const Json& solution) {
-    const Json& limits = report["limits"];
+    const Json& limits = member(report, "limits");
     const double timeLimit = number(limits, "timeLimitSeconds");
     const double stopFactor = number(limits, "stopFactor");
     const double band = number(limits, "repeatBand");
@@ -455,7 +464,7 @@ std::string timePlot(const Json& report, const Json& solution) {
     scale.high = timeLimit * stopFactor * 1.4;
     for (const Json& run : runs)
         scale.high = std::max(scale.high, number(run, "timeSeconds") * 1.2);
-    const double left = 58, right = 634, width = 680, height = 200;
+    const double left = 58, right = 634, width = 680, height = 206;
     const std::size_t count = std::max<std::size_t>(runs.size(), 1);
     const double step = (right - left) / static_cast<double>(count);
 
@@ -474,7 +483,7 @@ std::string timePlot(const Json& report, const Json& solution) {
         svg +=
             "<rect class=\"margin\" x=\"" + coordinate(left) + "\" y=\"" + coordinate(yTop) +
             "\" width=\"" + coordinate(right - left) + "\" height=\"" + coordinate(yBottom - yTop) +
-            "\" fill=\"#E0E0E0\"><title>" +
+            "\" fill=\"#D8D8D8\"><title>" +
             escaped(messages::pageMarginTitle(messages::fixed(from, 2), messages::fixed(to, 2))) +
             "</title></rect>\n";
     }
@@ -518,7 +527,7 @@ std::string timePlot(const Json& report, const Json& solution) {
         const Json& run = runs[i];
         const double x = left + (static_cast<double>(i) + 0.5) * step;
         if (i % 10 == 0) {
-            svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(scale.bottom + 14) +
+            svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(scale.bottom + 13) +
                    "\" text-anchor=\"middle\" font-size=\"10\">" + escaped(text(run, "test")) +
                    "</text>\n";
         }
@@ -532,7 +541,7 @@ std::string timePlot(const Json& report, const Json& solution) {
                escaped(runSummary(run, plan == plans.end() ? "" : plan->second, timeLimit)) +
                "</title>" + marker(verdict, x, scale.yOf(number(run, "timeSeconds"))) + "</g>\n";
     }
-    svg += "<text x=\"" + coordinate((left + right) / 2) + "\" y=\"" + coordinate(height - 4) +
+    svg += "<text x=\"" + coordinate((left + right) / 2) + "\" y=\"" + coordinate(height - 2) +
            "\" text-anchor=\"middle\" font-size=\"10\">" + escaped(messages::pagePlotAxis()) +
            "</text>\n<text x=\"12\" y=\"" + coordinate((scale.top + scale.bottom) / 2) +
            "\" transform=\"rotate(-90 12 " + coordinate((scale.top + scale.bottom) / 2) +
@@ -710,6 +719,11 @@ const char* const reportStyle =
     ".not-as-declared{color:#A03C00}"
     "table.tests ul{margin:0;padding-left:1rem}"
     "figure{margin:.5rem 0}figcaption{font-size:.875rem}"
+    // A long list of mismatches scrolls on a screen, so that the matrix stays in sight; on paper
+    // it is printed whole.
+    "ol.mismatches{max-height:24rem;overflow-y:auto;border:1px solid #999;background:#FFFFFF;"
+    "margin:0;padding:.5rem .5rem .5rem 2.5rem}"
+    "@media print{ol.mismatches{max-height:none;overflow:visible}}"
     ".plots{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,34rem),1fr));"
     "gap:0 1rem}";
 
