@@ -136,7 +136,7 @@ std::string mebibytes(double bytes) {
 std::string document(const std::string& title, const std::string& body,
                      const std::string& extraStyle) {
     std::string style =
-        "body{font-family:sans-serif;margin:0 auto;padding:0 1rem 2rem;max-width:80rem;"
+        "body{font-family:sans-serif;margin:0 auto;padding:0 1rem 2rem;max-width:90rem;"
         "color:#000;background:#fff;line-height:1.4}"
         "h1{font-size:1.5rem;margin:.5rem 0}h2{font-size:1.25rem;margin-top:2rem;"
         "border-bottom:1px solid #777}h3{font-size:1rem;margin:1rem 0 .25rem}"
@@ -362,8 +362,7 @@ std::string matrixSection(const Json& report) {
     std::string body = element("h2", escaped(messages::pageMatrix()), "id=\"matrix\"") + "\n" +
                        element("p", escaped(messages::pageMatrixHelp())) + "\n" + legend();
     body += "<div class=\"scroll\">\n<table class=\"matrix\">\n<thead><tr><th scope=\"col\">" +
-            escaped(messages::pageSolution()) + "</th><th scope=\"col\">" +
-            escaped(messages::pageDeclared()) + "</th>";
+            escaped(messages::pageSolution()) + "</th>";
     for (std::size_t i = 0; i < tests.size(); ++i) {
         body += std::string("<th scope=\"col\" class=\"test") + (i % 10 == 0 ? " group" : "") +
                 "\"><span>" + escaped(text(tests[i], "id")) + "</span></th>";
@@ -376,12 +375,13 @@ std::string matrixSection(const Json& report) {
         if (!declared.required.empty())
             declaration += "; " + messages::pageRequired(joined(declared.required, " or "));
         const bool matched = flag(solution, "matched");
+        // The declaration under the name, in the row's heading: the matrix needs the width.
         body += "<tr class=\"solution\" data-solution=\"" + escaped(name) +
-                "\"><th scope=\"row\">" + escaped(name) + "</th><td class=\"declared\">" +
-                escaped(declaration) + "<br>" + "<strong class=\"" +
+                "\"><th scope=\"row\">" + escaped(name) + "<br><span class=\"declared\">" +
+                escaped(declaration) + "</span><br><strong class=\"declared " +
                 (matched ? "as-declared" : "not-as-declared") + "\">" +
                 escaped(matched ? messages::asDeclared() : messages::notAsDeclared()) +
-                "</strong></td>";
+                "</strong></th>";
         if (!flag(solution, "programFound")) {
             body += "<td colspan=\"" + std::to_string(std::max<std::size_t>(tests.size(), 1)) +
                     "\">" + escaped(messages::pageNoProgram(text(solution, "program"))) + "</td>";
@@ -709,13 +709,15 @@ std::string exportsSection(const Json& report) {
 }
 
 const char* const reportStyle =
-    "table.matrix td.run{font-family:monospace;font-weight:bold;font-size:.75rem;"
-    "text-align:center;padding:0;min-width:.9rem;border-color:#FFFFFF}"
+    "table.matrix td.run{font-family:monospace;font-weight:bold;font-size:.7rem;"
+    "text-align:center;vertical-align:middle;padding:0;min-width:.6rem;border-color:#FFFFFF}"
+    "table.matrix th{line-height:1.2}"
     "table.matrix .group{border-left:2px solid #000000}"
-    "table.matrix td.declared{white-space:nowrap;font-size:.75rem}"
-    "table.matrix th.test{padding:0;font-size:.625rem;font-weight:normal}"
+    "table.matrix .declared{font-size:.75rem;font-weight:normal;white-space:nowrap}"
+    "table.matrix strong.declared{font-weight:bold}"
+    "table.matrix th.test{padding:0;font-size:.55rem;font-weight:normal;line-height:1}"
     "table.matrix th.test span{writing-mode:vertical-rl}"
-    ".mismatch{outline:3px solid #000000;outline-offset:-3px;text-decoration:underline}"
+    ".mismatch{outline:2px solid #000000;outline-offset:-2px;text-decoration:underline}"
     ".not-as-declared{color:#A03C00}"
     "table.tests ul{margin:0;padding-left:1rem}"
     "figure{margin:.5rem 0}figcaption{font-size:.875rem}"

@@ -284,7 +284,6 @@ inline const char* pageMatrixHelp() {
 }
 inline const char* pageMismatchKey() { return "outlined and underlined: not as declared"; }
 inline const char* pageSolution() { return "solution"; }
-inline const char* pageDeclared() { return "declared"; }
 inline std::string pagePermitted(const std::string& verdicts) { return "permitted " + verdicts; }
 inline std::string pageRequired(const std::string& verdicts) { return "required " + verdicts; }
 inline std::string pageNoProgram(const std::string& path) { return "no program at " + path; }
