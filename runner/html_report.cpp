@@ -731,15 +731,6 @@ const char* const reportStyle =
 
 }  // namespace
 
-std::string htmlReportPath(const std::string& jsonReportPath) {
-    const std::string ending = ".json";
-    const std::size_t size = jsonReportPath.size();
-    if (size > ending.size() &&
-        jsonReportPath.compare(size - ending.size(), ending.size(), ending) == 0)
-        return jsonReportPath.substr(0, size - ending.size()) + ".html";
-    return jsonReportPath + ".html";
-}
-
 std::string formatHtmlReport(const ReportDocument& report) {
     std::string body = verdictSection(report);
     if (flag(report, "complete")) {

@@ -19,10 +19,6 @@ namespace runner {
 
 std::string formatHtmlReport(const ReportDocument& report);
 
-// Where the page goes beside a JSON report: its name with ".html" for ".json" (appended when the
-// name has no ".json" ending).
-std::string htmlReportPath(const std::string& jsonReportPath);
-
 namespace html {
 
 // Text made safe for an element or a quoted attribute: & < > " ' escaped, a byte sequence

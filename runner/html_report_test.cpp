@@ -1,5 +1,5 @@
-// The report page as text: the escaper, the verdicts' colours against their letters, where the
-// page goes, the verdict at the top for each kind of run, the exports, nothing fetched from
+// The report page as text: the escaper, the verdicts' colours against their letters, the
+// verdict at the top for each kind of run, the exports, nothing fetched from
 // anywhere, and a page that tidy accepts without a warning. What a browser renders of it is
 // html_report_browser_test's.
 #include "runner/html_report.h"
@@ -50,19 +50,6 @@ TEST(HtmlReport, EveryVerdictsLetterStandsOutFromItsColour) {
     std::set<char> letters;
     for (const html::VerdictStyle& style : html::verdictStyles()) letters.insert(style.letter);
     EXPECT_EQ(letters.size(), html::verdictStyles().size()) << "two verdicts share a letter";
-}
-
-TEST(HtmlReport, PageGoesBesideTheJsonReport) {
-    const struct {
-        const char* json;
-        const char* page;
-    } rows[] = {
-        {"build/release/runner/report.json", "build/release/runner/report.html"},
-        {"out/result", "out/result.html"},
-        {"report.json.old", "report.json.old.html"},
-        {".json", ".json.html"},
-    };
-    for (const auto& row : rows) EXPECT_EQ(htmlReportPath(row.json), row.page) << row.json;
 }
 
 TEST(HtmlReport, NothingIsFetchedAndProgramsBytesStayText) {
@@ -174,7 +161,7 @@ TEST(HtmlReport, ExportCommandListsItsExportsOnASoundReportOnly) {
         TemporaryDirectory directory;
         const std::string json = directory.file("report.json");
         if (!row.json.empty()) directory.write("report.json", row.json);
-        EXPECT_EQ(recordExports(json, exports), "") << row.name;
+        EXPECT_EQ(recordExports(json, directory.file("report.html"), exports), "") << row.name;
         if (!row.takesThem) {
             EXPECT_EQ(row.json.empty() ? "" : readWholeFile(json), row.json) << row.name;
             EXPECT_FALSE(std::filesystem::exists(directory.file("report.html"))) << row.name;
@@ -188,7 +175,7 @@ TEST(HtmlReport, ExportCommandListsItsExportsOnASoundReportOnly) {
     TemporaryDirectory directory;
     directory.write("report.json", formatJsonReport(sound));
     std::filesystem::create_directory(directory.file("report.html"));  // in the page's way
-    EXPECT_EQ(recordExports(directory.file("report.json"), exports),
+    EXPECT_EQ(recordExports(directory.file("report.json"), directory.file("report.html"), exports),
               messages::cannotRecordExports(directory.file("report.json")));
 }
 

@@ -30,7 +30,8 @@ bool writeWhole(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::string recordExports(const std::string& jsonPath, const std::vector<ExportEntry>& exports) {
+std::string recordExports(const std::string& jsonPath, const std::string& pagePath,
+                          const std::vector<ExportEntry>& exports) {
     std::ifstream file(jsonPath, std::ios::binary);
     if (!file) return "";
     std::ostringstream text;
@@ -50,7 +51,7 @@ std::string recordExports(const std::string& jsonPath, const std::vector<ExportE
     }
     report["exports"] = list;
     const bool json = writeWhole(jsonPath, formatJsonDocument(report));
-    const bool page = writeWhole(htmlReportPath(jsonPath), formatHtmlReport(report));
+    const bool page = writeWhole(pagePath, formatHtmlReport(report));
     return json && page ? "" : messages::cannotRecordExports(jsonPath);
 }
 

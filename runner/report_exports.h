@@ -18,9 +18,10 @@ struct ExportEntry {
 };
 
 // Lists the exports in the JSON report at `jsonPath` (replacing any earlier list) and rewrites
-// the page beside it, each file written whole; only a complete report of a sound package
+// its page at `pagePath`, each file written whole; only a complete report of a sound package
 // takes them, any other (or none) is left as it is. Empty, or the one line that says what could
 // not be written.
-std::string recordExports(const std::string& jsonPath, const std::vector<ExportEntry>& exports);
+std::string recordExports(const std::string& jsonPath, const std::string& pagePath,
+                          const std::vector<ExportEntry>& exports);
 
 }  // namespace runner
