@@ -146,6 +146,7 @@ std::string document(const std::string& title, const std::string& body,
         ".verdict.part{border-color:#0072B2;background:#E5F0F7}"
         "dl.facts{display:grid;grid-template-columns:max-content 1fr;gap:.1rem 1rem;margin:.5rem 0}"
         "dl.facts dt{font-weight:bold}dl.facts dd{margin:0}"
+        "@media (max-width:40rem){dl.facts{grid-template-columns:1fr}dl.facts dd{margin-left:1rem}}"
         ".scroll{overflow-x:auto;max-width:100%}"
         "table{border-collapse:collapse;font-size:.875rem}"
         "th,td{border:1px solid #999;padding:.125rem .375rem;text-align:left;vertical-align:top}"
@@ -606,7 +607,8 @@ std::string testsSection(const Json& report) {
         body += element("td", coverage.empty() ? "" : element("ul", coverage));
         std::string caught;
         for (const std::string& name : catches[id])
-            caught += (caught.empty() ? "" : "<br>") + escaped(name);
+            caught +=
+                (caught.empty() ? "" : "<br>") + element("span", escaped(name), "class=\"caught\"");
         body += element("td", caught) + "</tr>\n";
     }
     body += "</tbody>\n</table>\n</div>\n";
@@ -712,6 +714,9 @@ const char* const reportStyle =
     "table.matrix td.run{font-family:monospace;font-weight:bold;font-size:.7rem;"
     "text-align:center;vertical-align:middle;padding:0;min-width:.6rem;border-color:#FFFFFF}"
     "table.matrix th{line-height:1.2}"
+    // The solutions' names stay in sight while a narrow screen scrolls the matrix.
+    "table.matrix th[scope=row],table.matrix thead th:first-child{position:sticky;left:0;"
+    "background:#FFFFFF;z-index:1}"
     "table.matrix .group{border-left:2px solid #000000}"
     "table.matrix .declared{font-size:.75rem;font-weight:normal;white-space:nowrap}"
     "table.matrix strong.declared{font-weight:bold}"
@@ -719,7 +724,7 @@ const char* const reportStyle =
     "table.matrix th.test span{writing-mode:vertical-rl}"
     ".mismatch{outline:2px solid #000000;outline-offset:-2px;text-decoration:underline}"
     ".not-as-declared{color:#A03C00}"
-    "table.tests ul{margin:0;padding-left:1rem}"
+    "table.tests ul{margin:0;padding-left:1rem}.caught{white-space:nowrap}"
     "figure{margin:.5rem 0}figcaption{font-size:.875rem}"
     // A long list of mismatches scrolls on a screen, so that the matrix stays in sight; on paper
     // it is printed whole.
