@@ -369,7 +369,7 @@ inline const char* stressPageTooShort() {
 }
 inline const char* stressPageSolutions() { return "Solutions"; }
 inline const char* stressPagePlanLine() { return "plan line:"; }
-inline const char* stressPageMessage() { return "on it:"; }
+inline const char* stressPageMessage() { return "on that input:"; }
 inline std::vector<std::string> stressPageStepColumns() { return {"step", "n", "B", "T"}; }
 inline std::string stressPageFound(unsigned long long run) {
     return "found (run " + std::to_string(run) + ")";

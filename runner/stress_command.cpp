@@ -158,11 +158,12 @@ int stressCommand(int argc, char** argv) {
     stress::StressProgressCallback progress;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     StressPageFacts pageFacts;
+    pageFacts.rate.push_back({0, 0});
     if (terminal || !pagePath.empty()) {
         progress = [&](const stress::StressProgress& state) {
-            // The page's rate: a sample at the start and one a tenth of a second at the most.
+            // The page's rate: a sample every tenth of a second at the most.
             if (!pagePath.empty() && state.shrinking.empty() &&
-                (pageFacts.rate.empty() || state.seconds >= pageFacts.rate.back().seconds + 0.1))
+                state.seconds >= pageFacts.rate.back().seconds + 0.1)
                 pageFacts.rate.push_back({state.seconds, state.runs});
             if (!terminal) return;
             const auto now = std::chrono::steady_clock::now();

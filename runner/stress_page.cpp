@@ -52,6 +52,7 @@ std::string ratePlot(const std::vector<StressRateSample>& samples) {
         "<svg class=\"rate\" viewBox=\"0 0 680 200\" width=\"680\" height=\"200\" "
         "role=\"img\" aria-label=\"" +
         escaped(messages::stressPageRateLabel()) + "\" xmlns=\"http://www.w3.org/2000/svg\">\n";
+    const int decimals = top >= 4 ? 0 : 2;
     for (int tick = 0; tick <= 4; ++tick) {
         const double rate = top * tick / 4;
         const std::string y = coordinate(yOf(rate));
@@ -59,7 +60,7 @@ std::string ratePlot(const std::vector<StressRateSample>& samples) {
                "\" y2=\"" + y + "\" stroke=\"#BBBBBB\" stroke-width=\"0.5\"/><text x=\"" +
                coordinate(left - 4) + "\" y=\"" + y +
                "\" text-anchor=\"end\" dominant-baseline=\"middle\" font-size=\"10\">" +
-               messages::fixed(rate, 0) + "</text>\n";
+               messages::fixed(rate, decimals) + "</text>\n";
     }
     for (int tick = 0; tick <= 4; ++tick) {
         const double seconds = longest * tick / 4;
