@@ -289,8 +289,9 @@ inline std::string pageRequired(const std::string& verdicts) { return "required 
 inline std::string pageNoProgram(const std::string& path) { return "no program at " + path; }
 inline const char* pageTimes() { return "CPU time per test"; }
 inline const char* pageTimesHelp() {
-    return "CPU time of each run on a logarithmic scale, with the time limit (TL), half of it, "
-           "the stop limit and, shaded, the margins where a run is repeated. The marker's shape "
+    return "CPU time of each run (the real time of one stopped at the wall-clock limit) on a "
+           "logarithmic scale, with the time limit (TL), half of it, the stop limit and, shaded, "
+           "the margins where a run is repeated. The marker's shape "
            "and colour tell the verdict: circle AC, square WA, diamond PE, triangle TLE, "
            "inverted triangle MLE, cross RTE, star FAIL.";
 }
