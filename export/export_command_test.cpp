@@ -302,27 +302,40 @@ TEST_F(ExportCommand, SubmissionsArePlacedByTheirDeclarations) {
               (std::set<std::string>{"WA"}));
 }
 
-// Our sources go into the judge-built programs unchanged, the same in every format.
-TEST_F(ExportCommand, ProgramDirectoriesHoldOurSourcesUnchanged) {
-    const std::pair<const char*, std::map<std::string, std::string>> programs[] = {
-        {"validator", filesUnder(packageOf("icpc-legacy") / "input_validators" / "haul_validator")},
-        {"checker", filesUnder(packageOf("icpc-legacy") / "output_validators" / "haul_checker")},
+// Each judge-built program is one source file made from our sources, the same in every format.
+TEST_F(ExportCommand, ProgramDirectoriesHoldOneSourceMadeFromOurs) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* fileName;
+        std::vector<std::string> sources;
+    } programs[] = {
+        {"validator",
+         filesUnder(packageOf("icpc-legacy") / "input_validators" / "haul_validator"),
+         "haul_validator.cpp",
+         {"export/judge_side/validator_entry.cpp", "validator/main.cpp", "reader/tokens.cpp"}},
+        {"checker",
+         filesUnder(packageOf("icpc-legacy") / "output_validators" / "haul_checker"),
+         "haul_checker.cpp",
+         {"export/judge_side/output_validator_entry.cpp", "checker/checker.cpp",
+          "checker/test_input.cpp", "reader/tokens.cpp"}},
     };
-    for (const auto& [what, files] : programs) {
-        ASSERT_TRUE(files.count("build")) << what;
-        for (const auto& [path, bytes] : files) {
-            if (path == "build") continue;
-            EXPECT_TRUE(bytes == readFile(fs::path(PACKAGE_ROOT) / path)) << what << ": " << path;
+    for (const auto& program : programs) {
+        ASSERT_EQ(program.files.size(), 1u) << program.what;
+        ASSERT_TRUE(program.files.count(program.fileName)) << program.what;
+        const std::string& source = program.files.at(program.fileName);
+        for (const std::string& ours : program.sources) {
+            EXPECT_NE(source.find("\n// ---- " + ours + "\n"), std::string::npos)
+                << program.what << ": " << ours;
         }
+        EXPECT_EQ(source.find("#include \""), std::string::npos) << program.what;
     }
-    EXPECT_TRUE(programs[0].second.count("validator/main.cpp"));
-    EXPECT_TRUE(programs[1].second.count("checker/checker.cpp")) << "our checker program itself";
-    EXPECT_EQ(programs[0].second,
+    EXPECT_EQ(programs[0].files,
               filesUnder(packageOf("icpc-2023-07") / "input_validators" / "haul_validator"));
-    EXPECT_EQ(programs[0].second,
+    EXPECT_EQ(programs[0].files,
               filesUnder(packageOf("domjudge") / "input_validators" / "haul_validator"));
-    EXPECT_EQ(programs[1].second, filesUnder(packageOf("icpc-2023-07") / "output_validator"));
-    EXPECT_EQ(programs[1].second,
+    EXPECT_EQ(programs[1].files, filesUnder(packageOf("icpc-2023-07") / "output_validator"));
+    EXPECT_EQ(programs[1].files,
               filesUnder(packageOf("domjudge") / "output_validators" / "haul_checker"));
 }
 

@@ -3,6 +3,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "export/judge_programs.h"
+
 namespace haul_export {
 namespace {
 
@@ -66,8 +68,10 @@ FileTree writeIcpc2023(const ExportMaterial& material) {
     tree.add("problem.yaml", problemYaml(material));
     tree.add("statement/problem.en.md", material.statements.markdown);
     tree.addTree("", material.data);
-    tree.addTree("input_validators/haul_validator", material.validatorProgram);
-    tree.addTree("output_validator", material.checkerProgram);
+    tree.addTree("input_validators/haul_validator",
+                 programDirectory("haul_validator.cpp", material.validatorSource));
+    tree.addTree("output_validator",
+                 programDirectory("haul_checker.cpp", material.outputValidatorSource));
     for (const ExportSolution& solution : material.solutions) {
         tree.add("submissions/" + verdictDirectory(solution.declaration) + "/" + solution.fileName,
                  solution.adaptedSource);

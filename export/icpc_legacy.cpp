@@ -4,6 +4,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "export/export_error.h"
+#include "export/judge_programs.h"
 #include "export/messages.h"
 
 namespace haul_export {
@@ -70,8 +71,10 @@ FileTree icpcLegacyTree(const ExportMaterial& material) {
     tree.add("problem.yaml", problemYaml(material));
     tree.add("problem_statement/problem.en.tex", material.statements.latex);
     tree.addTree("", material.data);
-    tree.addTree("input_validators/haul_validator", material.validatorProgram);
-    tree.addTree("output_validators/haul_checker", material.checkerProgram);
+    tree.addTree("input_validators/haul_validator",
+                 programDirectory("haul_validator.cpp", material.validatorSource));
+    tree.addTree("output_validators/haul_checker",
+                 programDirectory("haul_checker.cpp", material.outputValidatorSource));
     for (const ExportSolution& solution : material.solutions) {
         tree.add("submissions/" + checkedDirectory(material, solution) + "/" + solution.fileName,
                  solution.adaptedSource);

@@ -108,20 +108,35 @@ class JudgeBuilt : public testing::Test {
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
         const fs::path package = scratch / "exports" / "haul-icpc-legacy" / "haul";
 
-        // Scratch copies, as a judge unpacks a program before building it.
-        fs::copy(package / "input_validators" / "haul_validator", scratch / "validator",
-                 fs::copy_options::recursive);
-        fs::copy(package / "output_validators" / "haul_checker", scratch / "checker",
-                 fs::copy_options::recursive);
-
+        // Every program directory as a judge takes it: one source file, nothing else in it
+        // (a judge compiles each entry of a validator folder as a program of its own, and
+        // BAPCtools refuses a subfolder). DOMjudge stores the files under their base names in
+        // one flat folder and compiles the first C++ source with its own line; BAPCtools and
+        // problemtools compile it under C++17. Both are built here.
         std::vector<std::function<ChildResult()>> jobs;
-        for (const char* program : {"validator", "checker"}) {
-            const std::string directory = (scratch / program).string();
-            jobs.push_back([directory] {
-                ChildOptions options;
-                options.workingDirectory = directory;
-                return runChild(directory + "/build", {}, "", options);
-            });
+        for (const auto& [program, directory] :
+             {std::pair<std::string, fs::path>{"validator",
+                                               package / "input_validators" / "haul_validator"},
+              {"checker", package / "output_validators" / "haul_checker"}}) {
+            std::vector<fs::path> files;
+            for (const auto& entry : fs::directory_iterator(directory)) files.push_back(entry);
+            ASSERT_EQ(files.size(), 1u) << directory;
+            ASSERT_TRUE(fs::is_regular_file(files[0])) << files[0];
+            ASSERT_EQ(files[0].extension(), ".cpp") << files[0];
+            for (const char* standard : {"gnu++20", "c++17"}) {
+                const fs::path flat = scratch / (program + "-" + standard);
+                fs::create_directories(flat);
+                fs::copy_file(files[0], flat / files[0].filename());
+                const std::string source = files[0].filename().string();
+                jobs.push_back([flat, source, standard] {
+                    ChildOptions options;
+                    options.workingDirectory = flat.string();
+                    return runChild(
+                        JUDGE_COMPILER,
+                        {"-Wall", "-O2", std::string("-std=") + standard, source, "-o", "run"}, "",
+                        options);
+                });
+            }
         }
         for (const package::SolutionDeclaration& declaration :
              package::loadSubmissions(std::string(PACKAGE_ROOT) + "/solutions/submissions.yaml")) {
@@ -164,9 +179,13 @@ class JudgeBuilt : public testing::Test {
         for (std::thread& thread : threads) thread.join();
         for (const ChildResult& result : results) {
             ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+            // The judge's -Wall: a warning in the one file is a fault of the amalgamation.
+            EXPECT_EQ(result.errors, "");
         }
-        validator_ = (scratch / "validator" / "run").string();
-        checker_ = (scratch / "checker" / "run").string();
+        validator_ = (scratch / "validator-gnu++20" / "run").string();
+        checker_ = (scratch / "checker-gnu++20" / "run").string();
+        validatorCpp17_ = (scratch / "validator-c++17" / "run").string();
+        checkerCpp17_ = (scratch / "checker-c++17" / "run").string();
 
         for (const char* kind : {"sample", "secret"}) {
             for (const auto& entry : fs::directory_iterator(package / "data" / kind)) {
@@ -205,7 +224,8 @@ class JudgeBuilt : public testing::Test {
     static CheckerRun runChecker(const std::string& input, const std::string& answer,
                                  const std::string& teamOutput,
                                  const std::vector<std::string>& extra = {},
-                                 const std::string& feedbackSuffix = "") {
+                                 const std::string& feedbackSuffix = "",
+                                 const std::string& program = checker_) {
         TemporaryDirectory files;
         files.write("input", input);
         files.write("answer", answer);
@@ -213,7 +233,7 @@ class JudgeBuilt : public testing::Test {
         std::vector<std::string> arguments{files.file("input"), files.file("answer"),
                                            files.file("feedback") + feedbackSuffix};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const ChildResult result = runChild(checker_, arguments, teamOutput);
+        const ChildResult result = runChild(program, arguments, teamOutput);
         CheckerRun run;
         run.exitCode = result.exitCode;
         run.errors = result.errors;
@@ -224,8 +244,10 @@ class JudgeBuilt : public testing::Test {
     }
 
     static TemporaryDirectory* scratch_;
-    static std::string validator_;
+    static std::string validator_;  // compiled as DOMjudge does (gnu++20)
     static std::string checker_;
+    static std::string validatorCpp17_;
+    static std::string checkerCpp17_;
     static std::vector<ExportedTest> tests_;
     static std::vector<BuiltSolution> solutions_;
 };
@@ -233,6 +255,8 @@ class JudgeBuilt : public testing::Test {
 TemporaryDirectory* JudgeBuilt::scratch_ = nullptr;
 std::string JudgeBuilt::validator_;
 std::string JudgeBuilt::checker_;
+std::string JudgeBuilt::validatorCpp17_;
+std::string JudgeBuilt::checkerCpp17_;
 std::vector<ExportedTest> JudgeBuilt::tests_;
 std::vector<BuiltSolution> JudgeBuilt::solutions_;
 
@@ -263,10 +287,12 @@ TEST_F(JudgeBuilt, ValidatorRejectsEverySelfTestInItsLineFeedForm) {
             continue;
         }
         fs::path verdict = entry.path();
-        const ChildResult result = runChild(validator_, {}, form);
-        EXPECT_EQ(result.exitCode, judgeRejects) << entry.path().filename();
-        EXPECT_EQ(result.output, readFile(verdict.replace_extension(".verdict")))
-            << entry.path().filename();
+        for (const std::string& validator : {validator_, validatorCpp17_}) {
+            const ChildResult result = runChild(validator, {}, form);
+            EXPECT_EQ(result.exitCode, judgeRejects) << entry.path().filename() << validator;
+            EXPECT_EQ(result.output, readFile(verdict.replace_extension(".verdict")))
+                << entry.path().filename() << validator;
+        }
         ++judged;
     }
     EXPECT_GT(judged, 50);
@@ -325,12 +351,14 @@ TEST_F(JudgeBuilt, CheckerJudgesSelfTestsAsOursDoes) {
         // LF in the test has no such form: there that LF is the line end.
         const std::string input = readFile(dir / "input");
         if (carriageReturnForm(lineFeedForm(input)) != input) continue;
-        const CheckerRun run =
-            runChecker(lineFeedForm(input), readFile(dir / "answer"), readFile(dir / "output"));
-        EXPECT_EQ(run.exitCode, judgeCode.at(expected))
-            << dir.filename() << ": " << run.judgeMessage;
-        if (fs::exists(dir / "verdict")) {
-            EXPECT_EQ(run.judgeMessage, readFile(dir / "verdict")) << dir.filename();
+        for (const std::string& checker : {checker_, checkerCpp17_}) {
+            const CheckerRun run = runChecker(lineFeedForm(input), readFile(dir / "answer"),
+                                              readFile(dir / "output"), {}, "", checker);
+            EXPECT_EQ(run.exitCode, judgeCode.at(expected))
+                << dir.filename() << ": " << run.judgeMessage << checker;
+            if (fs::exists(dir / "verdict")) {
+                EXPECT_EQ(run.judgeMessage, readFile(dir / "verdict")) << dir.filename() << checker;
+            }
         }
         ++cases;
     }

@@ -184,8 +184,9 @@ ExportMaterial loadMaterial(const MaterialPaths& paths) {
     material.solutions =
         adaptedSolutions(package::loadSubmissions(paths.submissions), paths.solutionSources);
     const JudgeSources sources = loadJudgeSources(paths.judgeSources);
-    material.validatorProgram = validatorProgram(sources, paths.packageRoot);
-    material.checkerProgram = checkerProgram(sources, paths.packageRoot);
+    material.validatorSource = validatorSource(sources, paths.packageRoot);
+    material.outputValidatorSource = outputValidatorSource(sources, paths.packageRoot);
+    material.cmsCheckerSource = cmsCheckerSource(sources, paths.packageRoot);
     material.firstFailure = runningFinder(paths, material.problem.limits, tests);
     return material;
 }

@@ -36,8 +36,9 @@ struct ExportMaterial {
     std::vector<ExportSolution> solutions;  // in the order of submissions.yaml
     FileTree data;                          // data/sample/NNN.in|.ans, data/secret/NNN.in|.ans
     JudgeStatements statements;
-    FileTree validatorProgram;  // a directory with `build`
-    FileTree checkerProgram;
+    std::string validatorSource;        // each a program in one source file
+    std::string outputValidatorSource;  // (export/judge_programs.h)
+    std::string cmsCheckerSource;
     FirstFailureFinder firstFailure;
 };
 

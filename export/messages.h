@@ -88,6 +88,9 @@ inline std::string sampleDiffers(std::size_t sample, const std::string& test) {
 inline std::string includeNotFound(const std::string& file, const std::string& header) {
     return file + " includes " + quoted(header) + ", which is not in the package";
 }
+inline std::string unitTwice(const std::string& unit) {
+    return unit + " is given twice as a translation unit of one program";
+}
 inline std::string badJudgeSourceLine(const std::string& file, int line) {
     return file + ":" + std::to_string(line) +
            ": expected \"validator PATH\", \"checker PATH\" or \"checker_program PATH\" (and "

@@ -5,13 +5,14 @@
 // from standard input itself, so no /dev/stdin is needed, and no path depends on the working
 // directory.
 //
-// The judgement is our checker program's own: checker/checker.cpp, compiled unchanged beside
-// this file with its main renamed haulCheckerMain by the build script, and called as
+// The judgement is our checker program's own: checker/checker.cpp and its libraries, put into
+// one source file with this one (export/amalgamation.h) with its main renamed haulCheckerMain,
+// and called as
 //   checker INPUT OUTPUT ANSWER
-// with two names of our own for INPUT and OUTPUT. The build links every fopen through
-// __wrap_fopen below, which opens those two names as the test put back into our form (every LF
-// as CR LF, as the package's tests are) and as standard input; every other name is opened as
-// it is.
+// with two names of our own for INPUT and OUTPUT. In that file every fopen of our sources is
+// haulCheckerFopen below, which opens those two names as the test put back into our form
+// (every LF as CR LF, as the package's tests are) and as standard input; every other name is
+// opened as it is.
 // Output: our checker's verdict line ("OK ...", "WA ...", "PE ...", "FAIL ...") in
 // FEEDBACK_DIR/judgemessage.txt, our word kept.
 // Exit codes: 42 OK; 43 WA or PE (a judge has no verdict of its own for a wrong format); 1 for
@@ -26,11 +27,11 @@
 #include "export/judge_side/judge_exit.h"
 #include "export/judge_side/messages.h"
 
-// Our checker's main, renamed by the build script.
+// Our checker's main, renamed in the one source file.
 int haulCheckerMain(int argc, char* argv[]);
 
-extern "C" std::FILE* __real_fopen(const char* path, const char* mode);
-extern "C" std::FILE* __wrap_fopen(const char* path, const char* mode);
+// What our sources' fopen calls are in the one source file.
+std::FILE* haulCheckerFopen(const char* path, const char* mode);
 
 namespace {
 
@@ -46,7 +47,6 @@ const std::string testName = "\x01haul-test";
 const std::string teamOutputName = "\x01haul-team-output";
 
 std::string testInOurForm;
-bool testRead = false;
 
 int checkerStatus(int status, bool flushed) {
     // Without its message a verdict is not what the judge must show: a judging error.
@@ -60,7 +60,7 @@ int checkerStatus(int status, bool flushed) {
 
 // The judge's test with every LF written as CR LF again; false when it cannot be read.
 bool readTest(const char* path) {
-    std::FILE* file = __real_fopen(path, "rb");
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
     for (int c; (c = std::getc(file)) != EOF;) {
         if (c == '\n') testInOurForm += '\r';
@@ -90,13 +90,13 @@ std::string judgeMessagePath(const std::string& feedbackDirectory) {
 
 }  // namespace
 
-extern "C" std::FILE* __wrap_fopen(const char* path, const char* mode) {
+std::FILE* haulCheckerFopen(const char* path, const char* mode) {
     if (path != nullptr && path == testName) return openBytes(testInOurForm);
     if (path != nullptr && path == teamOutputName) {
         const int copy = ::dup(STDIN_FILENO);
         return copy >= 0 ? fdopen(copy, "rb") : nullptr;
     }
-    return __real_fopen(path, mode);
+    return std::fopen(path, mode);
 }
 
 int main(int argc, char* argv[]) {
