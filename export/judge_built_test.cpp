@@ -1,7 +1,8 @@
-// The exported programs as a judge builds and runs them: one export (legacy format) made by
-// `runner export`, its input and output validator directories copied to a scratch place and
-// built there by their own `build` scripts (static link), its adapted solutions compiled alone
-// as a judge compiles a submission. Then:
+// The exported programs as a judge builds and runs them: one export (DOMjudge's, which holds
+// every solution) made by `runner export`, each validator's one source file copied as DOMjudge
+// stores it (flat, under its base name) and compiled with the judges' own lines and nothing
+// else (DOMjudge's gnu++20 line, and C++17 as problemtools and BAPCtools build), its adapted
+// solutions compiled alone as a judge compiles a submission. Then:
 //  - the input validator gives 42 on every exported test, 43 with our validator's own verdict
 //    line on every validator self-test in its LF form, and 43 on a judge's junk probes;
 //  - the output validator gives 42 on every answer judged as a team output, and on our checker
@@ -102,11 +103,11 @@ class JudgeBuilt : public testing::Test {
         const ChildResult exported =
             runChild(RUNNER_PATH,
                      {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR, "--output",
-                      (scratch / "exports").string(), "--format", "icpc-legacy", "--solutions",
+                      (scratch / "exports").string(), "--format", "domjudge", "--solutions",
                       judgeableSolutions(scratch.string())},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
-        const fs::path package = scratch / "exports" / "haul-icpc-legacy" / "haul";
+        const fs::path package = scratch / "exports" / "haul-domjudge" / "haul";
 
         // Every program directory as a judge takes it: one source file, nothing else in it
         // (a judge compiles each entry of a validator folder as a program of its own, and

@@ -22,14 +22,12 @@ struct ExportSolution {
     std::string adaptedSource;  // read from standard input, written to standard output
 };
 
-// The first failing test of a solution, in test order.
-struct FirstFailure {
-    std::string test;  // "001"
-    JudgeVerdict verdict = JudgeVerdict::WrongAnswer;
+// A test as the package holds it, for a format that takes the task's own form.
+struct OriginalTest {
+    std::string id;      // "001"
+    std::string input;   // its bytes, CR LF kept
+    std::string answer;  // the jury's answer
 };
-// Nothing when the solution passes every test.
-using FirstFailureFinder =
-    std::function<std::optional<FirstFailure>(const package::SolutionDeclaration&)>;
 
 struct ExportMaterial {
     package::ProblemDeclaration problem;
@@ -39,7 +37,12 @@ struct ExportMaterial {
     std::string validatorSource;        // each a program in one source file
     std::string outputValidatorSource;  // (export/judge_programs.h)
     std::string cmsCheckerSource;
-    FirstFailureFinder firstFailure;
+    std::vector<OriginalTest> originalTests;  // in test order; the first ones are the samples
+    std::size_t sampleCount = 0;
+    // Made with the machine's tools when a format asks: the checker of CMS, compiled from
+    // cmsCheckerSource, and the statement's PDF. Throw ExportError.
+    std::function<std::string()> buildCmsChecker;
+    std::function<std::string()> renderStatementPdf;
 };
 
 struct MaterialPaths {
@@ -53,6 +56,8 @@ struct MaterialPaths {
     std::string solutionPrograms;  // <build>/solutions, for the first-failure runs
     std::string checker;           // <build>/checker/checker
     std::string work;              // where those runs make their directories
+    std::string compiler = "c++";  // builds the checker of CMS
+    std::string pdflatex = "pdflatex";
 };
 
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.

@@ -97,6 +97,13 @@ inline std::string badJudgeSourceLine(const std::string& file, int line) {
            "each kind); rebuild";
 }
 
+// The tools the export runs, and what they make.
+inline std::string toolFailed(const std::string& tool, const std::string& why) {
+    return tool + " failed: " + why;
+}
+inline std::string noCmsCheckerBuilt() { return "the compiler wrote no checker of CMS"; }
+inline std::string noStatementPdf() { return "pdflatex wrote no statement.pdf"; }
+
 // Solutions.
 inline std::string noSolutionSource(const std::string& name, const std::string& directory) {
     return "no source " + name + ".cpp or " + name + ".py in " + directory;
@@ -130,18 +137,13 @@ inline std::string interrupted() { return "interrupted"; }
 inline std::string checkerFailureHasNoVerdict() {
     return "a checker failure is no verdict a judge files a submission under";
 }
-inline std::string noSingleDirectory(const std::string& name) {
-    return name + ": it requires no verdict or several, so no submissions directory holds it";
+inline std::string leftOutOfLegacy(const std::string& name) {
+    return name +
+           " left out: it is permitted more than one failing verdict, or not required its one, "
+           "and a folder of this format names the one verdict of every failing test";
 }
-inline std::string neverFails(const std::string& name) {
-    return name + ": passes every test, so a judge would accept it";
-}
-inline std::string firstFailureDiffers(const std::string& name, const std::string& test,
-                                       const std::string& verdict, const std::string& directory,
-                                       const std::string& expected) {
-    return name + ": its first failing test " + test + " gets " + verdict +
-           ", so a judge that takes the first failure would not give " + expected + " as " +
-           directory + "/ expects";
+inline std::string leftOutOfRules(const std::string& name) {
+    return name + " left out: no folder's default rule holds for every verdict it is permitted";
 }
 inline std::string legacyTimeLimit(const std::string& limit, const std::string& multiplier) {
     return "the format states no time limit; a judge computes 1 s from our accepted runs "

@@ -73,8 +73,7 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
     app.add_flag("--no-isolation", noIsolation,
                  "run solutions without isolation where the export runs one (as runner does)");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner export")) {
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner export")) {
         return *exitCode;
     }
 
@@ -120,6 +119,7 @@ int exportCommand(int argc, char** argv) {
                                                 shown(exported.zip), exported.files,
                                                 exported.zipBytes)
                       << "\n";
+            for (const std::string& line : exported.leftOut) std::cout << "  " << line << "\n";
         }
     } catch (const std::exception& error) {
         if (isolation::interruptRequested()) {
