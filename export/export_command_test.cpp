@@ -446,8 +446,12 @@ TEST_F(ExportCommand, TimeLimitInferenceUsesOnlyTheSolutionsDeclaredFast) {
     }
     // Legacy: the accepted folder alone bounds the limit (slowest run times time_multiplier).
     for (const auto& [name, place] : placedIn(packageOf("icpc-legacy"))) {
-        if (place.first == "accepted") EXPECT_TRUE(fast.count(name)) << name;
-        if (place.first == "time_limit_exceeded") EXPECT_TRUE(slow.count(name)) << name;
+        if (place.first == "accepted") {
+            EXPECT_TRUE(fast.count(name)) << name;
+        }
+        if (place.first == "time_limit_exceeded") {
+            EXPECT_TRUE(slow.count(name)) << name;
+        }
     }
 }
 
