@@ -95,15 +95,17 @@ std::vector<std::string> ExportCommand::outputs_;
 package::ProblemDeclaration ExportCommand::problem_;
 std::vector<package::TestCase> ExportCommand::tests_;
 
+const std::string legacyLeftOut =
+    " left out: it is permitted more than one failing verdict, or not required its one, and a "
+    "folder of this format names the one verdict of every failing test";
+
 TEST_F(ExportCommand, WritesEveryFormatAsADirectoryAndAZip) {
     std::istringstream lines(outputs_.front());
     std::string line;
     // The solutions a format has no folder for, each named in a line under the format's.
     const std::map<std::string, std::vector<std::string>> leftOut = {
-        {"icpc-legacy",
-         {"  haul_brute_swapped left out: it is permitted more than one failing verdict, or not "
-          "required its one, and a folder of this format names the one verdict of every failing "
-          "test"}},
+        {"icpc-legacy", {"  haul_brute_swapped" + legacyLeftOut}},
+        {"domjudge", {"  haul_brute_swapped" + legacyLeftOut}},
     };
     for (const char* format : formats) {
         ASSERT_TRUE(std::getline(lines, line)) << format;
@@ -307,9 +309,8 @@ TEST_F(ExportCommand, SubmissionsArePlacedWhereEveryRunFitsTheFoldersMeaning) {
     const std::vector<package::SolutionDeclaration> declarations =
         package::loadSubmissions(std::string(PACKAGE_ROOT) + "/solutions/submissions.yaml");
     // The package's own solutions: wrong and too slow, haul_brute_swapped fits no legacy folder
-    // (each names the one verdict of the failing tests); DOMjudge files it by the verdict it
-    // requires with both verdicts as its expected results; the versions with rules take it in
-    // rejected/, whose default demands only a failure.
+    // (each names the one verdict of the failing tests, and DOMjudge expects that one result);
+    // the versions with rules take it in rejected/, whose default demands only a failure.
     const std::string none;
     const struct {
         const char* name;
@@ -317,7 +318,7 @@ TEST_F(ExportCommand, SubmissionsArePlacedWhereEveryRunFitsTheFoldersMeaning) {
     } known[] = {
         {"haul_scan", "accepted", "accepted", "accepted"},
         {"haul_qz", "time_limit_exceeded", "time_limit_exceeded", "time_limit_exceeded"},
-        {"haul_brute_swapped", none, "wrong_answer", "rejected"},
+        {"haul_brute_swapped", none, none, "rejected"},
         {"haul_qz_ok", "wrong_answer", "wrong_answer", "wrong_answer"},
         {"haul_scan_floor", "wrong_answer", "wrong_answer", "wrong_answer"},
         {"haul_greedy", "wrong_answer", "wrong_answer", "wrong_answer"},
@@ -325,7 +326,8 @@ TEST_F(ExportCommand, SubmissionsArePlacedWhereEveryRunFitsTheFoldersMeaning) {
     std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> placed;
     for (const char* format : icpcFormats) placed[format] = placedIn(packageOf(format));
     EXPECT_EQ(placed["icpc-legacy"].size(), declarations.size() - 1);
-    for (const char* format : {"domjudge", "icpc-2023-07", "icpc-2025-09"}) {
+    EXPECT_EQ(placed["domjudge"], placed["icpc-legacy"]);
+    for (const char* format : ruleFormats) {
         EXPECT_EQ(placed[format].size(), declarations.size()) << format;
     }
     for (const auto& row : known) {
@@ -337,19 +339,6 @@ TEST_F(ExportCommand, SubmissionsArePlacedWhereEveryRunFitsTheFoldersMeaning) {
             const auto found = placed[format].find(row.name);
             EXPECT_EQ(found == placed[format].end() ? none : found->second.first, directory)
                 << format << " " << row.name;
-        }
-    }
-    // DOMjudge reads the expected results from the source's last line; no other source has one.
-    for (const auto& [name, place] : placed["domjudge"]) {
-        const std::string& source = place.second;
-        const bool annotated = source.find("@EXPECTED_RESULTS@") != std::string::npos;
-        EXPECT_EQ(annotated, name == "haul_brute_swapped") << name;
-        if (annotated) {
-            const std::string last = "\n// @EXPECTED_RESULTS@: WRONG-ANSWER, TIMELIMIT\n";
-            EXPECT_EQ(source.substr(source.size() - last.size()), last);
-            EXPECT_EQ(source.substr(0, source.size() - last.size() + 1),
-                      placed["icpc-2025-09"][name].second)
-                << "the adapted source, then the line";
         }
     }
 }
@@ -543,9 +532,7 @@ class ExportFixture : public testing::Test {
 // A declaration that a format has no folder for: the solution is left out of that export, and
 // the export's output says so under the format's line.
 TEST_F(ExportFixture, SolutionsAFormatHasNoFolderForAreLeftOutAndNamed) {
-    const std::string legacyLine =
-        " left out: it is permitted more than one failing verdict, or not required its one, and a "
-        "folder of this format names the one verdict of every failing test";
+    const std::string& legacyLine = legacyLeftOut;
     const std::string rulesLine =
         " left out: no folder's default rule holds for every verdict it is permitted";
     const struct {

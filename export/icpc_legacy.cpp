@@ -45,7 +45,7 @@ std::string problemYaml(const ExportMaterial& material) {
 
 }  // namespace
 
-FormatTree icpcLegacyTree(const ExportMaterial& material, const LegacySourceMark& mark) {
+FormatTree icpcLegacyTree(const ExportMaterial& material) {
     FormatTree result;
     FileTree& tree = result.files;
     tree.add("problem.yaml", problemYaml(material));
@@ -56,14 +56,12 @@ FormatTree icpcLegacyTree(const ExportMaterial& material, const LegacySourceMark
     tree.addTree("output_validators/haul_checker",
                  programDirectory("haul_checker.cpp", material.outputValidatorSource));
     for (const ExportSolution& solution : material.solutions) {
-        std::optional<std::string> directory = legacyDirectory(solution.declaration);
-        std::string source = solution.adaptedSource;
-        if (!directory && mark) directory = mark(solution, source);
+        const std::optional<std::string> directory = legacyDirectory(solution.declaration);
         if (!directory) {
             result.leftOut.push_back(messages::leftOutOfLegacy(solution.declaration.name));
             continue;
         }
-        tree.add("submissions/" + *directory + "/" + solution.fileName, source);
+        tree.add("submissions/" + *directory + "/" + solution.fileName, solution.adaptedSource);
     }
     return result;
 }

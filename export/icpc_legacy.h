@@ -8,10 +8,6 @@
 //   submissions/<verdict>/NAME.cpp        the adapted solutions that a folder fits
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include "export/file_tree.h"
 #include "export/formats.h"
 #include "export/material.h"
@@ -24,10 +20,6 @@ namespace haul_export {
 FormatTree writeIcpcLegacy(const ExportMaterial& material);
 
 // The same tree without the time-limit check, for formats that state their limit themselves.
-// A format built on the legacy tree may give a solution without a legacy folder a place of its
-// own: the folder, with the source changed as that format needs it, or nothing.
-using LegacySourceMark =
-    std::function<std::optional<std::string>(const ExportSolution& solution, std::string& source)>;
-FormatTree icpcLegacyTree(const ExportMaterial& material, const LegacySourceMark& mark = nullptr);
+FormatTree icpcLegacyTree(const ExportMaterial& material);
 
 }  // namespace haul_export

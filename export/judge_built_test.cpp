@@ -1,5 +1,6 @@
-// The exported programs as a judge builds and runs them: one export (DOMjudge's, which holds
-// every solution) made by `runner export`, each validator's one source file copied as DOMjudge
+// The exported programs as a judge builds and runs them: one export (2025-09, which holds every
+// solution; its programs are those of every format) made by `runner export`, each validator's
+// one source file copied as DOMjudge
 // stores it (flat, under its base name) and compiled with the judges' own lines and nothing
 // else (DOMjudge's gnu++20 line, and C++17 as problemtools and BAPCtools build), its adapted
 // solutions compiled alone as a judge compiles a submission. Then:
@@ -103,11 +104,11 @@ class JudgeBuilt : public testing::Test {
         const ChildResult exported =
             runChild(RUNNER_PATH,
                      {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR, "--output",
-                      (scratch / "exports").string(), "--format", "domjudge", "--solutions",
+                      (scratch / "exports").string(), "--format", "icpc-2025-09", "--solutions",
                       judgeableSolutions(scratch.string())},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
-        const fs::path package = scratch / "exports" / "haul-domjudge" / "haul";
+        const fs::path package = scratch / "exports" / "haul-icpc-2025-09" / "haul";
 
         // Every program directory as a judge takes it: one source file, nothing else in it
         // (a judge compiles each entry of a validator folder as a program of its own, and
@@ -118,7 +119,7 @@ class JudgeBuilt : public testing::Test {
         for (const auto& [program, directory] :
              {std::pair<std::string, fs::path>{"validator",
                                                package / "input_validators" / "haul_validator"},
-              {"checker", package / "output_validators" / "haul_checker"}}) {
+              {"checker", package / "output_validator"}}) {
             std::vector<fs::path> files;
             for (const auto& entry : fs::directory_iterator(directory)) files.push_back(entry);
             ASSERT_EQ(files.size(), 1u) << directory;

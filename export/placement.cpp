@@ -87,32 +87,4 @@ std::optional<std::string> ruleDirectory(const package::SolutionDeclaration& dec
     return std::nullopt;
 }
 
-std::vector<std::string> domjudgeExpectedResults(const package::SolutionDeclaration& declaration) {
-    std::vector<std::string> results;
-    for (JudgeVerdict verdict : judgeVerdicts(declaration.permitted)) {
-        switch (verdict) {
-            case JudgeVerdict::Accepted:
-                break;
-            case JudgeVerdict::WrongAnswer:
-                results.push_back("WRONG-ANSWER");
-                break;
-            case JudgeVerdict::TimeLimit:
-                results.push_back("TIMELIMIT");
-                break;
-            case JudgeVerdict::RunTimeError:
-                results.push_back("RUN-ERROR");
-                break;
-        }
-    }
-    return results;
-}
-
-bool boundsTimeLimitFromBelow(const package::SolutionDeclaration& declaration) {
-    return !judgeVerdicts(declaration.permitted).count(JudgeVerdict::TimeLimit);
-}
-
-bool boundsTimeLimitFromAbove(const package::SolutionDeclaration& declaration) {
-    return judgeVerdicts(declaration.required) == Verdicts{JudgeVerdict::TimeLimit};
-}
-
 }  // namespace haul_export

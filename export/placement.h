@@ -2,10 +2,10 @@
 // solutions/submissions.yaml alone. Our runner has proved that every run of a solution gets a
 // permitted verdict and some run a required one, so a folder fits a solution when its meaning
 // holds for every verdict the declaration permits:
-//   - legacy (and DOMjudge's tree): a folder names the one verdict of a submission's failing
-//     tests, so `accepted/` takes a solution permitted AC only, and `wrong_answer/`,
-//     `time_limit_exceeded/` or `run_time_error/` one permitted AC and that verdict alone and
-//     required it; any other solution has no folder there;
+//   - legacy (and DOMjudge, which expects a jury submission's folder's result): a folder names
+//     the one verdict of a submission's failing tests, so `accepted/` takes a solution permitted AC
+//     only, and `wrong_answer/`, `time_limit_exceeded/` or `run_time_error/` one permitted AC and
+//     that verdict alone and required it; any other solution has no folder there;
 //   - 2023-07 and 2025-09: the first folder whose default rule the declaration implies (its
 //     permitted verdicts among the folder's, its required among the folder's required); the
 //     declaration itself is then written to submissions.yaml, so that the folder's default and
@@ -15,7 +15,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "export/judge_verdicts.h"
 #include "package/declarations.h"
@@ -27,15 +26,5 @@ std::optional<std::string> legacyDirectory(const package::SolutionDeclaration& d
 
 // The 2023-07 and 2025-09 folder of a solution, or nothing when no folder fits it.
 std::optional<std::string> ruleDirectory(const package::SolutionDeclaration& declaration);
-
-// The verdicts a solution's final result may be, as DOMjudge names them in a source's
-// "@EXPECTED_RESULTS@: " line ("WRONG-ANSWER", "TIMELIMIT", "RUN-ERROR"): every failure that
-// the declaration permits. Empty for a solution that must pass.
-std::vector<std::string> domjudgeExpectedResults(const package::SolutionDeclaration& declaration);
-
-// Whether a format's time-limit inference takes the solution's runs as a lower bound (it may
-// not be too slow) or as an upper bound (it must be too slow somewhere), by its rule.
-bool boundsTimeLimitFromBelow(const package::SolutionDeclaration& declaration);
-bool boundsTimeLimitFromAbove(const package::SolutionDeclaration& declaration);
 
 }  // namespace haul_export

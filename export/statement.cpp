@@ -364,6 +364,8 @@ std::string statementDocument(const std::string& source, const std::string& prob
     // skipped by any other engine).
     return "\\documentclass[11pt,a4paper]{article}\n"
            "\\ifdefined\\pdftrailerid\\pdftrailerid{}\\pdfinfoomitdate=1\\fi\n"
+           // The mathematics font's bullet: the text one would be a bitmap font made at the run.
+           "\\renewcommand{\\labelitemi}{$\\bullet$}\n"
            "\\title{" +
            latexText(problemName) + "}\n\\author{}\n\\date{}\n\\begin{document}\n\\maketitle\n\n" +
            body + "\n\\end{document}\n";
