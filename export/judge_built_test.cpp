@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "export/export_test_support.h"
+#include "export/judge_side/judge_form.h"
 #include "export/material.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"
@@ -289,17 +290,51 @@ TEST_F(JudgeBuilt, ValidatorRejectsEverySelfTestInItsLineFeedForm) {
             continue;
         }
         fs::path verdict = entry.path();
+        // Our line, describing the test as the judge holds it.
+        const std::string expected = judge_side::inJudgeForm(
+            readFile(verdict.replace_extension(".verdict")), form.find('\r') != std::string::npos);
         for (const std::string& validator : {validator_, validatorCpp17_}) {
             const ChildResult result = runChild(validator, {}, form);
             EXPECT_EQ(result.exitCode, judgeRejects) << entry.path().filename() << validator;
-            EXPECT_EQ(result.output, readFile(verdict.replace_extension(".verdict")))
-                << entry.path().filename() << validator;
+            EXPECT_EQ(result.output, expected) << entry.path().filename() << validator;
+            if (form.find('\r') == std::string::npos) {
+                EXPECT_EQ(result.output.find("#13"), std::string::npos) << "no CR in " << form;
+            }
         }
         ++judged;
     }
     EXPECT_GT(judged, 50);
     std::cout << "validator self-tests: " << judged << " rejected in their LF form, "
               << lineEndCases << " are about the CR LF line end itself\n";
+}
+
+// A message about the test speaks of the judge's file: its line end is LF, and a byte where our
+// CR LF form has the CR is the judge's LF.
+TEST_F(JudgeBuilt, MessagesDescribeTheTestInTheJudgesForm) {
+    const struct {
+        const char* name;
+        std::string test;
+        std::string validatorLine, checkerMessage;
+    } cases[] = {
+        {"a line end right after n", "5\n10 5\n",
+         "FAIL Unexpected character #10, but ' ' expected (stdin)\n",
+         "FAIL Expected one space after n, but found the blank #10 (input)\n"},
+        {"no line end", "5 10 5", "FAIL Expected EOLN (stdin)\n",
+         "FAIL Expected the line end LF right after T (input)\n"},
+        {"a CR of the judge's own before the line end", "5 10 5\r\n",
+         "FAIL Expected EOLN (stdin)\n", "FAIL Expected the line end LF right after T (input)\n"},
+        {"a CR of the judge's own after n", "5\r 10 5\n",
+         "FAIL Unexpected character #13, but ' ' expected (stdin)\n",
+         "FAIL Expected one space after n, but found the blank #13 (input)\n"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(runChild(validator_, {}, row.test).output, row.validatorLine) << row.name;
+        EXPECT_EQ(runChecker(row.test, "0 2\n", "0 2\n").judgeMessage, row.checkerMessage)
+            << row.name;
+    }
+    // The team's output is no test: its bytes are named as they are.
+    EXPECT_EQ(runChecker("52 37 3\n", "0 13\n", "0\r\n13\n").judgeMessage.find("#10"),
+              std::string::npos);
 }
 
 TEST_F(JudgeBuilt, ValidatorRejectsJunkProbes) {
@@ -359,8 +394,14 @@ TEST_F(JudgeBuilt, CheckerJudgesSelfTestsAsOursDoes) {
             EXPECT_EQ(run.exitCode, judgeCode.at(expected))
                 << dir.filename() << ": " << run.judgeMessage << checker;
             if (fs::exists(dir / "verdict")) {
-                EXPECT_EQ(run.judgeMessage, readFile(dir / "verdict")) << dir.filename() << checker;
+                std::string expected = readFile(dir / "verdict");
+                if (expected.find(" (input)\n") != std::string::npos) {
+                    expected = judge_side::inJudgeForm(
+                        expected, lineFeedForm(input).find('\r') != std::string::npos);
+                }
+                EXPECT_EQ(run.judgeMessage, expected) << dir.filename() << checker;
             }
+            EXPECT_EQ(run.judgeMessage.find("CR LF"), std::string::npos) << dir.filename();
         }
         ++cases;
     }

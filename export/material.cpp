@@ -45,7 +45,12 @@ bool isShortName(const std::string& name) {
 // The same bytes at every run: no time stamps, and the date pdfTeX would read fixed.
 const char* const fixedSourceDate = "SOURCE_DATE_EPOCH=946684800";
 
-std::string compiledCmsChecker(const std::string& compiler, const std::string& source) {
+// The machine's tools, found on the path: the C++ compiler that the formats promise a judge,
+// and TeX's pdflatex.
+const char* const compiler = "c++";
+const char* const pdflatex = "pdflatex";
+
+std::string compiledCmsChecker(const std::string& source) {
     ScratchDirectory scratch;
     std::ofstream(fs::path(scratch.path()) / "checker.cpp", std::ios::binary) << source;
     // Static, as CMS runs it in its sandbox on machines that may lack our libraries; stripped
@@ -58,7 +63,7 @@ std::string compiledCmsChecker(const std::string& compiler, const std::string& s
     return readFile(built.string());
 }
 
-std::string renderedPdf(const std::string& pdflatex, const std::string& document) {
+std::string renderedPdf(const std::string& document) {
     ScratchDirectory scratch;
     std::ofstream(fs::path(scratch.path()) / "statement.tex", std::ios::binary) << document;
     runTool({pdflatex, "-interaction=nonstopmode", "-halt-on-error", "statement.tex"},
@@ -131,7 +136,7 @@ std::vector<ExportSolution> adaptedSolutions(
     return solutions;
 }
 
-ExportMaterial loadMaterial(const MaterialPaths& paths) {
+ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     ExportMaterial material;
     material.problem = package::loadProblem(paths.problem);
     const package::ProblemMetadata& metadata = material.problem.metadata;
@@ -174,12 +179,8 @@ ExportMaterial loadMaterial(const MaterialPaths& paths) {
     material.outputValidatorSource = outputValidatorSource(sources, paths.packageRoot);
     material.cmsCheckerSource = cmsCheckerSource(sources, paths.packageRoot);
     const std::string cmsSource = material.cmsCheckerSource;
-    material.buildCmsChecker = [compiler = paths.compiler, cmsSource] {
-        return compiledCmsChecker(compiler, cmsSource);
-    };
-    material.renderStatementPdf = [pdflatex = paths.pdflatex, document] {
-        return renderedPdf(pdflatex, document);
-    };
+    material.buildCmsChecker = [cmsSource] { return compiledCmsChecker(cmsSource); };
+    material.renderStatementPdf = [document] { return renderedPdf(document); };
     return material;
 }
 

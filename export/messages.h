@@ -160,9 +160,6 @@ inline std::string nameNotForIni(const std::string& name) {
 inline std::string unknownFormat(const std::string& name) {
     return "unknown format " + quoted(name);
 }
-inline std::string cannotIsolate(const std::string& why) {
-    return "cannot isolate the runs here: " + why + " (--no-isolation runs them without)";
-}
 // The usage line after a misuse of the command.
 inline const char* usage() {
     return "usage: runner export [--package DIR] [--build DIR] [--output DIR] [--format NAME]"

@@ -12,14 +12,12 @@
 // the message.
 // Exit codes: 0 with a score; 1 for FAIL (the jury's fault), a wrong command line, or a verdict
 // that could not be captured: CMS counts a non-zero exit as a failure of the checker itself.
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "export/judge_side/descriptors.h"
 #include "export/judge_side/judge_exit.h"
 #include "export/judge_side/messages.h"
 
@@ -44,54 +42,19 @@ const char* const noScore = "0.0\n";
 // our own that stands in for standard output meanwhile.
 int scoreOutput = -1;
 
-bool writeAll(int descriptor, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t wrote = ::write(descriptor, bytes, length);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes += wrote;
-        length -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-int anonymousFile() {
-#ifdef MFD_CLOEXEC
-    const int memory = ::memfd_create("haul-verdict", 0);
-    if (memory >= 0) return memory;
-#endif
-    std::FILE* temporary = std::tmpfile();
-    return temporary != nullptr ? ::dup(fileno(temporary)) : -1;
-}
-
-// Our verdict line as our checker wrote it to the stand-in.
-bool capturedVerdict(std::string& verdict) {
-    struct stat status;
-    if (::fstat(STDOUT_FILENO, &status) != 0) return false;
-    verdict.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < verdict.size()) {
-        const ssize_t got =
-            ::pread(STDOUT_FILENO, &verdict[done], verdict.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 int cmsStatus(int status, bool flushed) {
     std::string verdict;
-    if (!flushed || !capturedVerdict(verdict)) {
+    if (!flushed || !judge_side::readWholeFile(STDOUT_FILENO, verdict)) {
         std::fputs(judge_side::messages::cannotCaptureVerdict, stderr);
         return checkerFailed;
     }
-    writeAll(STDERR_FILENO, verdict.data(), verdict.size());
+    judge_side::writeAll(STDERR_FILENO, verdict.data(), verdict.size());
     const char* score = status == ourOk                                              ? fullScore
                         : status == ourWrongAnswer || status == ourPresentationError ? noScore
                                                                                      : nullptr;
     if (score == nullptr) return checkerFailed;
-    return writeAll(scoreOutput, score, std::string(score).size()) ? cmsScored : checkerFailed;
+    return judge_side::writeAll(scoreOutput, score, std::string(score).size()) ? cmsScored
+                                                                               : checkerFailed;
 }
 
 }  // namespace
@@ -102,7 +65,7 @@ int main(int argc, char* argv[]) {
         return checkerFailed;
     }
     scoreOutput = ::dup(STDOUT_FILENO);
-    const int standIn = anonymousFile();
+    const int standIn = judge_side::anonymousFile();
     if (scoreOutput < 0 || standIn < 0 || ::dup2(standIn, STDOUT_FILENO) < 0) {
         std::fputs(judge_side::messages::cannotCaptureVerdict, stderr);
         return checkerFailed;
