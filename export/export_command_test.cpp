@@ -11,7 +11,6 @@
 #include <sstream>
 #include <tuple>
 
-#include "export/export_test_support.h"
 #include "export/material.h"
 #include "export/zip_archive.h"
 #include "package/declarations.h"
@@ -48,16 +47,8 @@ std::set<std::string> keysOf(const YAML::Node& map) {
     return keys;
 }
 
-// The programs the export may run, made once for every case.
-const std::string& solutions() {
-    static const TemporaryDirectory place;
-    static const std::string directory = judgeableSolutions(place.path());
-    return directory;
-}
-
 ChildResult runExport(const std::vector<std::string>& options) {
-    std::vector<std::string> arguments{"export",  "--package",   PACKAGE_ROOT, "--build",
-                                       BUILD_DIR, "--solutions", solutions()};
+    std::vector<std::string> arguments{"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR};
     arguments.insert(arguments.end(), options.begin(), options.end());
     return runChild(RUNNER_PATH, arguments, "");
 }

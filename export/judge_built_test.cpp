@@ -25,7 +25,6 @@
 #include <sstream>
 #include <thread>
 
-#include "export/export_test_support.h"
 #include "export/judge_side/judge_form.h"
 #include "export/material.h"
 #include "package/declarations.h"
@@ -105,8 +104,7 @@ class JudgeBuilt : public testing::Test {
         const ChildResult exported =
             runChild(RUNNER_PATH,
                      {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR, "--output",
-                      (scratch / "exports").string(), "--format", "icpc-2025-09", "--solutions",
-                      judgeableSolutions(scratch.string())},
+                      (scratch / "exports").string(), "--format", "icpc-2025-09"},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
         const fs::path package = scratch / "exports" / "haul-icpc-2025-09" / "haul";

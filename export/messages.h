@@ -124,13 +124,6 @@ inline std::string redirectionsNotTwo(const std::string& file, int input, int ou
     return file + ": " + std::to_string(input) + " redirections of stdin from \"haul.in\" and " +
            std::to_string(output) + " of stdout to \"haul.out\", expected one of each";
 }
-inline std::string noSolutionProgram(const std::string& name, const std::string& directory) {
-    return "no built program " + name + " in " + directory;
-}
-inline std::string checkerFailed(const std::string& name, const std::string& test,
-                                 const std::string& message) {
-    return name + " on test " + test + ": the checker failed: " + quoted(message);
-}
 inline std::string interrupted() { return "interrupted"; }
 
 // Where submissions go.
