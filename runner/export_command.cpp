@@ -8,7 +8,9 @@
 // c++ builds the checker of CMS and its pdflatex the statement's PDF; no solution is run.
 // Outputs: <output>/<short>-<format>/<short>/ and <output>/<short>-<format>.zip, one line per
 // format on standard output, followed by a line for each solution the format has no folder
-// for; an error as one line "runner export: ..." on standard error.
+// for, and the exports listed in the report of the last sound package run
+// (<build>/runner/report.json and its page report.html); an error as one line
+// "runner export: ..." on standard error.
 // Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
 // written then); 2 bad options; 128 + the signal when interrupted.
 #include <CLI/CLI.hpp>
@@ -24,6 +26,7 @@
 #include "package/package_layout.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/report_exports.h"
 
 namespace runner {
 namespace {
@@ -90,6 +93,7 @@ int exportCommand(int argc, char** argv) {
     struct GuardRelease {
         ~GuardRelease() { isolation::releaseProcessGuard(); }
     } guardRelease;
+    std::vector<ExportEntry> exports;
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
             std::cout << messages::exportedLine(exported.format, shown(exported.directory),
@@ -97,6 +101,8 @@ int exportCommand(int argc, char** argv) {
                                                 exported.zipBytes)
                       << "\n";
             for (const std::string& line : exported.leftOut) std::cout << "  " << line << "\n";
+            exports.push_back({exported.format, shown(exported.directory), shown(exported.zip),
+                               exported.files, exported.zipBytes});
         }
     } catch (const std::exception& error) {
         if (isolation::interruptRequested()) {
@@ -104,6 +110,13 @@ int exportCommand(int argc, char** argv) {
             return InterruptedBase + isolation::interruptSignal();
         }
         std::cerr << messages::commandError(error.what()) << "\n";
+        return CannotExport;
+    }
+    // The last package run's report and page list what was written.
+    const std::string unrecorded =
+        recordExports(configuration.layout.report, configuration.layout.reportPage, exports);
+    if (!unrecorded.empty()) {
+        std::cerr << messages::commandError(unrecorded) << "\n";
         return CannotExport;
     }
     return Exported;
