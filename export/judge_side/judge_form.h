@@ -2,7 +2,7 @@
 // the judge holds it with LF, and the entries hand our programs the CR LF form. A message about
 // the test is put into the judge's form here: "the line end CR LF" is "the line end LF" there,
 // and when the judge's test holds no CR at all, every CR our program met is one the entry wrote
-// before an LF, so the byte "#13" it names is the judge's "#10". A message about anything else
+// before an LF, so the byte "#13" it names (never the same text within a quoted token) is the judge's "#10". A message about anything else
 // (the team's output) is left as it is.
 #pragma once
 
@@ -18,7 +18,9 @@ inline std::string inJudgeForm(std::string message, bool judgeTestHoldsCr) {
     };
     static const Phrase phrases[] = {
         {"the line end CR LF", "the line end LF", false},
-        {"#13", "#10", true},
+        // A byte named by its code, never the same text inside a quoted token.
+        {"character #13,", "character #10,", true},
+        {"the blank #13", "the blank #10", true},
     };
     for (const Phrase& phrase : phrases) {
         if (phrase.onlyWithoutCr && judgeTestHoldsCr) continue;
