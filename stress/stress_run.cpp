@@ -18,6 +18,7 @@
 #include "stress/messages.h"
 #include "stress/reference_answer.h"
 #include "stress/shrink.h"
+#include "testset/load_rules.h"
 
 namespace stress {
 
@@ -54,8 +55,8 @@ class JudgedInput {
             referenceAnswer(settings.referencePath, test_.inputPath, referenceDirectory.string());
         if (!reference.answered && !isolation::interruptRequested()) {
             judging::removeDirectoryTree(directory_);
-            throw std::runtime_error(
-                messages::referenceGaveNoAnswer(settings.referenceName, describe(input), reference.why));
+            throw std::runtime_error(messages::referenceGaveNoAnswer(
+                settings.referenceName, describe(input), reference.why));
         }
         std::ofstream(test_.answerPath, std::ios::binary) << reference.answer;
     }
@@ -89,12 +90,24 @@ struct SearchState {
     std::exception_ptr failure;
 };
 
+// With a time budget, the search ends at this share of it once some solution is broken, so
+// that the shrinking has the rest; with nothing broken it may take the whole budget.
+constexpr double searchShareOnceBroken = 0.5;
+
+bool searchTimeIsUp(const StressSettings& settings, const SearchState& state,
+                    Clock::time_point start) {
+    if (settings.secondsLimit <= 0) return false;
+    const double elapsed = secondsSince(start);
+    return elapsed >= settings.secondsLimit ||
+           (state.broken > 0 && elapsed >= searchShareOnceBroken * settings.secondsLimit);
+}
+
 void searchInputs(const StressSettings& settings, SearchState& state, Clock::time_point start,
                   const StressProgressCallback& progress) {
     const std::size_t count = settings.solutions.size();
     for (;;) {
         if (state.stop || isolation::interruptRequested()) return;
-        if (settings.secondsLimit > 0 && secondsSince(start) >= settings.secondsLimit) return;
+        if (searchTimeIsUp(settings, state, start)) return;
         const std::uint64_t index = state.next++;
         if (settings.runLimit > 0 && index >= settings.runLimit) return;
         const StressInput input = inputAt(settings.seed, index);
@@ -113,7 +126,8 @@ void searchInputs(const StressSettings& settings, SearchState& state, Clock::tim
                 if (record.interrupted) return;
                 ++state.solutionRuns;
                 bool declared = false;
-                if (!isFailure(settings.solutions[s].declaration, record.verdict, declared)) continue;
+                if (!isFailure(settings.solutions[s].declaration, record.verdict, declared))
+                    continue;
                 std::lock_guard<std::mutex> lock(state.mutex);
                 if (index >= state.firstFailure[s]) continue;
                 if (state.firstFailure[s] == noFailure) ++state.broken;
@@ -224,27 +238,47 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
     }
     if (report.interrupted) return report;
 
+    // The shrinking shares what the budget has left: each finding gets an equal part of the
+    // time that remains when its turn comes, and keeps its best input when its part runs out.
+    std::size_t toShrink = 0;
+    for (const SolutionOutcome& outcome : report.solutions) toShrink += outcome.finding ? 1 : 0;
     for (std::size_t s = 0; s < count; ++s) {
         std::optional<Finding>& finding = report.solutions[s].finding;
         if (!finding) continue;
-        if (progress) progress({report.runs, state.broken, count, secondsSince(start),
-                                report.solutions[s].name + ": " + describe(finding->found)});
+        if (progress)
+            progress({report.runs, state.broken, count, secondsSince(start),
+                      report.solutions[s].name + ": " + describe(finding->found)});
+        double shrinkEnd = 0;  // seconds from the start; 0: no time budget
+        if (settings.secondsLimit > 0) {
+            const double now = secondsSince(start);
+            shrinkEnd =
+                now + std::max(0.0, settings.secondsLimit - now) / static_cast<double>(toShrink);
+        }
+        --toShrink;
         ShrinkJudge judge(settings, s, finding->verdict);
         const ShrinkResult shrunk = shrink(
             finding->found, [&](const StressInput& input) { return judge.stillFails(input); },
-            settings.jobs, [] { return isolation::interruptRequested(); });
+            settings.jobs,
+            [&] {
+                return isolation::interruptRequested() ||
+                       (shrinkEnd > 0 && secondsSince(start) >= shrinkEnd);
+            });
         judge.rethrowFailure();
-        if (shrunk.interrupted) {
+        if (isolation::interruptRequested()) {
             report.interrupted = true;
             return report;
         }
         finding->shrunk = shrunk.input;
         finding->shrinkSteps = shrunk.steps;
+        finding->shrinkCutByBudget = shrunk.interrupted;
+        finding->onlyInBand =
+            load_rules::inMachineDependentBand({shrunk.input.n, shrunk.input.b, shrunk.input.t});
         if (shrunk.steps > 0) {
             const judging::RunRecord record = JudgedInput(settings, shrunk.input).judge(s);
             finding->message = record.message;
         }
     }
+    report.totalSeconds = secondsSince(start);
     return report;
 }
 

@@ -73,8 +73,7 @@ TEST(CoverageOf, NamesTheStructuresBoundsAndRemainders) {
          {"n >= 90000, 12T < B < 12.5T: cheapest with more than one and fewer than n / 50 "
           "rounded down large carriers",
           "n >= 90000, 12T < B < 12.5T: a unique cheapest pair",
-          "12T < B < 12.5T: n >= 50 with n mod 4 = 1",
-          "12T < B < 12.5T: n >= 50 with n mod 50 = 1",
+          "12T < B < 12.5T: n >= 50 with n mod 4 = 1", "12T < B < 12.5T: n >= 50 with n mod 50 = 1",
           "n >= 90000, 2B <= 25T: n mod 50 = 1",
           "n >= 90000, 4B < 50T: 50 * n * B between 2^32 and 2^32 + 2^31",
           "n >= 90000, 4B < 50T: 25 * n * B between 2^31 and 2^32"}},
