@@ -12,8 +12,7 @@
 namespace haul_export {
 
 struct ExportConfiguration {
-    MaterialPaths paths;
-    std::string outputDirectory;
+    package::PackageLayout layout;     // the output directory too
     std::vector<std::string> formats;  // names of exportFormats(); empty: every format
 };
 

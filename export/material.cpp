@@ -45,7 +45,8 @@ bool isShortName(const std::string& name) {
 }
 
 // Runs the built solution on the tests in order until one fails, as our runner judges a run.
-FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::ProblemLimits& limits,
+FirstFailureFinder runningFinder(const package::PackageLayout& paths,
+                                 const package::ProblemLimits& limits,
                                  const std::vector<package::TestCase>& tests) {
     // Several formats ask about the same solution: each is run once.
     auto known = std::make_shared<std::map<std::string, std::optional<FirstFailure>>>();
@@ -53,22 +54,16 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
             known](const package::SolutionDeclaration& declaration) -> std::optional<FirstFailure> {
         const auto found = known->find(declaration.name);
         if (found != known->end()) return found->second;
-        std::string program = (fs::path(paths.solutionPrograms) / declaration.name).string();
-        if (!fs::is_regular_file(program)) program += ".py";
-        if (!fs::is_regular_file(program)) {
+        const std::string program = paths.programOf(declaration.name);
+        if (!package::isRunnableProgram(program)) {
             throw ExportError(
                 messages::noSolutionProgram(declaration.name, paths.solutionPrograms));
         }
-        judging::JudgeSettings settings;
-        settings.timeLimitSeconds = limits.timeLimitSeconds;
-        settings.wallLimitSeconds = 2 * settings.stopFactor * settings.timeLimitSeconds;
-        settings.memoryLimitBytes = limits.memoryLimitBytes;
-        settings.outputLimitBytes = limits.outputLimitBytes;
-        settings.processes = limits.processes;
-        settings.checkerPath = paths.checker;
+        judging::JudgeSettings settings = judging::judgeSettingsFor(limits, paths.checker);
         std::error_code error;
-        fs::create_directories(paths.work, error);
-        const std::string work = judging::makeTemporaryDirectory(paths.work, "first-failure-");
+        fs::create_directories(paths.exportWork, error);
+        const std::string work =
+            judging::makeTemporaryDirectory(paths.exportWork, "first-failure-");
         settings.workRoot = work;
         struct Cleanup {
             std::string path;
@@ -78,7 +73,7 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
                 std::error_code ignored;
                 fs::remove(parent, ignored);  // only when nothing else is in it
             }
-        } cleanup{work, paths.work};
+        } cleanup{work, paths.exportWork};
         for (const package::TestCase& test : tests) {
             const judging::RunRecord run = judging::judgeRun(program, test, settings);
             if (run.interrupted) throw ExportError(messages::interrupted());
@@ -157,7 +152,7 @@ std::vector<ExportSolution> adaptedSolutions(
     return solutions;
 }
 
-ExportMaterial loadMaterial(const MaterialPaths& paths) {
+ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     ExportMaterial material;
     material.problem = package::loadProblem(paths.problem);
     const package::ProblemMetadata& metadata = material.problem.metadata;
