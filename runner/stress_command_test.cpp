@@ -25,8 +25,8 @@ std::string withoutRate(const std::string& output) {
     const std::string rate = output.substr(end + 1);
     EXPECT_TRUE(std::regex_match(
         rate, std::regex("[0-9]+ runs? in [0-9]+\\.[0-9] s with [0-9]+ jobs?: [0-9]+ runs per "
-                         "second; [0-9]+\\.[0-9] s with the shrinking(, within the budget of "
-                         "[0-9]+\\.[0-9] s)?\n")))
+                         "second; [0-9]+\\.[0-9] s with the shrinking( \\(--seconds "
+                         "[0-9]+\\.[0-9]\\))?\n")))
         << rate;
     return output.substr(0, end + 1);
 }

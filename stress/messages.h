@@ -86,7 +86,7 @@ inline std::string rate(unsigned long long runs, double seconds, int jobs, doubl
 }
 inline std::string totalTime(double seconds, double budget) {
     return fixed(seconds, 1) + " s with the shrinking" +
-           (budget > 0 ? ", within the budget of " + fixed(budget, 1) + " s" : "");
+           (budget > 0 ? " (--seconds " + fixed(budget, 1) + ")" : "");
 }
 
 inline std::string joined(const std::vector<std::string>& items) {

@@ -63,7 +63,7 @@ TEST(StressReport, NamesACutShrinkingAndAFailureOnlyInTheBand) {
                   "    WA wrong\n" +
                       row.lines +
                       "10 runs in 2.0 s with 2 jobs: 5 runs per second; 29.5 s with the "
-                      "shrinking, within the budget of 30.0 s\n")
+                      "shrinking (--seconds 30.0)\n")
             << row.name;
     }
 }
