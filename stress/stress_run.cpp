@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -122,6 +123,9 @@ void searchInputs(const StressSettings& settings, SearchState& state, Clock::tim
         if (!toJudge.empty()) {
             JudgedInput judged(settings, input);
             for (std::size_t s : toJudge) {
+                // A run of every open solution on one input can take long on a busy machine:
+                // the budget is asked before each, and an input left unfinished is not counted.
+                if (state.stop || searchTimeIsUp(settings, state, start)) return;
                 const judging::RunRecord record = judged.judge(s);
                 if (record.interrupted) return;
                 ++state.solutionRuns;
@@ -161,7 +165,12 @@ class ShrinkJudge {
         try {
             JudgedInput judged(settings_, input);
             const judging::RunRecord record = judged.judge(solution_);
-            return !record.interrupted && record.verdict == verdict_;
+            const bool fails = !record.interrupted && record.verdict == verdict_;
+            if (fails) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                messages_[describe(input)] = record.message;
+            }
+            return fails;
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!failure_) failure_ = std::current_exception();
@@ -171,6 +180,12 @@ class ShrinkJudge {
     void rethrowFailure() const {
         if (failure_) std::rethrow_exception(failure_);
     }
+    // The message of a run on an input that failed alike, so the shrunk input needs no run of
+    // its own after the budget.
+    std::string messageOf(const StressInput& input) const {
+        const auto found = messages_.find(describe(input));
+        return found == messages_.end() ? std::string() : found->second;
+    }
 
   private:
     const StressSettings& settings_;
@@ -178,6 +193,7 @@ class ShrinkJudge {
     Verdict verdict_;
     std::mutex mutex_;
     std::exception_ptr failure_;
+    std::map<std::string, std::string> messages_;
 };
 
 }  // namespace
@@ -273,10 +289,7 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         finding->shrinkCutByBudget = shrunk.interrupted;
         finding->onlyInBand =
             load_rules::inMachineDependentBand({shrunk.input.n, shrunk.input.b, shrunk.input.t});
-        if (shrunk.steps > 0) {
-            const judging::RunRecord record = JudgedInput(settings, shrunk.input).judge(s);
-            finding->message = record.message;
-        }
+        if (shrunk.steps > 0) finding->message = judge.messageOf(shrunk.input);
     }
     report.totalSeconds = secondsSince(start);
     return report;
