@@ -234,6 +234,7 @@ ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFai
         result.input.b = b;
         if (result.interrupted) return result;
         if (!(result.input == before)) {
+            result.path.push_back(result.input);
             ++result.steps;
             changed = true;
         }
@@ -245,6 +246,7 @@ ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFai
                 if (result.interrupted) return result;
                 if (found < 0) break;
                 result.input = candidates[static_cast<std::size_t>(found)];
+                result.path.push_back(result.input);
                 ++result.steps;
                 changed = true;
             }

@@ -286,6 +286,7 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         }
         finding->shrunk = shrunk.input;
         finding->shrinkSteps = shrunk.steps;
+        finding->shrinkPath = shrunk.path;
         finding->shrinkCutByBudget = shrunk.interrupted;
         finding->onlyInBand =
             load_rules::inMachineDependentBand({shrunk.input.n, shrunk.input.b, shrunk.input.t});

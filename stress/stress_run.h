@@ -48,8 +48,9 @@ struct Finding {
     std::string message;    // the checker's message, or what ended the run, on the shrunk input
     bool declared = false;  // the failure the solution is declared to have
     int shrinkSteps = 0;
-    bool shrinkCutByBudget = false;  // the time budget ended the shrinking: the best so far
-    bool onlyInBand = false;         // no input outside the band fails alike
+    bool shrinkCutByBudget = false;       // the time budget ended the shrinking: the best so far
+    bool onlyInBand = false;              // no input outside the band fails alike
+    std::vector<StressInput> shrinkPath;  // the input after each step of the shrinking
 };
 
 struct SolutionOutcome {
