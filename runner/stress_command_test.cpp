@@ -59,8 +59,10 @@ TEST(StressCommand, WritesThePageOfTheRunOnRequest) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::string page = readWholeFile(directory.file("stress.html"));
     EXPECT_NE(
-        page.find("<tr class=\"step\"><td>found (run 36)</td><td>6</td><td>3</td><td>2</td></tr>\n"
-                  "<tr class=\"step\"><td>1</td><td>5</td><td>3</td><td>2</td></tr>\n</tbody>"),
+        page.find("<tr class=\"step\"><td>found (run 4)</td><td>93146</td><td>126</td><td>10</td></tr>\n"
+                  "<tr class=\"step\"><td>1</td><td>93146</td><td>3</td><td>2</td></tr>\n"
+                  "<tr class=\"step\"><td>2</td><td>46</td><td>3</td><td>2</td></tr>\n"
+                  "<tr class=\"step\"><td>3</td><td>5</td><td>3</td><td>2</td></tr>\n</tbody>"),
         std::string::npos)
         << page;
     EXPECT_NE(page.find("<code>gen fixed 5 3 2</code>"), std::string::npos);
