@@ -1,7 +1,7 @@
 // haul_int_compare: the task "haul" by comparing the prices per unit on the whole load,
 // 4 * n * B against 50 * n * T, then pricing the counts near n / 50 when large carriers are at
 // most as dear per unit, and none or one large carrier otherwise. Right in every branch, but
-// the products are formed in int: 50 * n * T passes 2^31 once n * T passes 42.9 million, and
+// the products are 32-bit int: 50 * n * T passes 2^31 once n * T passes 42.9 million, and
 // the wrapped comparison sends loads to the small-carrier branch.
 // Input:  "haul.in", "n B T" in any white space: the load, the price of a large carrier
 //         (holds 50 units) and the price of a small carrier (holds 4 units); no limits are
@@ -65,7 +65,14 @@ int main() {
     };
     auto smallFor = [](long long rest) { return rest > 0 ? (rest + 3) / 4 : 0; };
 
-    const bool largeCheaper = 4 * n * B <= 50 * n * T;
+    // The contestant's products in int. They are formed in unsigned and brought back to int,
+    // which wraps them exactly as the int products wrap on the judge's machine, without the
+    // undefined behaviour that a sanitizer would stop.
+    const int largeSide =
+        static_cast<int>(4u * static_cast<unsigned>(n) * static_cast<unsigned>(B));
+    const int smallSide =
+        static_cast<int>(50u * static_cast<unsigned>(n) * static_cast<unsigned>(T));
+    const bool largeCheaper = largeSide <= smallSide;
 
     const long long load = n;
     const long long fullLarge = load / 50;

@@ -33,8 +33,7 @@ constexpr long long largestLoadForSlowSolutions = 10000;
 
 // Solutions read haul.in and write haul.out in the directory they run in; a Python solution
 // is its NAME.py, run by python3. A run that does not end normally prints no pair: a judge
-// rejects it too (in the sanitizer build, a solution whose slip is a signed overflow is
-// stopped where the release build wraps).
+// rejects it too.
 std::optional<Pair> runOn(const std::string& name, const TemporaryDirectory& work,
                           const GeneratedTest& test) {
     const fs::path program = fs::path(SOLUTIONS_DIR) / name;
