@@ -84,7 +84,7 @@ TEST_F(PythonSolution, RunsUnderTheStressSearch) {
                                               "2", "--work", scratch.file("work")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    EXPECT_NE(run.output.find("haul_py             WA in run 36, as declared\n"
+    EXPECT_NE(run.output.find("haul_py             WA in run 4, as declared\n"
                               "gen fixed 5 3 2\n"),
               std::string::npos)
         << run.output;

@@ -52,7 +52,8 @@ std::string planLine(const StressInput& input) { return "gen fixed " + describe(
 std::string planComment(const std::string& text) {
     std::string comment = "# ";
     for (char c : text) {
-        const bool forbidden = c == ';' || c == '[' || c == ']' || c == '\\' || c == '\n' || c == '\r';
+        const bool forbidden =
+            c == ';' || c == '[' || c == ']' || c == '\\' || c == '\n' || c == '\r';
         comment += forbidden ? ' ' : c;
     }
     return comment;
