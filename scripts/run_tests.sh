@@ -2,6 +2,11 @@
 # Sets up the machine, then builds and runs every test, in the release and the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  "") ;;
+  -h|--help) echo "usage: scripts/run_tests.sh  sets up, then builds and runs every test (release and sanitize presets)"; exit 0 ;;
+  *) echo "run_tests: unknown option $1 (--help)" >&2; exit 2 ;;
+esac
 scripts/install_deps.sh --for-tests
 for preset in release sanitize; do
   scripts/build.sh "$preset"
