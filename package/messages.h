@@ -112,6 +112,18 @@ inline std::string declarationWithoutSource(const std::string& file, int line,
     return at(file, line) + name + ": declared, but there is no source " + directory + "/" + name +
            ".cpp or " + directory + "/" + name + ".py";
 }
+// A declaration whose name is the file name of an undeclared source.
+inline std::string declaredWithExtension(const std::string& file, int line, const std::string& name,
+                                         const std::string& source, const std::string& stem) {
+    return at(file, line) + name + ": a solution is declared by its name without the extension, " +
+           stem + " (its source is " + source + ")";
+}
+// A declaration a letter or two off the name of an undeclared source.
+inline std::string declaredNearSource(const std::string& file, int line, const std::string& name,
+                                      const std::string& source, const std::string& sourceName) {
+    return at(file, line) + name + ": declared, but there is no such source; the source " + source +
+           " has no declaration: is " + sourceName + " meant?";
+}
 inline std::string twoSources(const std::string& first, const std::string& second) {
     return first + ": one solution, two sources (also " + second + ")";
 }

@@ -89,8 +89,9 @@ void checkConformance(PackageReport& report) {
         const SolutionDeclaration& declaration = solution.declaration;
         solution.matched = false;
         if (!solution.programFound) {
-            report.mismatches.push_back(
-                messages::solutionMissing(declaration.name, solution.programPath));
+            if (!solution.sourceMissing)
+                report.mismatches.push_back(
+                    messages::solutionMissing(declaration.name, solution.programPath));
             continue;
         }
         bool faulty = false;

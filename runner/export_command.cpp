@@ -24,12 +24,13 @@
 #include "package/package_layout.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/messages.h"
 
 namespace runner {
 namespace {
 
 namespace fs = std::filesystem;
-namespace messages = haul_export::messages;
+namespace exportText = haul_export::messages;
 
 enum ExitCode { Exported = 0, CannotExport = 1, BadOptions = 2, InterruptedBase = 128 };
 
@@ -69,8 +70,8 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
     app.add_flag("--no-isolation", noIsolation,
                  "run solutions without isolation where the export runs one (as runner does)");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner export")) {
+    if (auto exitCode =
+            command_line::parse(app, argc, argv, exportText::usage(), "runner export")) {
         return *exitCode;
     }
 
@@ -83,7 +84,12 @@ int exportCommand(int argc, char** argv) {
             known = known || name == format.name;
         }
         if (!known) {
-            std::cerr << messages::commandError(messages::unknownFormat(name)) << "\n";
+            std::vector<std::string> names;
+            for (const haul_export::ExportFormat& format : haul_export::exportFormats())
+                names.push_back(format.name);
+            std::cerr << exportText::commandError(exportText::unknownFormat(name) +
+                                                  runner::messages::knownNames(names))
+                      << "\n";
             return BadOptions;
         }
     }
@@ -94,22 +100,22 @@ int exportCommand(int argc, char** argv) {
         ~GuardRelease() { isolation::releaseProcessGuard(); }
     } guardRelease;
     if (!isolationProblem.empty()) {
-        std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
+        std::cerr << exportText::commandError(exportText::cannotIsolate(isolationProblem)) << "\n";
         return BadOptions;
     }
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
-            std::cout << messages::exportedLine(exported.format, shown(exported.directory),
-                                                shown(exported.zip), exported.files,
-                                                exported.zipBytes)
+            std::cout << exportText::exportedLine(exported.format, shown(exported.directory),
+                                                  shown(exported.zip), exported.files,
+                                                  exported.zipBytes)
                       << "\n";
         }
     } catch (const std::exception& error) {
         if (isolation::interruptRequested()) {
-            std::cerr << messages::commandError(messages::interrupted()) << "\n";
+            std::cerr << exportText::commandError(exportText::interrupted()) << "\n";
             return InterruptedBase + isolation::interruptSignal();
         }
-        std::cerr << messages::commandError(error.what()) << "\n";
+        std::cerr << exportText::commandError(error.what()) << "\n";
         return CannotExport;
     }
     return Exported;

@@ -90,8 +90,7 @@ inline std::string solutionMissing(const std::string& solution, const std::strin
 }
 // Appended to a rejected jury answer: the checker failures of the runs on that test.
 inline std::string runsFailedThroughTheAnswer(int runs) {
-    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
-           " on it got FAIL";
+    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " on it got FAIL";
 }
 // Several solutions' runs on one test with the same verdict and message, none permitted it.
 inline std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
@@ -215,6 +214,20 @@ inline std::string unknownSolution(const std::string& name, const std::string& s
 inline std::string badTestSelection(const std::string& text) {
     return quoted(text) + " is neither a test number NNN nor a range A-B";
 }
+inline std::string reversedTestRange(const std::string& text, const std::string& first,
+                                     const std::string& last) {
+    return quoted(text) + " is a reversed range: its first test comes after its last (write " +
+           last + "-" + first + ")";
+}
+// What follows a name that is none of the known ones: " (known: a, b, c)".
+inline std::string knownNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return " (known: " + list + ")";
+}
+inline std::string unknownCommand(const std::string& name, const std::vector<std::string>& known) {
+    return "unknown command " + quoted(name) + knownNames(known);
+}
 // `first` and `last`: the set's first and last test numbers.
 inline std::string unknownTest(const std::string& selection, const std::string& id,
                                const std::string& first, const std::string& last) {
@@ -231,8 +244,7 @@ inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
 inline std::string cannotIsolate(const std::string& why) {
-    return "runner: cannot isolate the runs: " + why +
-           "; --no-isolation judges without isolation";
+    return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
 }
 inline std::string reportInterrupted(int signal) {
     return "interrupted by signal " + std::to_string(signal);

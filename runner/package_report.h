@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "isolation/process.h"
-#include "package/declarations.h"
 #include "judging/judging.h"
+#include "package/declarations.h"
 #include "package/test_manifest.h"
 #include "package/test_set_rules.h"
 
@@ -38,6 +38,9 @@ struct SolutionResult {
     SolutionDeclaration declaration;
     std::string programPath;
     bool programFound = false;
+    // The declaration has no source: named once by the source check, so the missing program is
+    // not named again.
+    bool sourceMissing = false;
     std::vector<RunRecord> runs;  // one per test, in test order, when the program was found
     bool matched = false;         // set by the declaration check
 };
@@ -56,7 +59,7 @@ struct PackageReport {
     // Faults of the package found before any run: sources against declarations, the test set's
     // rules, the committed sums. Each is a mismatch; one may name a test's jury answer.
     std::vector<package::RuleBreak> packageFaults;
-    std::vector<std::string> notes;          // what the run did not check, and why
+    std::vector<std::string> notes;  // what the run did not check, and why
     // A run of some solutions or some tests only, on request: it never calls the package sound.
     bool partial = false;
     bool someTestsOnly = false;  // then the rules over all tests are not judged

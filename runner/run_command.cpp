@@ -129,7 +129,14 @@ int runCommand(int argc, char** argv) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::Validator(
             [](std::string& text) {
-                return parseTestRange(text) ? std::string() : messages::badTestSelection(text);
+                if (parseTestRange(text)) return std::string();
+                const std::size_t dash = text.find('-');
+                if (dash != std::string::npos) {
+                    const std::string first = text.substr(0, dash), last = text.substr(dash + 1);
+                    if (isDecimal(first) && isDecimal(last))
+                        return messages::reversedTestRange(text, first, last);
+                }
+                return messages::badTestSelection(text);
             },
             "NNN or A-B"));
     app.add_option("--sources", paths.sources,
@@ -175,9 +182,9 @@ int runCommand(int argc, char** argv) {
     } guardRelease;
     if (!isolationProblem.empty()) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(
-                                    messages::cannotIsolate(isolationProblem),
-                                    isolation::accounting()));
+        writeReport(reportPath,
+                    runner::formatIncompleteJsonReport(messages::cannotIsolate(isolationProblem),
+                                                       isolation::accounting()));
         return CannotRun;
     }
     runner::ProgressCallback progress;

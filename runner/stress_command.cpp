@@ -64,15 +64,16 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
     if (settings.referenceName.empty()) throw std::runtime_error(messages::noReference());
 
     for (const std::string& name : chosen) {
-        const bool declared = std::any_of(
-            declarations.begin(), declarations.end(),
-            [&](const package::SolutionDeclaration& declaration) { return declaration.name == name; });
+        const bool declared = std::any_of(declarations.begin(), declarations.end(),
+                                          [&](const package::SolutionDeclaration& declaration) {
+                                              return declaration.name == name;
+                                          });
         if (!declared)
             throw std::runtime_error(messages::unknownSolution(name, layout.submissions));
     }
     for (const package::SolutionDeclaration& declaration : declarations) {
-        const bool wanted = chosen.empty() ||
-                            std::find(chosen.begin(), chosen.end(), declaration.name) != chosen.end();
+        const bool wanted = chosen.empty() || std::find(chosen.begin(), chosen.end(),
+                                                        declaration.name) != chosen.end();
         if (wanted) settings.solutions.push_back({declaration, programOf(declaration.name)});
     }
     return settings;
@@ -120,8 +121,7 @@ int stressCommand(int argc, char** argv) {
                  "report says \"not isolated\")");
     app.add_flag("--add", add,
                  "append each breaking input to the plan, after a comment naming the solution");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner stress")) {
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner stress")) {
         return *exitCode;
     }
     if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
@@ -207,11 +207,12 @@ int stressCommand(int argc, char** argv) {
         for (const stress::SolutionOutcome& solution : report.solutions) {
             if (!solution.finding) continue;
             const stress::Finding& finding = *solution.finding;
-            auto same = std::find_if(additions.begin(), additions.end(), [&](const Addition& a) {
-                return a.input == finding.shrunk;
-            });
-            if (same == additions.end()) same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
-            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) + ")");
+            auto same = std::find_if(additions.begin(), additions.end(),
+                                     [&](const Addition& a) { return a.input == finding.shrunk; });
+            if (same == additions.end())
+                same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
+            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) +
+                                   ")");
             same->names.push_back(solution.name);
         }
         bool added = false;
