@@ -425,7 +425,7 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
          "",
          {"--format", "kattis"},
          2,
-         "runner export: unknown format \"kattis\"\n"},
+         "runner export: unknown format \"kattis\" (known: icpc-legacy, icpc-2023-07, domjudge)\n"},
     };
     for (const auto& row : cases) {
         SetUp();

@@ -20,6 +20,7 @@ JudgeVerdict judgeVerdict(package::Verdict verdict) {
         case package::Verdict::MemoryLimit:
         case package::Verdict::RuntimeError:
             return JudgeVerdict::RunTimeError;
+        case package::Verdict::CompileError:  // never exported: the export check names it
         case package::Verdict::CheckerFailure:
             break;
     }

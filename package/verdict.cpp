@@ -17,6 +17,8 @@ std::string verdictCode(Verdict verdict) {
             return "MLE";
         case Verdict::RuntimeError:
             return "RTE";
+        case Verdict::CompileError:
+            return "CE";
         case Verdict::CheckerFailure:
             return "FAIL";
     }
@@ -37,6 +39,8 @@ char verdictMark(Verdict verdict) {
             return 'M';
         case Verdict::RuntimeError:
             return 'R';
+        case Verdict::CompileError:
+            return 'C';
         case Verdict::CheckerFailure:
             return '!';
     }

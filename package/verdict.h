@@ -15,15 +15,19 @@ enum class Verdict {
     TimeLimit,
     MemoryLimit,
     RuntimeError,
+    // The source does not compile (or, for Python, does not parse): the program is never run.
+    CompileError,
     CheckerFailure,
 };
 
-inline constexpr std::array<Verdict, 7> allVerdicts = {
-    Verdict::Accepted,    Verdict::WrongAnswer,  Verdict::PresentationError, Verdict::TimeLimit,
-    Verdict::MemoryLimit, Verdict::RuntimeError, Verdict::CheckerFailure,
+inline constexpr std::array<Verdict, 8> allVerdicts = {
+    Verdict::Accepted,     Verdict::WrongAnswer,    Verdict::PresentationError,
+    Verdict::TimeLimit,    Verdict::MemoryLimit,    Verdict::RuntimeError,
+    Verdict::CompileError, Verdict::CheckerFailure,
 };
 
-// "AC", "WA", "PE", "TLE", "MLE", "RTE"; a checker failure is "FAIL" (it can never be declared).
+// "AC", "WA", "PE", "TLE", "MLE", "RTE", "CE"; a checker failure is "FAIL" (it can never be
+// declared).
 std::string verdictCode(Verdict verdict);
 
 // One character per verdict for the matrix: '.' for accepted, a letter otherwise.

@@ -9,7 +9,8 @@
 // Outputs: <output>/<short>-<format>/<short>/ and <output>/<short>-<format>.zip, one line per
 // format on standard output; an error as one line "runner export: ..." on standard error.
 // Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
-// written then); 2 bad options, or the runs cannot be isolated here (--no-isolation); 128 + the
+// written then); 2 bad options, the build failed or is older than the package, or the runs
+// cannot be isolated here (--no-isolation); 128 + the
 // signal when interrupted.
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -22,6 +23,7 @@
 #include "export/messages.h"
 #include "isolation/process.h"
 #include "package/package_layout.h"
+#include "runner/build_first.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/messages.h"
@@ -92,6 +94,14 @@ int exportCommand(int argc, char** argv) {
                       << "\n";
             return BadOptions;
         }
+    }
+
+    const BuildFirstResult built = buildFirst(configuration.layout, 1);
+    for (const std::string& note : built.notes)
+        std::cerr << exportText::commandError(runner::messages::noteText(note)) << "\n";
+    if (!built.problem.empty()) {
+        std::cerr << exportText::commandError(built.problem) << "\n";
+        return BadOptions;
     }
 
     // A solution the export runs is judged as the runner judges it: isolated.

@@ -85,6 +85,15 @@ inline std::string neverPastStopLimit(const std::string& solution, const std::st
            " of it; slowest: test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
            " of the time limit; " + quoted(message);
 }
+inline std::string compileErrorNotPermitted(const std::string& solution,
+                                            const std::string& permitted,
+                                            const std::string& firstError) {
+    return solution + ": does not compile (CE), not permitted (permitted: " + permitted + "); " +
+           quoted(firstError);
+}
+inline std::string compiledButDeclaredNotTo(const std::string& solution) {
+    return solution + ": compiles, but is declared to get CE alone";
+}
 inline std::string solutionMissing(const std::string& solution, const std::string& path) {
     return solution + ": no program at " + path;
 }
@@ -178,6 +187,8 @@ inline std::string interrupted(int signal) {
     return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";
 }
 inline std::string setupError(const std::string& what) { return "runner: " + what; }
+inline std::string noteText(const std::string& what) { return "note: " + what; }
+inline std::string setupNote(const std::string& what) { return "runner: " + noteText(what); }
 inline std::string notAWholeNumberIn(const std::string& text, const std::string& low,
                                      const std::string& high) {
     return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
@@ -211,6 +222,25 @@ inline std::string cannotWriteReport(const std::string& path) {
 inline std::string unknownSolution(const std::string& name, const std::string& submissions) {
     return "--solution " + name + ": no such solution is declared in " + submissions;
 }
+// The build, brought up to date before a command judges it.
+inline std::string newerThan(const std::string& source, const std::string& product) {
+    return source + " is newer than " + product;
+}
+inline std::string editedInTheBuild(const std::string& file) {
+    return file + " was edited after the test set was made";
+}
+inline std::string regeneratedTestFile(const std::string& file) {
+    return file + " was edited after the test set was made; the set is made again from the plan";
+}
+inline std::string buildFailed(const std::string& build, const std::string& firstError,
+                               const std::string& log) {
+    return "building " + build + " failed: " + firstError + " (the whole output: " + log + ")";
+}
+inline std::string staleBuildRefused(const std::string& why, const std::string& build) {
+    return "the build is older than the package: " + why + "; build it first (`cmake --build " +
+           build + "`)";
+}
+
 inline std::string badTestSelection(const std::string& text) {
     return quoted(text) + " is neither a test number NNN nor a range A-B";
 }

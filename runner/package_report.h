@@ -41,6 +41,8 @@ struct SolutionResult {
     // The declaration has no source: named once by the source check, so the missing program is
     // not named again.
     bool sourceMissing = false;
+    // The first error of a source that does not compile; every run is CE then, and none was run.
+    std::optional<std::string> compileError;
     std::vector<RunRecord> runs;  // one per test, in test order, when the program was found
     bool matched = false;         // set by the declaration check
 };

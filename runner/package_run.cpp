@@ -447,7 +447,17 @@ PackageReport runPackage(const PackageConfiguration& configuration,
             solution.sourceMissing = !fs::exists(sources / (declaration.name + ".cpp")) &&
                                      !fs::exists(sources / (declaration.name + ".py"));
         }
-        if (solution.programFound) {
+        solution.compileError = configuration.layout.compileFailureOf(declaration.name);
+        const bool onlyCompileError =
+            declaration.permitted == std::set<Verdict>{Verdict::CompileError};
+        if (solution.compileError) {
+            // A program that did not compile is never run: every test gets CE with its first error.
+            solution.programFound = true;
+            RunRecord notCompiled;
+            notCompiled.verdict = Verdict::CompileError;
+            notCompiled.message = *solution.compileError;
+            solution.runs.assign(report.tests.size(), notCompiled);
+        } else if (solution.programFound && !onlyCompileError) {
             solution.runs.resize(report.tests.size());
             for (std::size_t test = 0; test < report.tests.size(); ++test)
                 jobs.push_back({report.solutions.size(), test});

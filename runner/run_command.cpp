@@ -1,6 +1,7 @@
 // `runner` and `runner run`: proves a jury package sound, or says exactly where it is not.
 //
-// Runs the validator and checker self-tests, validates every test, runs every declared solution
+// First brings the build up to date with the package's files (runner/build_first.h), so that it
+// never judges an older program or test. Then runs the validator and checker self-tests, validates every test, runs every declared solution
 // on every test under the package's limits and compares the verdicts with the declarations.
 // Inputs: the package root (problem.yaml, solutions/submissions.yaml, validator/selftests,
 // checker/selftests) and a build of it (testset/, solutions/, validator/validator,
@@ -27,6 +28,7 @@
 
 #include "isolation/process.h"
 #include "package/package_layout.h"
+#include "runner/build_first.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/json_report.h"
@@ -173,6 +175,15 @@ int runCommand(int argc, char** argv) {
     // No earlier report may stand for this run, whatever happens to it.
     std::error_code removeError;
     fs::remove(reportPath, removeError);
+
+    const BuildFirstResult built = buildFirst(configuration.layout, jobs);
+    for (const std::string& note : built.notes) std::cerr << messages::setupNote(note) << "\n";
+    if (!built.problem.empty()) {
+        std::cerr << messages::setupError(built.problem) << "\n";
+        writeReport(reportPath, runner::formatIncompleteJsonReport(messages::setupError(built.problem),
+                                                                   isolation::accounting()));
+        return CannotRun;
+    }
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);

@@ -1,6 +1,7 @@
 // `runner stress`: looks for inputs that break the package's solutions, shrinks each breaking
 // input and prints it as a plan line (or appends it to the plan with --add).
 //
+// The build is brought up to date first (runner/build_first.h).
 // Inputs: the package root (problem.yaml, solutions/submissions.yaml, testset/plan.txt) and a
 // build of it (solutions/, checker/checker); every path can be given on its own.
 // Outputs: the report on standard output, progress on a terminal only, errors as one line on
@@ -20,9 +21,11 @@
 #include "isolation/process.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
+#include "package/messages.h"
 #include "package/package_layout.h"
 #include "package/verdict.h"
 #include "runner/command_line.h"
+#include "runner/build_first.h"
 #include "runner/commands.h"
 #include "stress/messages.h"
 #include "stress/plan_line.h"
@@ -72,9 +75,17 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
             throw std::runtime_error(messages::unknownSolution(name, layout.submissions));
     }
     for (const package::SolutionDeclaration& declaration : declarations) {
-        const bool wanted = chosen.empty() || std::find(chosen.begin(), chosen.end(),
-                                                        declaration.name) != chosen.end();
-        if (wanted) settings.solutions.push_back({declaration, programOf(declaration.name)});
+        const bool named =
+            std::find(chosen.begin(), chosen.end(), declaration.name) != chosen.end();
+        // A solution that does not compile has nothing to stress; one named on purpose is
+        // refused with its first error.
+        if (const auto error = layout.compileFailureOf(declaration.name)) {
+            if (named)
+                throw std::runtime_error(package::messages::doesNotCompile(declaration.name, *error));
+            continue;
+        }
+        if (chosen.empty() || named)
+            settings.solutions.push_back({declaration, programOf(declaration.name)});
     }
     return settings;
 }
@@ -127,6 +138,13 @@ int stressCommand(int argc, char** argv) {
     if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
 
     const package::PackageLayout layout = package::makeLayout(paths);
+    const BuildFirstResult built = buildFirst(layout, jobs, Judged::NotTheTestSet);
+    for (const std::string& note : built.notes)
+        std::cerr << messages::commandError(package::messages::noteText(note)) << "\n";
+    if (!built.problem.empty()) {
+        std::cerr << messages::commandError(built.problem) << "\n";
+        return CannotRun;
+    }
     stress::StressSettings settings;
     try {
         settings = loadSettings(layout, chosen);

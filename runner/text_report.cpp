@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "package/messages.h"
 #include "runner/messages.h"
 
 namespace runner {
@@ -25,6 +26,8 @@ const char* colourOf(Verdict verdict) {
             return "\033[36m";
         case Verdict::RuntimeError:
             return "\033[91m";
+        case Verdict::CompileError:
+            return "\033[94m";
         case Verdict::CheckerFailure:
             return "\033[97;41m";
     }
@@ -178,6 +181,12 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
                 (solution.matched ? painted(messages::asDeclared(), green, colour)
                                   : painted(messages::notAsDeclared(), red, colour)) +
                 "\n";
+    }
+    for (const SolutionResult& solution : report.solutions) {
+        if (solution.compileError)
+            text += package::messages::doesNotCompile(solution.declaration.name,
+                                                      printable(*solution.compileError)) +
+                    "\n";
     }
     for (const std::string& mismatch : report.mismatches) {
         text += painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
