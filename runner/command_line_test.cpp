@@ -61,8 +61,8 @@ TEST(RunnerCommandLine, MisuseIsOneLineAndTheUsage) {
         std::string error;
     } rows[] = {
         {{"--bogus"}, "runner: The following argument was not expected: --bogus"},
-        {{"stray"}, "runner: unknown command \"stray\" (known: run, stress, export)"},
-        {{"rn", "--help"}, "runner: unknown command \"rn\" (known: run, stress, export)"},
+        {{"stray"}, "runner: unknown command \"stray\" (known: run, stress, export, timelimit)"},
+        {{"rn", "--help"}, "runner: unknown command \"rn\" (known: run, stress, export, timelimit)"},
         {{"--test", "10-5"},
          "runner: --test: \"10-5\" is a reversed range: its first test comes after its last "
          "(write 5-10)"},
@@ -107,6 +107,9 @@ TEST(RunnerCommandLine, StressAndExportAnswerHelpAndMisuseAlike) {
     const std::string exportUsage =
         "usage: runner export [--package DIR] [--build DIR] [--output DIR] [--format NAME] "
         "[OPTIONS] (runner export --help lists every option)";
+    const std::string timelimitUsage =
+        "usage: runner timelimit [--ceiling SECONDS] [--jobs N] [OPTIONS] (runner timelimit "
+        "--help lists every option)";
     const struct {
         std::vector<std::string> arguments;
         std::string error;  // empty: the help, with this usage line second
@@ -136,6 +139,10 @@ TEST(RunnerCommandLine, StressAndExportAnswerHelpAndMisuseAlike) {
          "runner export: The following argument was not expected: --bogus",
          exportUsage},
         {{"export", "--format"}, "runner export: --format: 1 required TEXT missing", exportUsage},
+        {{"timelimit", "--help"}, "", "Usage: runner timelimit [OPTIONS]"},
+        {{"timelimit", "--ceiling", "0"},
+         "runner timelimit: --ceiling: \"0\" is not a number of seconds in [0.1, 600]",
+         timelimitUsage},
     };
     // A format the export does not know is named with the known ones, before anything is read.
     const ChildResult unknownFormat = runChild(RUNNER_PATH, {"export", "--format", "zip"}, "");

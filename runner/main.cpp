@@ -21,6 +21,7 @@ const Command commands[] = {
     {"run", runner::runCommand},
     {"stress", runner::stressCommand},
     {"export", runner::exportCommand},
+    {"timelimit", runner::timelimitCommand},
 };
 
 }  // namespace

@@ -213,7 +213,8 @@ inline std::string commandsHelp() {
            "  runner [run] [OPTIONS]     the package run (the default command)\n"
            "  runner stress [OPTIONS]    stress testing: looks for an input that breaks a "
            "solution\n"
-           "  runner export [OPTIONS]    the package for a judge\n" +
+           "  runner export [OPTIONS]    the package for a judge\n"
+           "  runner timelimit [OPTIONS] measures the solutions and proposes the time limit\n" +
            std::string(runExitCodesHelp());
 }
 inline std::string cannotWriteReport(const std::string& path) {
@@ -273,6 +274,64 @@ inline std::string planNotChecked() {
 inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
+// runner timelimit.
+inline const char* timelimitDescription() {
+    return "Runs the solutions that must be accepted and those required to run out of time on "
+           "every test, each up to a ceiling, and proposes the time limit.";
+}
+inline const char* timelimitUsage() {
+    return "usage: runner timelimit [--ceiling SECONDS] [--jobs N] [OPTIONS] (runner timelimit "
+           "--help lists every option)";
+}
+inline const char* timelimitExitCodesHelp() {
+    return "Exit codes: 0 problem.yaml's time limit lies in the safe range; 1 it does not, or no "
+           "limit is safe; 2 could not run; 128 + signal when interrupted.";
+}
+inline std::string timelimitError(const std::string& what) { return "runner timelimit: " + what; }
+inline std::string timelimitCannotIsolate(const std::string& why) {
+    return "cannot isolate the runs: " + why + "; --no-isolation runs them without";
+}
+inline std::string timelimitCannotMeasure(const std::string& solution) {
+    return solution + " does not compile, so the limit cannot be measured with it";
+}
+inline std::string timelimitNoAcceptedSolution(const std::string& submissions) {
+    return "no solution of " + submissions +
+           " must be accepted everywhere (permitted: [AC]): nothing gives the limit's lower bound";
+}
+inline std::string timelimitHeader(std::size_t solutions, std::size_t tests,
+                                   const std::string& ceiling) {
+    return "timelimit: " + std::to_string(solutions) + " solutions on " + std::to_string(tests) +
+           " tests, each run let go on to " + ceiling + " s";
+}
+inline std::string timelimitNotAccepted(const std::string& solution, const std::string& test,
+                                        const std::string& verdict, const std::string& seconds) {
+    return solution + " must be accepted, but got " + verdict + " on test " + test + " (" +
+           seconds + " s)";
+}
+inline std::string timelimitSlowestAccepted(const std::string& solution, const std::string& seconds,
+                                            const std::string& test) {
+    return "slowest accepted run of " + solution + ": " + seconds + " s (test " + test + ")";
+}
+inline std::string timelimitSlowestTooSlow(const std::string& solution, const std::string& seconds,
+                                           const std::string& test, bool reachedCeiling) {
+    return "slowest run of " + solution + ", required to run out of time: " +
+           (reachedCeiling ? "at least " : "") + seconds + " s (test " + test + ")";
+}
+inline std::string timelimitSafeRange(const std::string& lower, const std::string& upper,
+                                      const std::string& multiplier, const std::string& stop) {
+    return "safe time limits: " + lower + " s to " + upper + " s (at least " + multiplier +
+           " x the slowest accepted run; at most each slowest run required to run out of time / " +
+           stop + ")";
+}
+inline std::string timelimitProposed(const std::string& seconds) {
+    return "proposed time_limit: " + seconds;
+}
+inline std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
+inline std::string timelimitDeclared(const std::string& problem, const std::string& seconds,
+                                     bool safe) {
+    return problem + ": time_limit " + seconds + (safe ? " lies in the safe range" : " is not safe");
+}
+
 inline std::string cannotIsolate(const std::string& why) {
     return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
 }

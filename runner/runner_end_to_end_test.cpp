@@ -961,6 +961,47 @@ TEST(RunnerOnFixture, ASolutionThatDoesNotCompileIsCompileErrorAndNeverRun) {
                                                   "fx_compiles: ", "fx_accept: AC AC AC "}));
 }
 
+// runner timelimit: the accepted solution gives the lower bound, the one that must run out of
+// time (it burns 1.25 x 0.2 s of CPU time) the upper one, 0.25 s / 1.5; the declared limit is
+// safe below that and not above it.
+TEST(RunnerOnFixture, TimelimitProposesALimitAndJudgesTheDeclaredOne) {
+    struct Row {
+        const char* limit;
+        int exitCode;
+        std::string verdict;
+    };
+    const Row rows[] = {{"0.2", 1, "time_limit 0.200 is not safe"},
+                        {"0.1", 0, "time_limit 0.100 lies in the safe range"}};
+    for (const Row& row : rows) {
+        Scratch scratch;
+        writeFile(scratch.root / "submissions.yaml",
+                  "fx_accept: {permitted: [AC]}\n"
+                  "fx_burn_over: {permitted: [AC, TLE], required: [TLE]}\n"
+                  "fx_wrong: {permitted: [AC, WA]}\n");
+        const fs::path problem = scratch.root / "problem.yaml";
+        writeFile(problem, std::string("limits:\n  time_limit: ") + row.limit +
+                               "\n  memory: 64\n  output: 1\n");
+        Finished run = runRunner({"timelimit", "--package", fixturePackage, "--build",
+                                  fixtureBuild, "--tests", fixturePackage + "/testset",
+                                  "--submissions", (scratch.root / "submissions.yaml").string(),
+                                  "--problem", problem.string(), "--work",
+                                  scratch.work().string(), "-j", "2"},
+                                 scratch);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.out << run.err;
+        EXPECT_EQ(run.err, "") << row.limit;
+        const std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 6u) << run.out;
+        EXPECT_EQ(withDigitsMasked(lines[0]),
+                  "timelimit: # solutions on # tests, each run let go on to #.# s");
+        EXPECT_EQ(withDigitsMasked(lines[1]), "slowest accepted run of fx_accept: #.# s (test #)");
+        EXPECT_EQ(withDigitsMasked(lines[2]),
+                  "slowest run of fx_burn_over, required to run out of time: #.# s (test #)");
+        EXPECT_EQ(lines[4], "proposed time_limit: 0.1");
+        EXPECT_EQ(lines[5], problem.string() + ": " + row.verdict);
+        EXPECT_FALSE(fs::exists(scratch.work())) << row.limit;
+    }
+}
+
 TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
     struct Row {
         const char* name;
