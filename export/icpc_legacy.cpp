@@ -81,7 +81,7 @@ FileTree icpcLegacyTree(const ExportMaterial& material) {
 
 FileTree writeIcpcLegacy(const ExportMaterial& material) {
     if (material.problem.limits.timeLimitSeconds != computedTimeLimit) {
-        throw ExportError(messages::legacyTimeLimit(
+        throw LimitNotStated(messages::legacyTimeLimit(
             decimalText(material.problem.limits.timeLimitSeconds), ratioText(acceptedToTimeLimit)));
     }
     return icpcLegacyTree(material);

@@ -42,6 +42,9 @@ struct ExportMaterial {
     FirstFailureFinder firstFailure;
 };
 
+// A solution declared as one that may not compile is left out: a judge compiles its own copy.
+bool isLeftOut(const package::SolutionDeclaration& declaration);
+
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
 // From the layout: the declarations, the statement, the solution sources, the test set, the
 // judge sources, and for the first-failure runs the solution programs, the checker and the

@@ -115,6 +115,10 @@ int exportCommand(int argc, char** argv) {
     }
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
+            if (!exported.skipped.empty()) {
+                std::cout << exported.skipped << "\n";
+                continue;
+            }
             std::cout << exportText::exportedLine(exported.format, shown(exported.directory),
                                                   shown(exported.zip), exported.files,
                                                   exported.zipBytes)

@@ -274,6 +274,9 @@ inline std::string planNotChecked() {
 inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
+// What would stop the export, as a mismatch of the package run.
+inline std::string exportProblem(const std::string& what) { return "export: " + what; }
+
 // runner timelimit.
 inline const char* timelimitDescription() {
     return "Runs the solutions that must be accepted and those required to run out of time on "

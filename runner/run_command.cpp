@@ -26,6 +26,7 @@
 #include <optional>
 #include <thread>
 
+#include "export/export_check.h"
 #include "isolation/process.h"
 #include "package/package_layout.h"
 #include "runner/build_first.h"
@@ -230,6 +231,22 @@ int runCommand(int argc, char** argv) {
                                     messages::reportInterrupted(isolation::interruptSignal()),
                                     isolation::accounting()));
         return InterruptedBase + isolation::interruptSignal();
+    }
+
+    // What the export would refuse is the package's fault too, named before it is called sound.
+    if (configuration.taskRules && !configuration.layout.solutionSources.empty()) {
+        try {
+            for (const haul_export::ExportProblem& problem :
+                 haul_export::exportProblems(configuration.layout)) {
+                if (problem.skippedFormat.empty()) {
+                    report.mismatches.push_back(messages::exportProblem(problem.text));
+                } else {
+                    report.notes.push_back(problem.text);
+                }
+            }
+        } catch (const std::exception& error) {
+            report.mismatches.push_back(messages::exportProblem(error.what()));
+        }
     }
 
     bool written = writeReport(reportPath, runner::formatJsonReport(report));
