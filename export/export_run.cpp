@@ -60,8 +60,8 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         } catch (const LimitNotStated& error) {
             ExportedFormat result;
             result.format = (*format)->name;
-            result.skipped =
-                messages::formatSkipped((*format)->name, configuration.layout.problem, error.what());
+            result.skipped = messages::formatSkipped((*format)->name, configuration.layout.problem,
+                                                     error.what());
             skipped.push_back(result);
             format = chosen.erase(format);
         } catch (const ExportError& error) {

@@ -62,7 +62,8 @@ TEST(RunnerCommandLine, MisuseIsOneLineAndTheUsage) {
     } rows[] = {
         {{"--bogus"}, "runner: The following argument was not expected: --bogus"},
         {{"stray"}, "runner: unknown command \"stray\" (known: run, stress, export, timelimit)"},
-        {{"rn", "--help"}, "runner: unknown command \"rn\" (known: run, stress, export, timelimit)"},
+        {{"rn", "--help"},
+         "runner: unknown command \"rn\" (known: run, stress, export, timelimit)"},
         {{"--test", "10-5"},
          "runner: --test: \"10-5\" is a reversed range: its first test comes after its last "
          "(write 5-10)"},

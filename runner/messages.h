@@ -317,8 +317,9 @@ inline std::string timelimitSlowestAccepted(const std::string& solution, const s
 }
 inline std::string timelimitSlowestTooSlow(const std::string& solution, const std::string& seconds,
                                            const std::string& test, bool reachedCeiling) {
-    return "slowest run of " + solution + ", required to run out of time: " +
-           (reachedCeiling ? "at least " : "") + seconds + " s (test " + test + ")";
+    return "slowest run of " + solution +
+           ", required to run out of time: " + (reachedCeiling ? "at least " : "") + seconds +
+           " s (test " + test + ")";
 }
 inline std::string timelimitSafeRange(const std::string& lower, const std::string& upper,
                                       const std::string& multiplier, const std::string& stop) {
@@ -332,7 +333,8 @@ inline std::string timelimitProposed(const std::string& seconds) {
 inline std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
 inline std::string timelimitDeclared(const std::string& problem, const std::string& seconds,
                                      bool safe) {
-    return problem + ": time_limit " + seconds + (safe ? " lies in the safe range" : " is not safe");
+    return problem + ": time_limit " + seconds +
+           (safe ? " lies in the safe range" : " is not safe");
 }
 
 inline std::string cannotIsolate(const std::string& why) {

@@ -1,13 +1,13 @@
 // `runner` and `runner run`: proves a jury package sound, or says exactly where it is not.
 //
 // First brings the build up to date with the package's files (runner/build_first.h), so that it
-// never judges an older program or test. Then runs the validator and checker self-tests, validates every test, runs every declared solution
-// on every test under the package's limits and compares the verdicts with the declarations.
-// Inputs: the package root (problem.yaml, solutions/submissions.yaml, validator/selftests,
-// checker/selftests) and a build of it (testset/, solutions/, validator/validator,
-// checker/checker); every path can be given on its own (runner --help).
-// Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
-// report (default <build>/runner/report.json: removed at the start, written whole at the end,
+// never judges an older program or test. Then runs the validator and checker self-tests, validates
+// every test, runs every declared solution on every test under the package's limits and compares
+// the verdicts with the declarations. Inputs: the package root (problem.yaml,
+// solutions/submissions.yaml, validator/selftests, checker/selftests) and a build of it (testset/,
+// solutions/, validator/validator, checker/checker); every path can be given on its own (runner
+// --help). Outputs: the report on standard output (coloured, with progress, on a terminal), the
+// JSON report (default <build>/runner/report.json: removed at the start, written whole at the end,
 // and one that says "complete": false and why when the run did not reach its end), errors as one
 // line on standard error. Every program is run isolated (bubblewrap); where that is impossible
 // the runner says why and judges nothing unless started with --no-isolation.
@@ -181,8 +181,8 @@ int runCommand(int argc, char** argv) {
     for (const std::string& note : built.notes) std::cerr << messages::setupNote(note) << "\n";
     if (!built.problem.empty()) {
         std::cerr << messages::setupError(built.problem) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(messages::setupError(built.problem),
-                                                                   isolation::accounting()));
+        writeReport(reportPath, runner::formatIncompleteJsonReport(
+                                    messages::setupError(built.problem), isolation::accounting()));
         return CannotRun;
     }
 

@@ -981,11 +981,10 @@ TEST(RunnerOnFixture, TimelimitProposesALimitAndJudgesTheDeclaredOne) {
         const fs::path problem = scratch.root / "problem.yaml";
         writeFile(problem, std::string("limits:\n  time_limit: ") + row.limit +
                                "\n  memory: 64\n  output: 1\n");
-        Finished run = runRunner({"timelimit", "--package", fixturePackage, "--build",
-                                  fixtureBuild, "--tests", fixturePackage + "/testset",
-                                  "--submissions", (scratch.root / "submissions.yaml").string(),
-                                  "--problem", problem.string(), "--work",
-                                  scratch.work().string(), "-j", "2"},
+        Finished run = runRunner({"timelimit", "--package", fixturePackage, "--build", fixtureBuild,
+                                  "--tests", fixturePackage + "/testset", "--submissions",
+                                  (scratch.root / "submissions.yaml").string(), "--problem",
+                                  problem.string(), "--work", scratch.work().string(), "-j", "2"},
                                  scratch);
         EXPECT_EQ(run.exitCode, row.exitCode) << run.out << run.err;
         EXPECT_EQ(run.err, "") << row.limit;
