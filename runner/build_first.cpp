@@ -126,7 +126,10 @@ bool isCMakeTreeOf(const package::PackageLayout& layout) {
 std::optional<std::string> staleBuild(const package::PackageLayout& layout, Judged judged) {
     const fs::path root = layout.packageRoot;
     const fs::path build = layout.buildDirectory;
-    if (!layout.solutionSources.empty()) {
+    // Sources and programs are compared where both are the package's and its build's; a folder
+    // given on its own (sources kept apart, programs made elsewhere) is taken as it is.
+    if (!layout.solutionSources.empty() && isInside(layout.solutionSources, root) &&
+        isInside(layout.solutionPrograms, build)) {
         for (const fs::path& source : filesOf(layout.solutionSources, {".cpp", ".py"})) {
             const std::string name = source.stem().string();
             const fs::path program = layout.programOf(name);

@@ -23,9 +23,11 @@ void writeLater(const TemporaryDirectory& directory, const std::string& name,
     directory.write(name, bytes);
 }
 
-package::PackageLayout layoutOf(const TemporaryDirectory& package) {
+package::PackageLayout layoutOf(const TemporaryDirectory& package,
+                                const std::string& sources = "") {
     package::LayoutOptions options;
     options.packageRoot = package.path();
+    options.sources = sources;
     options.buildDirectory = package.file("build");
     return package::makeLayout(options);
 }
@@ -80,6 +82,7 @@ TEST(BuildFirst, ABuildOfOtherMeansIsRefusedWhenOlderThanASource) {
         std::vector<std::pair<std::string, std::string>> files;  // written in this order
         std::string stale;                                       // empty: judged as it is
         Judged judged = Judged::Everything;
+        bool sourcesApart = false;  // the solutions' sources given on their own, a newer a.cpp
     };
     const Row rows[] = {
         {"up to date",
@@ -92,6 +95,11 @@ TEST(BuildFirst, ABuildOfOtherMeansIsRefusedWhenOlderThanASource) {
         {"a solution edited",
          {{"build/solutions/a", ""}, {"solutions/a.cpp", "x"}},
          "PKG/solutions/a.cpp is newer than PKG/build/solutions/a"},
+        {"sources kept apart from the package: taken as they are",
+         {{"build/solutions/a", ""}},
+         "",
+         Judged::Everything,
+         true},
         {"a Python solution edited",
          {{"build/solutions/p.py", ""}, {"solutions/p.py", "x"}},
          "PKG/solutions/p.py is newer than PKG/build/solutions/p.py"},
@@ -126,7 +134,10 @@ TEST(BuildFirst, ABuildOfOtherMeansIsRefusedWhenOlderThanASource) {
               "build/testset", "build/checker", "build/validator"})
             fs::create_directories(package.file(folder));
         for (const auto& [name, bytes] : row.files) writeLater(package, name, bytes);
-        const package::PackageLayout layout = layoutOf(package);
+        TemporaryDirectory apart;
+        if (row.sourcesApart) writeLater(apart, "a.cpp", "x");
+        const package::PackageLayout layout =
+            layoutOf(package, row.sourcesApart ? apart.path() : "");
         EXPECT_FALSE(isCMakeTreeOf(layout)) << row.name;
         std::string expected = row.stale;
         for (std::size_t at; (at = expected.find("PKG")) != std::string::npos;)
