@@ -10,7 +10,7 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           bubblewrap)  # the runner isolates every judged run with bwrap
 
 # Needed by some tests only, never by the main job.
-test_packages=()
+test_packages=(chromium tidy)  # the report page: rendered in a headless browser, and validated
 
 case "${1:-}" in
   "") ;;
