@@ -10,7 +10,10 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           bubblewrap)  # the runner isolates every judged run with bwrap
 
 # Needed by some tests only, never by the main job.
-test_packages=(chromium tidy)  # the report page: rendered in a headless browser, and validated
+test_packages=(chromium tidy  # the report page: rendered in a headless browser, and validated
+               # clang 14 and its libFuzzer (in the compiler-rt package) for the fuzz preset and
+               # its smoke run (scripts/fuzz.sh); llvm 14 for the corpora's coverage
+               clang-14 libclang-rt-14-dev llvm-14)
 
 case "${1:-}" in
   "") ;;
