@@ -569,13 +569,6 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
         int exitCode;
         std::string errors;
     } cases[] = {
-        {"legacy cannot state another time limit",
-         "time_limit: 1.0",
-         "time_limit: 2.0",
-         {"--format", "icpc-legacy"},
-         1,
-         "runner export: icpc-legacy: the format states no time limit; a judge computes 1 s from "
-         "our accepted runs (time_multiplier 2.0), not the declared 2 s\n"},
         {"a short name that is no directory name",
          "short_name: haul",
          "short_name: ../haul",
@@ -587,7 +580,7 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
          "",
          {"--format", "kattis"},
          2,
-         "runner export: unknown format \"kattis\"\n"},
+         "runner export: unknown format \"kattis\" (known: icpc-legacy, icpc-2023-07, domjudge)\n"},
     };
     for (const auto& row : cases) {
         SetUp();
@@ -606,6 +599,22 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
         }
         EXPECT_EQ(result.output, "") << row.name;
     }
+}
+
+// A limit one format cannot state skips that format with one line; the others are written.
+TEST_F(ExportFixture, AFormatThatCannotStateALimitIsSkippedAndTheOthersWritten) {
+    replaceInProblem("time_limit: 1.0", "time_limit: 2.0");
+    const ChildResult result = exportFixture({});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    const std::string skipped = "icpc-legacy skipped: " + fixture.file("problem.yaml") +
+                                ": the format states no time limit; a judge computes 1 s from our "
+                                "accepted runs (time_multiplier 2.0), not the declared 2 s\n";
+    EXPECT_NE(result.output.find(skipped), std::string::npos) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 3) << result.output;
+    EXPECT_FALSE(fs::exists(fixture.file("out/haul-icpc-legacy.zip")));
+    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-icpc-2023-07.zip")));
+    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-domjudge.zip")));
 }
 
 TEST_F(ExportFixture, ANewExportReplacesTheOldOne) {

@@ -10,4 +10,9 @@ struct ExportError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A declared limit that one format cannot state: that format is skipped, the others written.
+struct LimitNotStated : ExportError {
+    using ExportError::ExportError;
+};
+
 }  // namespace haul_export

@@ -51,12 +51,21 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
 
     const ExportMaterial material = loadMaterial(configuration.layout);
     std::vector<FormatTree> trees;
-    for (const ExportFormat* format : chosen) {
+    std::vector<ExportedFormat> skipped;
+    for (auto format = chosen.begin(); format != chosen.end();) {
         stopWhenInterrupted();
         try {
-            trees.push_back(format->write(material));
+            trees.push_back((*format)->write(material));
+            ++format;
+        } catch (const LimitNotStated& error) {
+            ExportedFormat result;
+            result.format = (*format)->name;
+            result.skipped = messages::formatSkipped((*format)->name, configuration.layout.problem,
+                                                     error.what());
+            skipped.push_back(result);
+            format = chosen.erase(format);
         } catch (const ExportError& error) {
-            throw ExportError(std::string(format->name) + ": " + error.what());
+            throw ExportError(std::string((*format)->name) + ": " + error.what());
         }
     }
 
@@ -93,6 +102,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         result.zipBytes = fs::file_size(zip);
         exported.push_back(result);
     }
+    exported.insert(exported.end(), skipped.begin(), skipped.end());
     return exported;
 }
 

@@ -23,8 +23,11 @@ struct ExportedFormat {
     std::size_t files = 0;
     std::uintmax_t zipBytes = 0;
     std::vector<std::string> leftOut;  // a line for each solution the format has no folder for
+    // Why the format was skipped (a declared limit it cannot state); empty: written.
+    std::string skipped;
 };
 
+// A format that cannot state a declared limit is skipped, with its reason, and the others written.
 // Throws ExportError (and DeclarationError, TestSetError) with one line.
 std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration);
 

@@ -68,7 +68,7 @@ FormatTree icpcLegacyTree(const ExportMaterial& material) {
 
 FormatTree writeIcpcLegacy(const ExportMaterial& material) {
     if (material.problem.limits.timeLimitSeconds != computedTimeLimit) {
-        throw ExportError(messages::legacyTimeLimit(
+        throw LimitNotStated(messages::legacyTimeLimit(
             decimalText(material.problem.limits.timeLimitSeconds), ratioText(acceptedToTimeLimit)));
     }
     return icpcLegacyTree(material);

@@ -112,11 +112,16 @@ FileTree judgeTestData(const std::vector<package::TestCase>& tests,
     return data;
 }
 
+bool isLeftOut(const package::SolutionDeclaration& declaration) {
+    return declaration.permitted.count(package::Verdict::CompileError) > 0;
+}
+
 std::vector<ExportSolution> adaptedSolutions(
     const std::vector<package::SolutionDeclaration>& declarations,
     const std::string& solutionSources) {
     std::vector<ExportSolution> solutions;
     for (const package::SolutionDeclaration& declaration : declarations) {
+        if (isLeftOut(declaration)) continue;
         ExportSolution solution;
         solution.declaration = declaration;
         for (const char* extension : {".cpp", ".py"}) {

@@ -46,6 +46,9 @@ struct ExportMaterial {
     std::function<std::string()> renderStatementPdf;
 };
 
+// A solution declared as one that may not compile is left out: a judge compiles its own copy.
+bool isLeftOut(const package::SolutionDeclaration& declaration);
+
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
 // From the layout: the declarations, the statement, the solution sources, the test set and the
 // judge sources.

@@ -120,6 +120,18 @@ inline std::string unknownRedirection(const std::string& file, const std::string
 inline std::string unendedRedirection(const std::string& file, std::size_t line) {
     return file + ":" + std::to_string(line) + ": the redirection's statement does not end";
 }
+// What a solution must do to be exported.
+inline std::string redirectionsFix() {
+    return "; a judge runs it on standard input and output, so open the files with exactly "
+           "freopen(\"haul.in\", \"r\", stdin) and freopen(\"haul.out\", \"w\", stdout) (Python: "
+           "sys.stdin = open(\"haul.in\") and sys.stdout = open(\"haul.out\", \"w\")), which the "
+           "export blanks";
+}
+// One format skipped, the others written.
+inline std::string formatSkipped(const std::string& format, const std::string& problem,
+                                 const std::string& why) {
+    return format + " skipped: " + problem + ": " + why;
+}
 inline std::string redirectionsNotTwo(const std::string& file, int input, int output) {
     return file + ": " + std::to_string(input) + " redirections of stdin from \"haul.in\" and " +
            std::to_string(output) + " of stdout to \"haul.out\", expected one of each";

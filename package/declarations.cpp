@@ -284,8 +284,10 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
             }
         }
         if (!permittedGiven) {
+            // Everything a run can get: a solution that is meant not to compile says so.
             for (Verdict verdict : allVerdicts) {
-                if (verdict != Verdict::CheckerFailure) declaration.permitted.insert(verdict);
+                if (verdict != Verdict::CheckerFailure && verdict != Verdict::CompileError)
+                    declaration.permitted.insert(verdict);
             }
         }
         if (declaration.permitted.empty()) {

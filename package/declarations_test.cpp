@@ -171,12 +171,15 @@ TEST(Submissions, KeepsFileOrderAndTheListedVerdicts) {
     EXPECT_FALSE(declarations[1].mustBeAccepted());
 }
 
-TEST(Submissions, MissingPermittedPermitsEveryVerdictButCheckerFailure) {
+// A missing permitted list permits what a run can get; not compiling is declared on purpose.
+TEST(Submissions, MissingPermittedPermitsEveryRunVerdictButCheckerFailure) {
     std::vector<SolutionDeclaration> declarations =
-        parseSubmissions("any:\n  required: [MLE]\n", "s.yaml");
-    ASSERT_EQ(declarations.size(), 1u);
+        parseSubmissions("any:\n  required: [MLE]\nbroken:\n  permitted: [CE]\n", "s.yaml");
+    ASSERT_EQ(declarations.size(), 2u);
     EXPECT_EQ(declarations[0].permitted.size(), 6u);
     EXPECT_FALSE(declarations[0].permitted.count(Verdict::CheckerFailure));
+    EXPECT_FALSE(declarations[0].permitted.count(Verdict::CompileError));
+    EXPECT_EQ(declarations[1].permitted, std::set<Verdict>{Verdict::CompileError});
 }
 
 TEST(Submissions, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
@@ -198,11 +201,11 @@ TEST(Submissions, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
         {"key twice", "a:\n  permitted: [AC]\n  required: []\n  permitted: [AC, WA]\n",
          "s.yaml:4: a.permitted: given twice (first on line 2)"},
         {"unknown verdict", "a:\n  permitted:\n    - AC\n    - OK\n",
-         "s.yaml:4: a.permitted: unknown verdict \"OK\" (known: AC, WA, PE, TLE, MLE, RTE)"},
+         "s.yaml:4: a.permitted: unknown verdict \"OK\" (known: AC, WA, PE, TLE, MLE, RTE, CE)"},
         {"checker failure", "a: {permitted: [AC, FAIL]}\n",
-         "s.yaml:1: a.permitted: unknown verdict \"FAIL\" (known: AC, WA, PE, TLE, MLE, RTE)"},
+         "s.yaml:1: a.permitted: unknown verdict \"FAIL\" (known: AC, WA, PE, TLE, MLE, RTE, CE)"},
         {"lower case", "a: {permitted: [ac]}\n",
-         "s.yaml:1: a.permitted: unknown verdict \"ac\" (known: AC, WA, PE, TLE, MLE, RTE)"},
+         "s.yaml:1: a.permitted: unknown verdict \"ac\" (known: AC, WA, PE, TLE, MLE, RTE, CE)"},
         {"scalar list", "a: {permitted: AC}\n", "s.yaml:1: a.permitted: not a list of verdicts"},
         {"nested list", "a: {required: [[WA]]}\n", "s.yaml:1: a.required: not a list of verdicts"},
         {"nothing permitted", "a:\n  permitted: []\n", "s.yaml:2: a.permitted: permits no verdict"},

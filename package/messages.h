@@ -92,7 +92,7 @@ inline std::string notAVerdictList(const std::string& file, int line, const std:
 inline std::string unknownVerdict(const std::string& file, int line, const std::string& name,
                                   const std::string& key, const std::string& code) {
     return at(file, line) + name + "." + key + ": unknown verdict " + quoted(code) +
-           " (known: AC, WA, PE, TLE, MLE, RTE)";
+           " (known: AC, WA, PE, TLE, MLE, RTE, CE)";
 }
 inline std::string nothingPermitted(const std::string& file, int line, const std::string& name) {
     return at(file, line) + name + ".permitted: permits no verdict";
@@ -101,6 +101,14 @@ inline std::string requiredNotPermitted(const std::string& file, int line, const
                                         const std::string& code) {
     return at(file, line) + name + ".required: requires " + code + " but does not permit it";
 }
+
+inline std::string noteText(const std::string& what) { return "note: " + what; }
+// A solution that does not compile, with the first error of its compiler.
+inline std::string doesNotCompile(const std::string& solution, const std::string& firstError) {
+    return solution + " does not compile: " + firstError;
+}
+// A record of a failed compilation that holds no line.
+inline std::string compilerSaidNothing() { return "the compiler failed without a message"; }
 
 // The solutions folder against the declarations.
 inline std::string sourceNotDeclared(const std::string& source, const std::string& name,
@@ -111,6 +119,18 @@ inline std::string declarationWithoutSource(const std::string& file, int line,
                                             const std::string& name, const std::string& directory) {
     return at(file, line) + name + ": declared, but there is no source " + directory + "/" + name +
            ".cpp or " + directory + "/" + name + ".py";
+}
+// A declaration whose name is the file name of an undeclared source.
+inline std::string declaredWithExtension(const std::string& file, int line, const std::string& name,
+                                         const std::string& source, const std::string& stem) {
+    return at(file, line) + name + ": a solution is declared by its name without the extension, " +
+           stem + " (its source is " + source + ")";
+}
+// A declaration a letter or two off the name of an undeclared source.
+inline std::string declaredNearSource(const std::string& file, int line, const std::string& name,
+                                      const std::string& source, const std::string& sourceName) {
+    return at(file, line) + name + ": declared, but there is no such source; the source " + source +
+           " has no declaration: is " + sourceName + " meant?";
 }
 inline std::string twoSources(const std::string& first, const std::string& second) {
     return first + ": one solution, two sources (also " + second + ")";

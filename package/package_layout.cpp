@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include "package/messages.h"
 
 namespace package {
 namespace {
@@ -81,6 +84,34 @@ std::string PackageLayout::programOf(const std::string& solution) const {
     }
     if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
     return executable;
+}
+
+std::string PackageLayout::compileRecordOf(const std::string& solution) const {
+    return (fs::path(solutionPrograms) / (solution + ".compile-error")).string();
+}
+
+std::optional<std::string> PackageLayout::compileFailureOf(const std::string& solution) const {
+    std::ifstream record(compileRecordOf(solution), std::ios::binary);
+    if (!record) return std::nullopt;
+    std::string line, first, firstError;
+    while (std::getline(record, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first.empty() && !line.empty()) first = line;
+        if (line.find("error") != std::string::npos) {
+            firstError = line;
+            break;
+        }
+    }
+    std::string shown = !firstError.empty() ? firstError
+                        : !first.empty()    ? first
+                                            : messages::compilerSaidNothing();
+    for (const std::string& directory : {solutionSources, solutionPrograms}) {
+        if (directory.empty()) continue;
+        const std::string prefix = directory + "/";
+        for (std::size_t at; (at = shown.find(prefix)) != std::string::npos;)
+            shown.erase(at, prefix.size());
+    }
+    return shown;
 }
 
 bool isRunnableProgram(const std::string& path) {

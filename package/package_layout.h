@@ -4,6 +4,7 @@
 // and the one rule that finds a solution's program.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace package {
@@ -59,6 +60,13 @@ struct PackageLayout {
     // A solution's program: the executable <solutions>/NAME, or its Python source
     // <solutions>/NAME.py, which judging runs with python3.
     std::string programOf(const std::string& solution) const;
+
+    // Where the build records that a solution's source does not compile (or parse):
+    // <solutions>/NAME.compile-error, holding the compiler's messages.
+    std::string compileRecordOf(const std::string& solution) const;
+    // The first error of that record, with the sources' directory left out of its paths; nothing
+    // when the solution compiled.
+    std::optional<std::string> compileFailureOf(const std::string& solution) const;
 };
 
 PackageLayout makeLayout(const LayoutOptions& options);

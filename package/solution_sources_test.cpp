@@ -41,6 +41,22 @@ TEST(SolutionSources, EveryMismatchIsNamedWithItsFile) {
          {"a.cpp"},
          "a: {}\ngone: {}\n",
          {"s.yaml:2: gone: declared, but there is no source DIR/gone.cpp or DIR/gone.py"}},
+        {"declared with the source's extension: one line",
+         {"a.cpp", "b.cpp"},
+         "a: {}\nb.cpp: {}\n",
+         {"s.yaml:2: b.cpp: a solution is declared by its name without the extension, b (its "
+          "source is DIR/b.cpp)"}},
+        {"a slip in the name: one line",
+         {"a.cpp", "haul_scan_floor.cpp"},
+         "a: {}\nhaul_scan_flor: {}\n",
+         {"s.yaml:2: haul_scan_flor: declared, but there is no such source; the source "
+          "DIR/haul_scan_floor.cpp has no declaration: is haul_scan_floor meant?"}},
+        {"names far apart are two faults",
+         {"a.cpp", "haul_scan.cpp"},
+         "a: {}\nhaul_greedy: {}\n",
+         {"DIR/haul_scan.cpp: no declaration of haul_scan in s.yaml",
+          "s.yaml:2: haul_greedy: declared, but there is no source DIR/haul_greedy.cpp or "
+          "DIR/haul_greedy.py"}},
         {"two sources of one name",
          {"a.cpp", "a.py"},
          "a: {}\n",

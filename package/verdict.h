@@ -17,6 +17,8 @@ enum class Verdict {
     TimeLimit,
     MemoryLimit,
     RuntimeError,
+    // The source does not compile (or, for Python, does not parse): the program is never run.
+    CompileError,
     CheckerFailure,
 };
 
@@ -32,13 +34,15 @@ struct VerdictSpelling {
     std::optional<JudgeVerdict> judge;
 };
 
-inline constexpr std::array<VerdictSpelling, 7> verdictTable = {{
+inline constexpr std::array<VerdictSpelling, 8> verdictTable = {{
     {Verdict::Accepted, "AC", '.', "\033[32m", JudgeVerdict::Accepted},
     {Verdict::WrongAnswer, "WA", 'W', "\033[31m", JudgeVerdict::WrongAnswer},
     {Verdict::PresentationError, "PE", 'P', "\033[33m", JudgeVerdict::WrongAnswer},
     {Verdict::TimeLimit, "TLE", 'T', "\033[35m", JudgeVerdict::TimeLimit},
     {Verdict::MemoryLimit, "MLE", 'M', "\033[36m", JudgeVerdict::RunTimeError},
     {Verdict::RuntimeError, "RTE", 'R', "\033[91m", JudgeVerdict::RunTimeError},
+    // Never exported: the export's check names a solution declared not to compile.
+    {Verdict::CompileError, "CE", 'C', "\033[94m", std::nullopt},
     {Verdict::CheckerFailure, "FAIL", '!', "\033[97;41m", std::nullopt},
 }};
 
@@ -65,7 +69,7 @@ inline constexpr std::array<Verdict, verdictTable.size()> allVerdicts = [] {
 const VerdictSpelling& spellingOf(Verdict verdict);
 const JudgeVerdictSpelling& spellingOf(JudgeVerdict verdict);
 
-// "AC", "WA", "PE", "TLE", "MLE", "RTE"; a checker failure is "FAIL".
+// "AC", "WA", "PE", "TLE", "MLE", "RTE", "CE"; a checker failure is "FAIL".
 std::string verdictCode(Verdict verdict);
 
 // One character per verdict for the matrix: '.' for accepted, a letter otherwise.

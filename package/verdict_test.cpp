@@ -40,6 +40,7 @@ TEST(VerdictTable, ReadsBackEveryDeclarableCodeAndNothingElse) {
         {"TLE", Verdict::TimeLimit},
         {"MLE", Verdict::MemoryLimit},
         {"RTE", Verdict::RuntimeError},
+        {"CE", Verdict::CompileError},
         {"FAIL", std::nullopt},
         {"ac", std::nullopt},
         {"", std::nullopt},
@@ -61,6 +62,7 @@ TEST(VerdictTable, GivesTheJudgeFormatsTheirFourVerdicts) {
         {Verdict::TimeLimit, JudgeVerdict::TimeLimit, "TLE"},
         {Verdict::MemoryLimit, JudgeVerdict::RunTimeError, "RTE"},
         {Verdict::RuntimeError, JudgeVerdict::RunTimeError, "RTE"},
+        {Verdict::CompileError, std::nullopt, ""},
         {Verdict::CheckerFailure, std::nullopt, ""},
     };
     for (const Case& c : cases) {

@@ -61,7 +61,13 @@ TEST(RunnerCommandLine, MisuseIsOneLineAndTheUsage) {
         std::string error;
     } rows[] = {
         {{"--bogus"}, "runner: The following argument was not expected: --bogus"},
-        {{"stray"}, "runner: The following argument was not expected: stray"},
+        {{"stray"}, "runner: unknown command \"stray\" (known: run, stress, export, timelimit)"},
+        {{"rn", "--help"},
+         "runner: unknown command \"rn\" (known: run, stress, export, timelimit)"},
+        {{"--test", "10-5"},
+         "runner: --test: \"10-5\" is a reversed range: its first test comes after its last "
+         "(write 5-10)"},
+        {{"--test", "1-x"}, "runner: --test: \"1-x\" is neither a test number NNN nor a range A-B"},
         {{"run", "stray"}, "runner: The following argument was not expected: stray"},
         {{"--jobs", "0"}, "runner: --jobs: \"0\" is not a whole number in [1, 1024]"},
         {{"-j", "1025"}, "runner: --jobs: \"1025\" is not a whole number in [1, 1024]"},
@@ -102,6 +108,9 @@ TEST(RunnerCommandLine, StressAndExportAnswerHelpAndMisuseAlike) {
     const std::string exportUsage =
         "usage: runner export [--package DIR] [--build DIR] [--output DIR] [--format NAME] "
         "[OPTIONS] (runner export --help lists every option)";
+    const std::string timelimitUsage =
+        "usage: runner timelimit [--ceiling SECONDS] [--jobs N] [OPTIONS] (runner timelimit "
+        "--help lists every option)";
     const struct {
         std::vector<std::string> arguments;
         std::string error;  // empty: the help, with this usage line second
@@ -110,23 +119,39 @@ TEST(RunnerCommandLine, StressAndExportAnswerHelpAndMisuseAlike) {
         {{"stress", "--help"}, "", "Usage: runner stress [OPTIONS]"},
         {{"export", "--help"}, "", "Usage: runner export [OPTIONS]"},
         {{"stress", "--seconds", "0"},
-         "runner stress: --seconds: \"0\" is not a number of seconds in [0.1, 86400]", stressUsage},
+         "runner stress: --seconds: \"0\" is not a number of seconds in [0.1, 86400]",
+         stressUsage},
         {{"stress", "--runs", "0"},
-         "runner stress: --runs: \"0\" is not a whole number in [1, 1000000000]", stressUsage},
+         "runner stress: --runs: \"0\" is not a whole number in [1, 1000000000]",
+         stressUsage},
         {{"stress", "--seed", "4294967296"},
          "runner stress: --seed: \"4294967296\" is not a whole number in [0, 4294967295]",
          stressUsage},
         {{"stress", "--slow-load", "100001"},
          "runner stress: --slow-load: \"100001\" is not a whole number in [1, 100000]",
          stressUsage},
-        {{"stress", "--jobs", "0"}, "runner stress: --jobs: \"0\" is not a whole number in [1, 1024]",
+        {{"stress", "--jobs", "0"},
+         "runner stress: --jobs: \"0\" is not a whole number in [1, 1024]",
          stressUsage},
-        {{"stress", "stray"}, "runner stress: The following argument was not expected: stray",
+        {{"stress", "stray"},
+         "runner stress: The following argument was not expected: stray",
          stressUsage},
-        {{"export", "--bogus"}, "runner export: The following argument was not expected: --bogus",
+        {{"export", "--bogus"},
+         "runner export: The following argument was not expected: --bogus",
          exportUsage},
         {{"export", "--format"}, "runner export: --format: 1 required TEXT missing", exportUsage},
+        {{"timelimit", "--help"}, "", "Usage: runner timelimit [OPTIONS]"},
+        {{"timelimit", "--ceiling", "0"},
+         "runner timelimit: --ceiling: \"0\" is not a number of seconds in [0.1, 600]",
+         timelimitUsage},
     };
+    // A format the export does not know is named with the known ones, before anything is read.
+    const ChildResult unknownFormat = runChild(RUNNER_PATH, {"export", "--format", "zip"}, "");
+    EXPECT_EQ(unknownFormat.exitCode, 2);
+    EXPECT_EQ(unknownFormat.errors.rfind("runner export: unknown format \"zip\" (known: ", 0), 0u)
+        << unknownFormat.errors;
+    EXPECT_NE(unknownFormat.errors.find("icpc-legacy"), std::string::npos);
+    EXPECT_EQ(std::count(unknownFormat.errors.begin(), unknownFormat.errors.end(), '\n'), 1);
     for (const auto& row : rows) {
         const std::string name = row.arguments[0] + " " + row.arguments.back();
         const ChildResult result = runChild(RUNNER_PATH, row.arguments, "");

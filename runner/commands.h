@@ -13,4 +13,7 @@ int stressCommand(int argc, char** argv);
 // The package in judge formats, each a directory and a zip in the build tree.
 int exportCommand(int argc, char** argv);
 
+// The time limit proposed from the solutions' measured runs.
+int timelimitCommand(int argc, char** argv);
+
 }  // namespace runner

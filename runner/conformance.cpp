@@ -47,6 +47,7 @@ void checkConformance(PackageReport& report) {
     std::map<std::string, int> failuresThroughAnswer;
     std::map<Cause, std::vector<std::string>> sameCause;
     for (const SolutionResult& solution : report.solutions) {
+        if (solution.compileError) continue;  // never run: named once below
         for (std::size_t i = 0; i < solution.runs.size() && i < report.tests.size(); ++i) {
             const RunRecord& run = solution.runs[i];
             if (solution.declaration.permitted.count(run.verdict)) continue;
@@ -89,8 +90,30 @@ void checkConformance(PackageReport& report) {
         const SolutionDeclaration& declaration = solution.declaration;
         solution.matched = false;
         if (!solution.programFound) {
-            report.mismatches.push_back(
-                messages::solutionMissing(declaration.name, solution.programPath));
+            if (!solution.sourceMissing)
+                report.mismatches.push_back(
+                    messages::solutionMissing(declaration.name, solution.programPath));
+            continue;
+        }
+        if (solution.compileError ||
+            declaration.permitted == std::set<Verdict>{Verdict::CompileError}) {
+            // Whether it compiles is one fact about the solution, named once.
+            const bool compiles = !solution.compileError;
+            bool faulty = false;
+            if (compiles) {
+                faulty = true;
+                report.mismatches.push_back(messages::compiledButDeclaredNotTo(declaration.name));
+            } else if (!declaration.permitted.count(Verdict::CompileError)) {
+                faulty = true;
+                report.mismatches.push_back(messages::compileErrorNotPermitted(
+                    declaration.name, verdictList(declaration.permitted), *solution.compileError));
+            } else if (!report.someTestsOnly && !declaration.required.empty() &&
+                       !declaration.required.count(Verdict::CompileError)) {
+                faulty = true;
+                report.mismatches.push_back(messages::requiredNeverSeen(
+                    declaration.name, verdictList(declaration.required, " or ")));
+            }
+            solution.matched = !faulty;
             continue;
         }
         bool faulty = false;

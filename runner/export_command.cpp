@@ -12,7 +12,8 @@
 // (<build>/runner/report.json and its page report.html); an error as one line
 // "runner export: ..." on standard error.
 // Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
-// written then); 2 bad options; 128 + the signal when interrupted.
+// written then); 2 bad options, or the build failed or is older than the package; 128 + the
+// signal when interrupted.
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <filesystem>
@@ -24,15 +25,17 @@
 #include "export/messages.h"
 #include "isolation/process.h"
 #include "package/package_layout.h"
+#include "runner/build_first.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/messages.h"
 #include "runner/report_exports.h"
 
 namespace runner {
 namespace {
 
 namespace fs = std::filesystem;
-namespace messages = haul_export::messages;
+namespace exportText = haul_export::messages;
 
 enum ExitCode { Exported = 0, CannotExport = 1, BadOptions = 2, InterruptedBase = 128 };
 
@@ -69,7 +72,8 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--statement", paths.statement,
                    "the statement (default: <package>/statement/statement.md)");
     app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner export")) {
+    if (auto exitCode =
+            command_line::parse(app, argc, argv, exportText::usage(), "runner export")) {
         return *exitCode;
     }
 
@@ -82,9 +86,22 @@ int exportCommand(int argc, char** argv) {
             known = known || name == format.name;
         }
         if (!known) {
-            std::cerr << messages::commandError(messages::unknownFormat(name)) << "\n";
+            std::vector<std::string> names;
+            for (const haul_export::ExportFormat& format : haul_export::exportFormats())
+                names.push_back(format.name);
+            std::cerr << exportText::commandError(exportText::unknownFormat(name) +
+                                                  runner::messages::knownNames(names))
+                      << "\n";
             return BadOptions;
         }
+    }
+
+    const BuildFirstResult built = buildFirst(configuration.layout, 1);
+    for (const std::string& note : built.notes)
+        std::cerr << exportText::commandError(runner::messages::noteText(note)) << "\n";
+    if (!built.problem.empty()) {
+        std::cerr << exportText::commandError(built.problem) << "\n";
+        return BadOptions;
     }
 
     // Nothing is isolated (the export runs no solution); the guard routes an interruption to
@@ -96,9 +113,13 @@ int exportCommand(int argc, char** argv) {
     std::vector<ExportEntry> exports;
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
-            std::cout << messages::exportedLine(exported.format, shown(exported.directory),
-                                                shown(exported.zip), exported.files,
-                                                exported.zipBytes)
+            if (!exported.skipped.empty()) {
+                std::cout << exported.skipped << "\n";
+                continue;
+            }
+            std::cout << exportText::exportedLine(exported.format, shown(exported.directory),
+                                                  shown(exported.zip), exported.files,
+                                                  exported.zipBytes)
                       << "\n";
             for (const std::string& line : exported.leftOut) std::cout << "  " << line << "\n";
             exports.push_back({exported.format, shown(exported.directory), shown(exported.zip),
@@ -106,17 +127,17 @@ int exportCommand(int argc, char** argv) {
         }
     } catch (const std::exception& error) {
         if (isolation::interruptRequested()) {
-            std::cerr << messages::commandError(messages::interrupted()) << "\n";
+            std::cerr << exportText::commandError(exportText::interrupted()) << "\n";
             return InterruptedBase + isolation::interruptSignal();
         }
-        std::cerr << messages::commandError(error.what()) << "\n";
+        std::cerr << exportText::commandError(error.what()) << "\n";
         return CannotExport;
     }
     // The last package run's report and page list what was written.
     const std::string unrecorded =
         recordExports(configuration.layout.report, configuration.layout.reportPage, exports);
     if (!unrecorded.empty()) {
-        std::cerr << messages::commandError(unrecorded) << "\n";
+        std::cerr << exportText::commandError(unrecorded) << "\n";
         return CannotExport;
     }
     return Exported;

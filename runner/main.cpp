@@ -2,8 +2,13 @@
 // or names every mismatch; further commands are chosen by their name as the first argument.
 // Every command answers --help; exit codes are each command's own (runner --help).
 #include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/messages.h"
 
 namespace {
 
@@ -16,6 +21,7 @@ const Command commands[] = {
     {"run", runner::runCommand},
     {"stress", runner::stressCommand},
     {"export", runner::exportCommand},
+    {"timelimit", runner::timelimitCommand},
 };
 
 }  // namespace
@@ -24,6 +30,14 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         for (const Command& command : commands) {
             if (std::strcmp(argv[1], command.name) == 0) return command.entry(argc - 1, argv + 1);
+        }
+        // The default command takes options alone: a word first is a command's name.
+        if (argv[1][0] != '-') {
+            std::vector<std::string> known;
+            for (const Command& command : commands) known.push_back(command.name);
+            std::cerr << "runner: " << runner::messages::unknownCommand(argv[1], known) << "\n"
+                      << runner::messages::runUsage() << "\n";
+            return runner::command_line::misuseExitCode;
         }
     }
     return runner::runCommand(argc, argv);

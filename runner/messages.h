@@ -86,13 +86,21 @@ inline std::string neverPastStopLimit(const std::string& solution, const std::st
            " of it; slowest: test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
            " of the time limit; " + quoted(message);
 }
+inline std::string compileErrorNotPermitted(const std::string& solution,
+                                            const std::string& permitted,
+                                            const std::string& firstError) {
+    return solution + ": does not compile (CE), not permitted (permitted: " + permitted + "); " +
+           quoted(firstError);
+}
+inline std::string compiledButDeclaredNotTo(const std::string& solution) {
+    return solution + ": compiles, but is declared to get CE alone";
+}
 inline std::string solutionMissing(const std::string& solution, const std::string& path) {
     return solution + ": no program at " + path;
 }
 // Appended to a rejected jury answer: the checker failures of the runs on that test.
 inline std::string runsFailedThroughTheAnswer(int runs) {
-    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
-           " on it got FAIL";
+    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " on it got FAIL";
 }
 // Several solutions' runs on one test with the same verdict and message, none permitted it.
 inline std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
@@ -180,6 +188,8 @@ inline std::string interrupted(int signal) {
     return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";
 }
 inline std::string setupError(const std::string& what) { return "runner: " + what; }
+inline std::string noteText(const std::string& what) { return "note: " + what; }
+inline std::string setupNote(const std::string& what) { return "runner: " + noteText(what); }
 inline std::string notAWholeNumberIn(const std::string& text, const std::string& low,
                                      const std::string& high) {
     return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
@@ -204,7 +214,8 @@ inline std::string commandsHelp() {
            "  runner [run] [OPTIONS]     the package run (the default command)\n"
            "  runner stress [OPTIONS]    stress testing: looks for an input that breaks a "
            "solution\n"
-           "  runner export [OPTIONS]    the package for a judge\n" +
+           "  runner export [OPTIONS]    the package for a judge\n"
+           "  runner timelimit [OPTIONS] measures the solutions and proposes the time limit\n" +
            std::string(runExitCodesHelp());
 }
 inline std::string cannotWriteReport(const std::string& path) {
@@ -213,8 +224,41 @@ inline std::string cannotWriteReport(const std::string& path) {
 inline std::string unknownSolution(const std::string& name, const std::string& submissions) {
     return "--solution " + name + ": no such solution is declared in " + submissions;
 }
+// The build, brought up to date before a command judges it.
+inline std::string newerThan(const std::string& source, const std::string& product) {
+    return source + " is newer than " + product;
+}
+inline std::string editedInTheBuild(const std::string& file) {
+    return file + " was edited after the test set was made";
+}
+inline std::string regeneratedTestFile(const std::string& file) {
+    return file + " was edited after the test set was made; the set is made again from the plan";
+}
+inline std::string buildFailed(const std::string& build, const std::string& firstError,
+                               const std::string& log) {
+    return "building " + build + " failed: " + firstError + " (the whole output: " + log + ")";
+}
+inline std::string staleBuildRefused(const std::string& why, const std::string& build) {
+    return "the build is older than the package: " + why + "; build it first (`cmake --build " +
+           build + "`)";
+}
+
 inline std::string badTestSelection(const std::string& text) {
     return quoted(text) + " is neither a test number NNN nor a range A-B";
+}
+inline std::string reversedTestRange(const std::string& text, const std::string& first,
+                                     const std::string& last) {
+    return quoted(text) + " is a reversed range: its first test comes after its last (write " +
+           last + "-" + first + ")";
+}
+// What follows a name that is none of the known ones: " (known: a, b, c)".
+inline std::string knownNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return " (known: " + list + ")";
+}
+inline std::string unknownCommand(const std::string& name, const std::vector<std::string>& known) {
+    return "unknown command " + quoted(name) + knownNames(known);
 }
 // `first` and `last`: the set's first and last test numbers.
 inline std::string unknownTest(const std::string& selection, const std::string& id,
@@ -231,9 +275,71 @@ inline std::string planNotChecked() {
 inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
+// What would stop the export, as a mismatch of the package run.
+inline std::string exportProblem(const std::string& what) { return "export: " + what; }
+
+// runner timelimit.
+inline const char* timelimitDescription() {
+    return "Runs the solutions that must be accepted and those required to run out of time on "
+           "every test, each up to a ceiling, and proposes the time limit.";
+}
+inline const char* timelimitUsage() {
+    return "usage: runner timelimit [--ceiling SECONDS] [--jobs N] [OPTIONS] (runner timelimit "
+           "--help lists every option)";
+}
+inline const char* timelimitExitCodesHelp() {
+    return "Exit codes: 0 problem.yaml's time limit lies in the safe range; 1 it does not, or no "
+           "limit is safe; 2 could not run; 128 + signal when interrupted.";
+}
+inline std::string timelimitError(const std::string& what) { return "runner timelimit: " + what; }
+inline std::string timelimitCannotIsolate(const std::string& why) {
+    return "cannot isolate the runs: " + why + "; --no-isolation runs them without";
+}
+inline std::string timelimitCannotMeasure(const std::string& solution) {
+    return solution + " does not compile, so the limit cannot be measured with it";
+}
+inline std::string timelimitNoAcceptedSolution(const std::string& submissions) {
+    return "no solution of " + submissions +
+           " must be accepted everywhere (permitted: [AC]): nothing gives the limit's lower bound";
+}
+inline std::string timelimitHeader(std::size_t solutions, std::size_t tests,
+                                   const std::string& ceiling) {
+    return "timelimit: " + std::to_string(solutions) + " solutions on " + std::to_string(tests) +
+           " tests, each run let go on to " + ceiling + " s";
+}
+inline std::string timelimitNotAccepted(const std::string& solution, const std::string& test,
+                                        const std::string& verdict, const std::string& seconds) {
+    return solution + " must be accepted, but got " + verdict + " on test " + test + " (" +
+           seconds + " s)";
+}
+inline std::string timelimitSlowestAccepted(const std::string& solution, const std::string& seconds,
+                                            const std::string& test) {
+    return "slowest accepted run of " + solution + ": " + seconds + " s (test " + test + ")";
+}
+inline std::string timelimitSlowestTooSlow(const std::string& solution, const std::string& seconds,
+                                           const std::string& test, bool reachedCeiling) {
+    return "slowest run of " + solution +
+           ", required to run out of time: " + (reachedCeiling ? "at least " : "") + seconds +
+           " s (test " + test + ")";
+}
+inline std::string timelimitSafeRange(const std::string& lower, const std::string& upper,
+                                      const std::string& multiplier, const std::string& stop) {
+    return "safe time limits: " + lower + " s to " + upper + " s (at least " + multiplier +
+           " x the slowest accepted run; at most each slowest run required to run out of time / " +
+           stop + ")";
+}
+inline std::string timelimitProposed(const std::string& seconds) {
+    return "proposed time_limit: " + seconds;
+}
+inline std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
+inline std::string timelimitDeclared(const std::string& problem, const std::string& seconds,
+                                     bool safe) {
+    return problem + ": time_limit " + seconds +
+           (safe ? " lies in the safe range" : " is not safe");
+}
+
 inline std::string cannotIsolate(const std::string& why) {
-    return "runner: cannot isolate the runs: " + why +
-           "; --no-isolation judges without isolation";
+    return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
 }
 inline std::string reportInterrupted(int signal) {
     return "interrupted by signal " + std::to_string(signal);

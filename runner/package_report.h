@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "isolation/process.h"
-#include "package/declarations.h"
 #include "judging/judging.h"
+#include "package/declarations.h"
 #include "package/test_manifest.h"
 #include "package/test_set_rules.h"
 #include "testset/load_rules.h"
@@ -39,6 +39,11 @@ struct SolutionResult {
     SolutionDeclaration declaration;
     std::string programPath;
     bool programFound = false;
+    // The declaration has no source: named once by the source check, so the missing program is
+    // not named again.
+    bool sourceMissing = false;
+    // The first error of a source that does not compile; every run is CE then, and none was run.
+    std::optional<std::string> compileError;
     std::vector<RunRecord> runs;  // one per test, in test order, when the program was found
     bool matched = false;         // set by the declaration check
 };
@@ -73,7 +78,7 @@ struct PackageReport {
     // Faults of the package found before any run: sources against declarations, the test set's
     // rules, the committed sums. Each is a mismatch; one may name a test's jury answer.
     std::vector<package::RuleBreak> packageFaults;
-    std::vector<std::string> notes;          // what the run did not check, and why
+    std::vector<std::string> notes;  // what the run did not check, and why
     // A run of some solutions or some tests only, on request: it never calls the package sound.
     bool partial = false;
     bool someTestsOnly = false;  // then the rules over all tests are not judged

@@ -20,12 +20,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runner/conformance.h"
+#include "isolation/process.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
 #include "package/test_set_rules.h"
+#include "runner/conformance.h"
 #include "runner/messages.h"
-#include "isolation/process.h"
 
 namespace runner {
 namespace {
@@ -123,8 +123,8 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
 }
 
 // The checker on three files, each seen read-only at a fixed path of its own.
-JuryRun runChecker(const std::string& checker, const std::string& input,
-                   const std::string& output, const std::string& answer) {
+JuryRun runChecker(const std::string& checker, const std::string& input, const std::string& output,
+                   const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
@@ -152,8 +152,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         result = {"validator", name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
-            result.message = messages::badSelfTest("validator", name,
-                                                   package::messages::missingTestFile(verdictPath.string()));
+            result.message = messages::badSelfTest(
+                "validator", name, package::messages::missingTestFile(verdictPath.string()));
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
@@ -183,7 +183,8 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
-                    "checker", cases[i], package::messages::missingTestFile((directory / file).string()));
+                    "checker", cases[i],
+                    package::messages::missingTestFile((directory / file).string()));
                 return;
             }
         }
@@ -319,12 +320,12 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
         for (long number = range.first; number <= range.last; ++number) {
             if (!numbers.count(number)) {
                 std::string id = std::to_string(number);
-                id.insert(0, id.size() < tests.front().id.size()
-                                 ? tests.front().id.size() - id.size()
-                                 : 0,
-                          '0');
-                throw std::runtime_error(messages::unknownTest(range.text, id, tests.front().id,
-                                                               tests.back().id));
+                id.insert(
+                    0,
+                    id.size() < tests.front().id.size() ? tests.front().id.size() - id.size() : 0,
+                    '0');
+                throw std::runtime_error(
+                    messages::unknownTest(range.text, id, tests.front().id, tests.back().id));
             }
             chosenNumbers.insert(number);
         }
@@ -357,7 +358,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
             {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
+    for (const package::RuleBreak& rule :
+         package::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
     if (configuration.taskRules && !configuration.layout.statement.empty()) {
         for (const std::string& mismatch :
@@ -471,7 +473,22 @@ PackageReport runPackage(const PackageConfiguration& configuration,
         solution.declaration = declaration;
         solution.programPath = configuration.layout.programOf(declaration.name);
         solution.programFound = package::isRunnableProgram(solution.programPath);
-        if (solution.programFound) {
+        if (!configuration.layout.solutionSources.empty()) {
+            const fs::path sources = configuration.layout.solutionSources;
+            solution.sourceMissing = !fs::exists(sources / (declaration.name + ".cpp")) &&
+                                     !fs::exists(sources / (declaration.name + ".py"));
+        }
+        solution.compileError = configuration.layout.compileFailureOf(declaration.name);
+        const bool onlyCompileError =
+            declaration.permitted == std::set<Verdict>{Verdict::CompileError};
+        if (solution.compileError) {
+            // A program that did not compile is never run: every test gets CE with its first error.
+            solution.programFound = true;
+            RunRecord notCompiled;
+            notCompiled.verdict = Verdict::CompileError;
+            notCompiled.message = *solution.compileError;
+            solution.runs.assign(report.tests.size(), notCompiled);
+        } else if (solution.programFound && !onlyCompileError) {
             solution.runs.resize(report.tests.size());
             for (std::size_t test = 0; test < report.tests.size(); ++test)
                 jobs.push_back({report.solutions.size(), test});

@@ -1,7 +1,9 @@
 // `runner` and `runner run`: proves a jury package sound, or says exactly where it is not.
 //
-// Runs the validator and checker self-tests, validates every test, runs every declared solution
-// on every test under the package's limits and compares the verdicts with the declarations.
+// First brings the build up to date with the package's files (runner/build_first.h), so that it
+// never judges an older program or test. Then runs the validator and checker self-tests,
+// validates every test, runs every declared solution on every test under the package's limits
+// and compares the verdicts with the declarations.
 // Inputs: the package root (problem.yaml, solutions/submissions.yaml, validator/selftests,
 // checker/selftests) and a build of it (testset/, solutions/, validator/validator,
 // checker/checker); every path can be given on its own (runner --help).
@@ -26,8 +28,10 @@
 #include <optional>
 #include <thread>
 
+#include "export/export_check.h"
 #include "isolation/process.h"
 #include "package/package_layout.h"
+#include "runner/build_first.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/html_report.h"
@@ -138,7 +142,14 @@ int runCommand(int argc, char** argv) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::Validator(
             [](std::string& text) {
-                return parseTestRange(text) ? std::string() : messages::badTestSelection(text);
+                if (parseTestRange(text)) return std::string();
+                const std::size_t dash = text.find('-');
+                if (dash != std::string::npos) {
+                    const std::string first = text.substr(0, dash), last = text.substr(dash + 1);
+                    if (isDecimal(first) && isDecimal(last))
+                        return messages::reversedTestRange(text, first, last);
+                }
+                return messages::badTestSelection(text);
             },
             "NNN or A-B"));
     app.add_option("--sources", paths.sources,
@@ -176,6 +187,16 @@ int runCommand(int argc, char** argv) {
     std::error_code removeError;
     fs::remove(reportPath, removeError);
     fs::remove(configuration.layout.reportPage, removeError);
+
+    const BuildFirstResult built = buildFirst(configuration.layout, jobs);
+    for (const std::string& note : built.notes) std::cerr << messages::setupNote(note) << "\n";
+    if (!built.problem.empty()) {
+        std::cerr << messages::setupError(built.problem) << "\n";
+        writeReports(configuration.layout,
+                     runner::incompleteJsonReport(messages::setupError(built.problem),
+                                                  isolation::accounting()));
+        return CannotRun;
+    }
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
@@ -223,6 +244,22 @@ int runCommand(int argc, char** argv) {
             runner::incompleteJsonReport(messages::reportInterrupted(isolation::interruptSignal()),
                                          isolation::accounting()));
         return InterruptedBase + isolation::interruptSignal();
+    }
+
+    // What the export would refuse is the package's fault too, named before it is called sound.
+    if (configuration.taskRules && !configuration.layout.solutionSources.empty()) {
+        try {
+            for (const haul_export::ExportProblem& problem :
+                 haul_export::exportProblems(configuration.layout)) {
+                if (problem.skippedFormat.empty()) {
+                    report.mismatches.push_back(messages::exportProblem(problem.text));
+                } else {
+                    report.notes.push_back(problem.text);
+                }
+            }
+        } catch (const std::exception& error) {
+            report.mismatches.push_back(messages::exportProblem(error.what()));
+        }
     }
 
     bool written = writeReports(configuration.layout, runner::jsonReport(report));

@@ -906,6 +906,101 @@ TEST(RunnerOnFixture, APythonSolutionIsRunByPython) {
     EXPECT_EQ(verdicts, (std::vector<std::string>{"AC", "AC", "AC", "WA", "WA", "WA"}));
 }
 
+// A solution whose build left a compile record is CE on every test, never run (its stand-in
+// program would be accepted), shown with the compiler's first error, and named once when its
+// declaration does not permit CE; one declared to get CE alone that compiles is named once.
+TEST(RunnerOnFixture, ASolutionThatDoesNotCompileIsCompileErrorAndNeverRun) {
+    Scratch scratch;
+    const fs::path solutions = scratch.root / "solutions";
+    fs::create_directory(solutions);
+    const fs::path accept = fs::path(fixtureBuild) / "solutions" / "fx_accept";
+    for (const char* name : {"fx_ce", "fx_ce_undeclared", "fx_compiles"})
+        fs::copy_file(accept, solutions / name);
+    const std::string record =
+        solutions.string() + "/fx_ce.cpp: In function 'int main()':\n" + solutions.string() +
+        "/fx_ce.cpp:3:13: error: expected primary-expression before ';' token\n"
+        "    3 |     int x = ;\n";
+    writeFile(solutions / "fx_ce.compile-error", record);
+    writeFile(solutions / "fx_ce_undeclared.compile-error",
+              "fx_ce_undeclared.py:1:6: error: SyntaxError: '(' was never closed\n");
+    writeFile(scratch.root / "submissions.yaml",
+              "fx_ce: {permitted: [CE], required: [CE]}\nfx_ce_undeclared: {permitted: [AC]}\n"
+              "fx_compiles: {permitted: [CE]}\nfx_accept: {permitted: [AC]}\n");
+    fs::copy_file(accept, solutions / "fx_accept");
+    Finished run = runRunner(with(fixtureArguments(scratch),
+                                  {"--submissions", (scratch.root / "submissions.yaml").string(),
+                                   "--solutions", solutions.string()}),
+                             scratch);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::vector<std::string> lines = linesOf(run.out);
+    std::vector<std::string> mismatches;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(mismatches),
+                 [](const std::string& line) { return line.rfind("mismatch: ", 0) == 0; });
+    EXPECT_EQ(mismatches,
+              (std::vector<std::string>{
+                  "mismatch: fx_ce_undeclared: does not compile (CE), not permitted (permitted: "
+                  "AC); \"fx_ce_undeclared.py:1:6: error: SyntaxError: '(' was never closed\"",
+                  "mismatch: fx_compiles: compiles, but is declared to get CE alone",
+              }))
+        << run.out;
+    for (const char* shown :
+         {"fx_ce does not compile: fx_ce.cpp:3:13: error: expected primary-expression before ';' "
+          "token",
+          "fx_ce_undeclared does not compile: fx_ce_undeclared.py:1:6: error: SyntaxError: '(' "
+          "was never closed"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), shown), lines.end()) << run.out;
+    nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
+    std::vector<std::string> verdicts;
+    for (const nlohmann::json& solution : report["solutions"]) {
+        std::string marks;
+        for (const nlohmann::json& result : solution["runs"])
+            marks += result["verdict"].get<std::string>() + " ";
+        verdicts.push_back(solution["name"].get<std::string>() + ": " + marks);
+    }
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"fx_ce: CE CE CE ", "fx_ce_undeclared: CE CE CE ",
+                                                  "fx_compiles: ", "fx_accept: AC AC AC "}));
+}
+
+// runner timelimit: the accepted solution gives the lower bound, the one that must run out of
+// time (it burns 1.25 x 0.2 s of CPU time) the upper one, 0.25 s / 1.5; the declared limit is
+// safe below that and not above it.
+TEST(RunnerOnFixture, TimelimitProposesALimitAndJudgesTheDeclaredOne) {
+    struct Row {
+        const char* limit;
+        int exitCode;
+        std::string verdict;
+    };
+    const Row rows[] = {{"0.2", 1, "time_limit 0.200 is not safe"},
+                        {"0.1", 0, "time_limit 0.100 lies in the safe range"}};
+    for (const Row& row : rows) {
+        Scratch scratch;
+        writeFile(scratch.root / "submissions.yaml",
+                  "fx_accept: {permitted: [AC]}\n"
+                  "fx_burn_over: {permitted: [AC, TLE], required: [TLE]}\n"
+                  "fx_wrong: {permitted: [AC, WA]}\n");
+        const fs::path problem = scratch.root / "problem.yaml";
+        writeFile(problem, std::string("limits:\n  time_limit: ") + row.limit +
+                               "\n  memory: 64\n  output: 1\n");
+        Finished run = runRunner({"timelimit", "--package", fixturePackage, "--build", fixtureBuild,
+                                  "--tests", fixturePackage + "/testset", "--submissions",
+                                  (scratch.root / "submissions.yaml").string(), "--problem",
+                                  problem.string(), "--work", scratch.work().string(), "-j", "2"},
+                                 scratch);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.out << run.err;
+        EXPECT_EQ(run.err, "") << row.limit;
+        const std::vector<std::string> lines = linesOf(run.out);
+        ASSERT_EQ(lines.size(), 6u) << run.out;
+        EXPECT_EQ(withDigitsMasked(lines[0]),
+                  "timelimit: # solutions on # tests, each run let go on to #.# s");
+        EXPECT_EQ(withDigitsMasked(lines[1]), "slowest accepted run of fx_accept: #.# s (test #)");
+        EXPECT_EQ(withDigitsMasked(lines[2]),
+                  "slowest run of fx_burn_over, required to run out of time: #.# s (test #)");
+        EXPECT_EQ(lines[4], "proposed time_limit: 0.1");
+        EXPECT_EQ(lines[5], problem.string() + ": " + row.verdict);
+        EXPECT_FALSE(fs::exists(scratch.work())) << row.limit;
+    }
+}
+
 TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
     struct Row {
         const char* name;
@@ -924,7 +1019,8 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
         {"tests one by one, leading zeros or none",
          {"--solution", "fx_wrong", "--test", "001", "--test", "3"},
          0,
-         {"          001-003", "fx_wrong  .."},
+         // Tests 001 and 003 are no range 001-003: the gap starts a group.
+         {"          001        003", "fx_wrong  .          ."},
          "partial run: 1 of 14 solutions on 2 of 3 tests behave as declared; the package as a "
          "whole is not judged"},
         {"a mismatch of the part",
@@ -1019,7 +1115,8 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
          2},
         {"backward range",
          {"--test", "3-1"},
-         "runner: --test: \"3-1\" is neither a test number NNN nor a range A-B",
+         "runner: --test: \"3-1\" is a reversed range: its first test comes after its last (write "
+         "1-3)",
          2},
         {"open range",
          {"--test", "1", "--test", "2-"},

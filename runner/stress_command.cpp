@@ -1,6 +1,7 @@
 // `runner stress`: looks for inputs that break the package's solutions, shrinks each breaking
 // input and prints it as a plan line (or appends it to the plan with --add).
 //
+// The build is brought up to date first (runner/build_first.h).
 // Inputs: the package root (problem.yaml, solutions/submissions.yaml, testset/plan.txt) and a
 // build of it (solutions/, checker/checker); every path can be given on its own.
 // Outputs: the report on standard output, progress on a terminal only, the page of the run
@@ -20,9 +21,11 @@
 #include "isolation/process.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
+#include "package/messages.h"
 #include "package/package_layout.h"
 #include "package/verdict.h"
 #include "runner/command_line.h"
+#include "runner/build_first.h"
 #include "runner/commands.h"
 #include "runner/stress_page.h"
 #include "stress/messages.h"
@@ -65,16 +68,25 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
     if (settings.referenceName.empty()) throw std::runtime_error(messages::noReference());
 
     for (const std::string& name : chosen) {
-        const bool declared = std::any_of(
-            declarations.begin(), declarations.end(),
-            [&](const package::SolutionDeclaration& declaration) { return declaration.name == name; });
+        const bool declared = std::any_of(declarations.begin(), declarations.end(),
+                                          [&](const package::SolutionDeclaration& declaration) {
+                                              return declaration.name == name;
+                                          });
         if (!declared)
             throw std::runtime_error(messages::unknownSolution(name, layout.submissions));
     }
     for (const package::SolutionDeclaration& declaration : declarations) {
-        const bool wanted = chosen.empty() ||
-                            std::find(chosen.begin(), chosen.end(), declaration.name) != chosen.end();
-        if (wanted) settings.solutions.push_back({declaration, programOf(declaration.name)});
+        const bool named =
+            std::find(chosen.begin(), chosen.end(), declaration.name) != chosen.end();
+        // A solution that does not compile has nothing to stress; one named on purpose is
+        // refused with its first error.
+        if (const auto error = layout.compileFailureOf(declaration.name)) {
+            if (named)
+                throw std::runtime_error(package::messages::doesNotCompile(declaration.name, *error));
+            continue;
+        }
+        if (chosen.empty() || named)
+            settings.solutions.push_back({declaration, programOf(declaration.name)});
     }
     return settings;
 }
@@ -126,13 +138,19 @@ int stressCommand(int argc, char** argv) {
         ->type_name("FILE");
     app.add_flag("--add", add,
                  "append each breaking input to the plan, after a comment naming the solution");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner stress")) {
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner stress")) {
         return *exitCode;
     }
     if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
 
     const package::PackageLayout layout = package::makeLayout(paths);
+    const BuildFirstResult built = buildFirst(layout, jobs, Judged::NotTheTestSet);
+    for (const std::string& note : built.notes)
+        std::cerr << messages::commandError(package::messages::noteText(note)) << "\n";
+    if (!built.problem.empty()) {
+        std::cerr << messages::commandError(built.problem) << "\n";
+        return CannotRun;
+    }
     stress::StressSettings settings;
     try {
         settings = loadSettings(layout, chosen);
@@ -229,11 +247,12 @@ int stressCommand(int argc, char** argv) {
         for (const stress::SolutionOutcome& solution : report.solutions) {
             if (!solution.finding) continue;
             const stress::Finding& finding = *solution.finding;
-            auto same = std::find_if(additions.begin(), additions.end(), [&](const Addition& a) {
-                return a.input == finding.shrunk;
-            });
-            if (same == additions.end()) same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
-            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) + ")");
+            auto same = std::find_if(additions.begin(), additions.end(),
+                                     [&](const Addition& a) { return a.input == finding.shrunk; });
+            if (same == additions.end())
+                same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
+            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) +
+                                   ")");
             same->names.push_back(solution.name);
         }
         bool added = false;

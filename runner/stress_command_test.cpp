@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::vector<std::string> packageArguments = {
-    "stress", "--package", PACKAGE_DIR, "--build", BUILD_DIR, "--work", WORK_DIR};
+const std::vector<std::string> packageArguments = {"stress",  "--package", PACKAGE_DIR, "--build",
+                                                   BUILD_DIR, "--work",    WORK_DIR};
 
 ChildResult runStress(const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = packageArguments;
@@ -86,8 +86,8 @@ TEST(StressCommand, AVerdictTheDeclarationDoesNotPermitFailsTheRun) {
     directory.write("submissions.yaml",
                     "haul_scan:\n  permitted: [AC]\nhaul_greedy:\n  permitted: [AC]\n");
     const ChildResult run =
-        runStress({"--submissions", directory.file("submissions.yaml"), "--solution",
-                   "haul_greedy", "--runs", "100", "--jobs", "2"});
+        runStress({"--submissions", directory.file("submissions.yaml"), "--solution", "haul_greedy",
+                   "--runs", "100", "--jobs", "2"});
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.output.find("haul_greedy         WA in run 4, a verdict its declaration does "
                               "not permit\ngen fixed 5 3 2\n"),
@@ -99,7 +99,7 @@ TEST(StressCommand, AddsEachLineToThePlanOnceWithACommentNamingWhatItCatches) {
     TemporaryDirectory directory;
     directory.write("plan.txt", "gen fixed 1 2 1\n");
     const std::vector<std::string> arguments = {
-        "--solution", "haul_scan_floor", "--solution", "haul_scan_trunc", "--runs", "100",
+        "--solution", "haul_scan_floor",          "--solution", "haul_scan_trunc", "--runs", "100",
         "--plan",     directory.file("plan.txt"), "--add"};
     const ChildResult first = runStress(arguments);
     EXPECT_EQ(first.exitCode, 0) << first.errors;
@@ -109,8 +109,9 @@ TEST(StressCommand, AddsEachLineToThePlanOnceWithACommentNamingWhatItCatches) {
                                 " --target refresh_testset_sums\n"),
               std::string::npos)
         << first.output;
-    const std::string plan = "gen fixed 1 2 1\n\n# Catches haul_scan_floor (WA), haul_scan_trunc "
-                             "(WA), found by runner stress --seed 1.\ngen fixed 2 2 1\n";
+    const std::string plan =
+        "gen fixed 1 2 1\n\n# Catches haul_scan_floor (WA), haul_scan_trunc "
+        "(WA), found by runner stress --seed 1.\ngen fixed 2 2 1\n";
     EXPECT_EQ(readWholeFile(directory.file("plan.txt")), plan);
 
     const ChildResult second = runStress(arguments);
@@ -132,14 +133,17 @@ TEST(StressCommand, MisuseIsOneLineAndExitCodeTwo) {
         std::string error;
     };
     const Row rows[] = {
-        {"unknown solution", {"--solution", "haul_nosuch"},
+        {"unknown solution",
+         {"--solution", "haul_nosuch"},
          "runner stress: no solution haul_nosuch is declared in " PACKAGE_DIR
          "/solutions/submissions.yaml\n"},
-        {"bad seed", {"--seed", "x"},
+        {"bad seed",
+         {"--seed", "x"},
          "runner stress: --seed: \"x\" is not a whole number in [0, 4294967295]\n"
          "usage: runner stress [--solution NAME] [--seconds S] [--runs N] [--seed N] [--add] "
          "[OPTIONS] (runner stress --help lists every option)\n"},
-        {"no reference", {"--submissions", directory.file("submissions.yaml")},
+        {"no reference",
+         {"--submissions", directory.file("submissions.yaml")},
          "runner stress: no solution is declared with permitted exactly [AC], so none gives "
          "the answers\n"},
     };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "package/messages.h"
 #include "runner/messages.h"
 
 namespace runner {
@@ -61,24 +62,49 @@ std::string printable(const std::string& text) {
     return result;
 }
 
+// Whether the test follows the one before it by number: a group's label "A-B" stands for every
+// test from A to B, so a partial run's gap starts a new group.
+bool follows(const TestCase& before, const TestCase& test) {
+    auto number = [](const std::string& id) {
+        return !id.empty() && id.size() <= 9 &&
+                       id.find_first_not_of("0123456789") == std::string::npos
+                   ? std::stol(id)
+                   : -2;
+    };
+    return number(before.id) >= 0 && number(test.id) == number(before.id) + 1;
+}
+
 }  // namespace
 
 std::string formatMatrix(const PackageReport& report, bool colour) {
+    // The index of each group's first test: at most ten tests a group, numbered without gaps.
+    std::vector<std::size_t> groupStarts;
+    for (std::size_t i = 0; i < report.tests.size(); ++i) {
+        if (groupStarts.empty() || i - groupStarts.back() == testsPerGroup ||
+            !follows(report.tests[i - 1], report.tests[i]))
+            groupStarts.push_back(i);
+    }
     std::size_t width = nameWidth(report);
     std::string text = std::string(width, ' ');
-    for (std::size_t first = 0; first < report.tests.size(); first += testsPerGroup) {
-        std::size_t last = std::min(first + testsPerGroup, report.tests.size()) - 1;
+    for (std::size_t group = 0; group < groupStarts.size(); ++group) {
+        const std::size_t first = groupStarts[group];
+        const bool lastGroup = group + 1 == groupStarts.size();
+        const std::size_t last = (lastGroup ? report.tests.size() : groupStarts[group + 1]) - 1;
         std::string label = report.tests[first].id;
         if (last > first) label += "-" + report.tests[last].id;
-        bool lastGroup = last + 1 == report.tests.size();
-        text += lastGroup ? label : padded(label, testsPerGroup);
+        text += lastGroup ? label : padded(label, std::max(testsPerGroup, last - first + 1));
         if (!lastGroup) text += ' ';
     }
     text += '\n';
     for (const SolutionResult& solution : report.solutions) {
         text += padded(solution.declaration.name, width);
         for (std::size_t i = 0; i < report.tests.size(); ++i) {
-            if (i > 0 && i % testsPerGroup == 0) text += ' ';
+            auto group = std::find(groupStarts.begin(), groupStarts.end(), i);
+            if (i > 0 && group != groupStarts.end()) {
+                // A short group before a gap keeps the columns under their labels.
+                const std::size_t marks = i - *(group - 1);
+                text += std::string(testsPerGroup - std::min(marks, testsPerGroup) + 1, ' ');
+            }
             if (i >= solution.runs.size()) {
                 text += '-';
                 continue;
@@ -135,6 +161,12 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
                                   : painted(messages::notAsDeclared(), red, colour)) +
                 "\n";
     }
+    for (const SolutionResult& solution : report.solutions) {
+        if (solution.compileError)
+            text += package::messages::doesNotCompile(solution.declaration.name,
+                                                      printable(*solution.compileError)) +
+                    "\n";
+    }
     for (const std::string& mismatch : report.mismatches) {
         text += painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
     }
@@ -143,8 +175,8 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
             "\n";
     int mismatches = static_cast<int>(report.mismatches.size());
     std::string closing =
-        report.partial ? messages::partialRun(report.solutions.size(), report.declaredSolutions,
-                                              report.tests.size(), report.testsInSet, mismatches)
+        report.partial   ? messages::partialRun(report.solutions.size(), report.declaredSolutions,
+                                                report.tests.size(), report.testsInSet, mismatches)
         : report.sound() ? messages::packageSound(static_cast<int>(report.solutions.size()),
                                                   static_cast<int>(report.tests.size()))
                          : messages::packageNotSound(mismatches);

@@ -114,6 +114,16 @@ TEST(TextReport, APartialRunSaysSoWithWhatItRan) {
     }
 }
 
+TEST(TextReport, APartialRunsGapStartsAGroupAndTheColumnsStayUnderTheirLabels) {
+    PackageReport report = reportOf(3, {{"s", ".W."}});
+    report.tests[0].id = "011";
+    report.tests[1].id = "012";
+    report.tests[2].id = "092";
+    EXPECT_EQ(formatMatrix(report, false),
+              "          011-012    092\n"
+              "s         .W         .\n");
+}
+
 TEST(TextReport, AGroupOfOneTestIsLabelledWithItsNumber) {
     PackageReport report = reportOf(11, {{"s", "..........W"}});
     EXPECT_EQ(formatMatrix(report, false), "          001-010    011\ns         .......... W\n");

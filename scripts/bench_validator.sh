@@ -9,6 +9,9 @@
 # 1024 MiB, 5 runs. The files live in a temporary directory and are removed afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  -h|--help) echo "usage: scripts/bench_validator.sh [BUILD_DIR] [SIZE_MIB] [RUNS]  times the validator on one huge token (defaults: build/release, 1024, 5)"; exit 0 ;;
+esac
 build_dir="${1:-build/release}"
 size_mib="${2:-1024}"
 runs="${3:-5}"

@@ -13,13 +13,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly build_failed=3
-scripts/install_deps.sh || { echo "run_package: setting up the machine failed" >&2; exit "$build_failed"; }
-scripts/build.sh release || { echo "run_package: the release build failed" >&2; exit "$build_failed"; }
+# Help changes nothing: it is shown before anything is set up or built, with the runner's own
+# options when a runner is built already.
 for argument in "$@"; do
   case "$argument" in
-    -h|--help) exec build/release/runner/runner --package . --build build/release "$@" ;;
+    -h|--help)
+      echo "usage: scripts/run_package.sh [RUNNER OPTIONS]  sets up, builds the release preset, runs the package and exports it"
+      echo "exit codes: the runner's, then the export's; 3 when setting up or building failed"
+      if [ -x build/release/runner/runner ]; then
+        echo
+        exec build/release/runner/runner --help
+      fi
+      echo "(the runner's options: build/release/runner/runner --help, once built)"
+      exit 0 ;;
   esac
 done
+scripts/install_deps.sh || { echo "run_package: setting up the machine failed" >&2; exit "$build_failed"; }
+scripts/build.sh release || { echo "run_package: the release build failed" >&2; exit "$build_failed"; }
 status=0
 build/release/runner/runner --package . --build build/release "$@" || status=$?
 [ ! -f build/release/runner/report.html ] || echo "report page: build/release/runner/report.html"

@@ -3,6 +3,11 @@
 # then a smoke run of every fuzz target (a fixed number of executions each, the fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  "") ;;
+  -h|--help) echo "usage: scripts/run_tests.sh  sets up, then builds and runs every test (release and sanitize presets)"; exit 0 ;;
+  *) echo "run_tests: unknown option $1 (--help)" >&2; exit 2 ;;
+esac
 scripts/install_deps.sh --for-tests
 for preset in release sanitize; do
   scripts/build.sh "$preset"

@@ -30,6 +30,8 @@ const Declared& declared() {
                 package::loadSubmissions(folder + "/submissions.yaml");
             std::vector<package::SolutionSource> sources = package::listSolutionSources(folder);
             for (const package::SolutionDeclaration& declaration : declarations) {
+                // One that may not compile is judged by the runner alone.
+                if (declaration.permitted.count(package::Verdict::CompileError)) continue;
                 for (const package::SolutionSource& source : sources) {
                     if (source.name != declaration.name) continue;
                     DeclaredSolution solution;

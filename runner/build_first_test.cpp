@@ -1,0 +1,157 @@
+// The build brought up to date before a command judges it: a CMake tree of the package is
+// configured and its judged target built, a test file edited in it is made again, a failing build
+// is one line; a build that is no CMake tree of the package is refused when it is older than a
+// source, and taken as it is otherwise.
+#include "runner/build_first.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "testing/child_process.h"
+
+namespace runner {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file written now, later than every file written before it.
+void writeLater(const TemporaryDirectory& directory, const std::string& name,
+                const std::string& bytes) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    directory.write(name, bytes);
+}
+
+package::PackageLayout layoutOf(const TemporaryDirectory& package,
+                                const std::string& sources = "") {
+    package::LayoutOptions options;
+    options.packageRoot = package.path();
+    options.sources = sources;
+    options.buildDirectory = package.file("build");
+    return package::makeLayout(options);
+}
+
+// A package whose judged target writes the test set's manifest, or fails.
+void configureTree(const TemporaryDirectory& package, bool buildFails) {
+    package.write(
+        "CMakeLists.txt",
+        std::string("cmake_minimum_required(VERSION 3.25)\nproject(fake NONE)\n") +
+            (buildFails ? "add_custom_target(haul_judged COMMAND sh -c \"echo 'x.cpp:1:1: "
+                          "error: no such thing' >&2; exit 1\")\n"
+                        : "add_custom_target(haul_judged COMMAND ${CMAKE_COMMAND} -E "
+                          "echo made > ${CMAKE_BINARY_DIR}/testset/manifest.tsv)\n"));
+    fs::create_directories(package.file("build/testset"));
+    const ChildResult configured =
+        runChild("/usr/bin/env", {"cmake", "-S", package.path(), "-B", package.file("build")}, "");
+    ASSERT_EQ(configured.exitCode, 0) << configured.output << configured.errors;
+}
+
+TEST(BuildFirst, ACMakeTreeIsBuiltAndATestFileEditedInItIsMadeAgain) {
+    TemporaryDirectory package;
+    configureTree(package, false);
+    package.write("build/testset/001.in", "1 2 3\r\n");
+    package.write("build/testset/manifest.tsv", "old\n");
+    writeLater(package, "build/testset/001.ans", "0 1\n");
+    const package::PackageLayout layout = layoutOf(package);
+    ASSERT_TRUE(isCMakeTreeOf(layout));
+    const BuildFirstResult result = buildFirst(layout, 1);
+    EXPECT_EQ(result.problem, "");
+    EXPECT_EQ(result.notes, std::vector<std::string>{
+                                package.file("build/testset/001.ans") +
+                                " was edited after the test set was made; the set is made again "
+                                "from the plan"});
+    EXPECT_EQ(readWholeFile(package.file("build/testset/manifest.tsv")), "made\n");
+    EXPECT_EQ(buildFirst(layout, 1).notes, std::vector<std::string>{});
+}
+
+TEST(BuildFirst, AFailedBuildIsOneLineWithItsFirstError) {
+    TemporaryDirectory package;
+    configureTree(package, true);
+    const BuildFirstResult result = buildFirst(layoutOf(package), 1);
+    const std::string log = package.file("build/runner/build.log");
+    EXPECT_EQ(result.problem,
+              "building " + package.file("build") +
+                  " failed: x.cpp:1:1: error: no such thing (the whole output: " + log + ")");
+}
+
+// A build of other means: each source newer than what was made of it is named, one at a time.
+TEST(BuildFirst, ABuildOfOtherMeansIsRefusedWhenOlderThanASource) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // written in this order
+        std::string stale;                                       // empty: judged as it is
+        Judged judged = Judged::Everything;
+        bool sourcesApart = false;  // the solutions' sources given on their own, a newer a.cpp
+    };
+    const Row rows[] = {
+        {"up to date",
+         {{"solutions/a.cpp", ""},
+          {"testset/plan.txt", ""},
+          {"build/solutions/a", ""},
+          {"build/testset/001.in", ""},
+          {"build/testset/manifest.tsv", ""}},
+         ""},
+        {"a solution edited",
+         {{"build/solutions/a", ""}, {"solutions/a.cpp", "x"}},
+         "PKG/solutions/a.cpp is newer than PKG/build/solutions/a"},
+        {"sources kept apart from the package: taken as they are",
+         {{"build/solutions/a", ""}},
+         "",
+         Judged::Everything,
+         true},
+        {"a Python solution edited",
+         {{"build/solutions/p.py", ""}, {"solutions/p.py", "x"}},
+         "PKG/solutions/p.py is newer than PKG/build/solutions/p.py"},
+        {"the plan edited",
+         {{"build/testset/manifest.tsv", ""}, {"testset/plan.txt", "gen"}},
+         "PKG/testset/plan.txt is newer than PKG/build/testset/manifest.tsv"},
+        {"the plan edited, for a command that makes inputs of its own",
+         {{"build/testset/manifest.tsv", ""}, {"testset/plan.txt", "gen"}},
+         "",
+         Judged::NotTheTestSet},
+        {"a hand-written test edited",
+         {{"build/testset/manifest.tsv", ""}, {"testset/manual/1.in", "1 2 3\r\n"}},
+         "PKG/testset/manual/1.in is newer than PKG/build/testset/manifest.tsv"},
+        {"a jury answer edited in the build",
+         {{"testset/plan.txt", ""},
+          {"build/testset/manifest.tsv", ""},
+          {"build/testset/001.ans", "0 1\n"}},
+         "PKG/build/testset/001.ans was edited after the test set was made"},
+        {"the checker's source edited",
+         {{"build/checker/checker", ""}, {"checker/checker.cpp", "x"}},
+         "PKG/checker/checker.cpp is newer than PKG/build/checker/checker"},
+        {"the reading library edited",
+         {{"validator/validator.cpp", ""},
+          {"build/validator/validator", ""},
+          {"reader/tokens.h", "x"}},
+         "PKG/reader/tokens.h is newer than PKG/build/validator/validator"},
+    };
+    for (const Row& row : rows) {
+        TemporaryDirectory package;
+        for (const char* folder :
+             {"solutions", "testset/manual", "checker", "validator", "reader", "build/solutions",
+              "build/testset", "build/checker", "build/validator"})
+            fs::create_directories(package.file(folder));
+        for (const auto& [name, bytes] : row.files) writeLater(package, name, bytes);
+        TemporaryDirectory apart;
+        if (row.sourcesApart) writeLater(apart, "a.cpp", "x");
+        const package::PackageLayout layout =
+            layoutOf(package, row.sourcesApart ? apart.path() : "");
+        EXPECT_FALSE(isCMakeTreeOf(layout)) << row.name;
+        std::string expected = row.stale;
+        for (std::size_t at; (at = expected.find("PKG")) != std::string::npos;)
+            expected.replace(at, 3, package.path());
+        EXPECT_EQ(staleBuild(layout, row.judged).value_or(""), expected) << row.name;
+        const BuildFirstResult result = buildFirst(layout, 1, row.judged);
+        EXPECT_EQ(result.problem, expected.empty()
+                                      ? ""
+                                      : "the build is older than the package: " + expected +
+                                            "; build it first (`cmake --build " +
+                                            package.file("build") + "`)")
+            << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace runner
