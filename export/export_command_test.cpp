@@ -580,7 +580,7 @@ TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
          "",
          {"--format", "kattis"},
          2,
-         "runner export: unknown format \"kattis\" (known: icpc-legacy, icpc-2023-07, domjudge)\n"},
+         "runner export: unknown format \"kattis\" (known: icpc-legacy, icpc-2023-07, icpc-2025-09, domjudge, cms)\n"},
     };
     for (const auto& row : cases) {
         SetUp();
@@ -611,10 +611,13 @@ TEST_F(ExportFixture, AFormatThatCannotStateALimitIsSkippedAndTheOthersWritten) 
                                 ": the format states no time limit; a judge computes 1 s from our "
                                 "accepted runs (time_multiplier 2.0), not the declared 2 s\n";
     EXPECT_NE(result.output.find(skipped), std::string::npos) << result.output;
-    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 3) << result.output;
+    // Four formats written, the one solution DOMjudge has no folder for, the skipped format.
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 6) << result.output;
     EXPECT_FALSE(fs::exists(fixture.file("out/haul-icpc-legacy.zip")));
     EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-icpc-2023-07.zip")));
     EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-domjudge.zip")));
+    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-icpc-2025-09.zip")));
+    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-cms.zip")));
 }
 
 TEST_F(ExportFixture, ANewExportReplacesTheOldOne) {
