@@ -66,6 +66,7 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
         settings.outputLimitBytes = limits.outputLimitBytes;
         settings.processes = limits.processes;
         settings.checkerPath = paths.checker;
+        settings.sandbox = paths.sandbox;
         std::error_code error;
         fs::create_directories(paths.work, error);
         const std::string work = judging::makeTemporaryDirectory(paths.work, "first-failure-");

@@ -11,6 +11,7 @@
 #include "export/file_tree.h"
 #include "export/judge_verdicts.h"
 #include "export/statement.h"
+#include "isolation/sandbox.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"
 
@@ -52,6 +53,7 @@ struct MaterialPaths {
     std::string solutionPrograms;  // <build>/solutions, for the first-failure runs
     std::string checker;           // <build>/checker/checker
     std::string work;              // where those runs make their directories
+    const isolation::Sandbox* sandbox = nullptr;  // where those runs are made (the command's)
 };
 
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "package/test_manifest.h"
 #include "package/verdict.h"
 
@@ -32,6 +32,8 @@ struct JudgeSettings {
     int processes = 1;  // processes and threads a run may have at once, itself included
     std::string checkerPath;
     std::string workRoot;  // an existing directory; each run makes and removes its own inside
+    // Where the runs are made: the command's sandbox, made once and handed on (not a limit).
+    const isolation::Sandbox* sandbox = nullptr;
 };
 
 struct RunRecord {
@@ -57,6 +59,9 @@ ProcessLimits juryProgramLimits();
 // What ended a jury program that did not finish by itself: its signal or the limit it hit.
 std::string juryProgramEnd(const ProcessResult& process);
 
+// Runs the solution in settings.sandbox (a run stopped idle at real time once more), decides
+// its verdict (decision.h) and, when it answered, runs the checker. Throws SandboxError when a
+// run cannot be made: never a verdict of the solution.
 RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                    const JudgeSettings& settings);
 

@@ -67,7 +67,8 @@ void addPackagePaths(CLI::App& app, const PackagePaths& paths) {
                    "submissions.yaml (default: <package>/solutions/submissions.yaml)");
     app.add_option("--solutions", paths.solutions,
                    "directory of the built solution programs (default: <build>/solutions)");
-    app.add_option("--checker", paths.checker, "checker program (default: <build>/checker/checker)");
+    app.add_option("--checker", paths.checker,
+                   "checker program (default: <build>/checker/checker)");
 }
 
 std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
@@ -82,6 +83,15 @@ std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string
         return misuseExitCode;
     }
     return std::nullopt;
+}
+
+std::unique_ptr<isolation::Sandbox> makeSandbox(bool noIsolation, std::string& problem) {
+    try {
+        return isolation::Sandbox::make(!noIsolation);
+    } catch (const isolation::SandboxError& error) {
+        problem = error.what();
+        return nullptr;
+    }
 }
 
 }  // namespace runner::command_line

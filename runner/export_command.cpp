@@ -20,7 +20,7 @@
 #include "export/export_run.h"
 #include "export/formats.h"
 #include "export/messages.h"
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 
@@ -73,8 +73,7 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
     app.add_flag("--no-isolation", noIsolation,
                  "run solutions without isolation where the export runs one (as runner does)");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner export")) {
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner export")) {
         return *exitCode;
     }
 
@@ -106,14 +105,14 @@ int exportCommand(int argc, char** argv) {
     }
 
     // A solution the export runs is judged as the runner judges it: isolated.
-    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
-    if (!isolationProblem.empty()) {
+    std::string isolationProblem;
+    const std::unique_ptr<isolation::Sandbox> sandbox =
+        command_line::makeSandbox(noIsolation, isolationProblem);
+    if (!sandbox) {
         std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
         return BadOptions;
     }
+    configuration.paths.sandbox = sandbox.get();
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
             std::cout << messages::exportedLine(exported.format, shown(exported.directory),

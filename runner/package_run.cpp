@@ -19,12 +19,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runner/conformance.h"
+#include "isolation/sandbox.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
 #include "package/test_set_rules.h"
+#include "runner/conformance.h"
 #include "runner/messages.h"
-#include "isolation/process.h"
 
 namespace runner {
 namespace {
@@ -103,7 +103,8 @@ struct JuryRun {
 
 constexpr std::size_t juryOutputBytes = 1 << 20;
 
-JuryRun runJuryProgram(const std::string& program, const std::vector<std::string>& arguments,
+JuryRun runJuryProgram(const isolation::Sandbox& sandbox, const std::string& program,
+                       const std::vector<std::string>& arguments,
                        const std::vector<isolation::Binding>& files,
                        const std::string& standardInput) {
     LaunchRequest request;
@@ -113,7 +114,7 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
     request.standardInput = standardInput;
     request.keptOutputBytes = juryOutputBytes;
     request.keepSanitizerOptions = true;
-    ProcessResult process = isolation::runProcess(request, judging::juryProgramLimits());
+    ProcessResult process = sandbox.run(request, judging::juryProgramLimits());
     JuryRun run;
     run.finished = process.termination == Termination::Exited;
     run.exitCode = process.exitCode;
@@ -123,13 +124,13 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
 }
 
 // The checker on three files, each seen read-only at a fixed path of its own.
-JuryRun runChecker(const std::string& checker, const std::string& input,
-                   const std::string& output, const std::string& answer) {
+JuryRun runChecker(const isolation::Sandbox& sandbox, const std::string& checker,
+                   const std::string& input, const std::string& output, const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
-    for (const isolation::Binding& file : files) arguments.push_back(isolation::visiblePath(file));
-    return runJuryProgram(checker, arguments, files, "");
+    for (const isolation::Binding& file : files) arguments.push_back(sandbox.visiblePath(file));
+    return runJuryProgram(sandbox, checker, arguments, files, "");
 }
 
 std::string withoutLineEnd(std::string text) {
@@ -151,12 +152,13 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         result = {"validator", name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
-            result.message = messages::badSelfTest("validator", name,
-                                                   package::messages::missingTestFile(verdictPath.string()));
+            result.message = messages::badSelfTest(
+                "validator", name, package::messages::missingTestFile(verdictPath.string()));
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
-        JuryRun run = runJuryProgram(configuration.validatorPath, {}, {}, input.string());
+        JuryRun run = runJuryProgram(*configuration.sandbox, configuration.validatorPath, {}, {},
+                                     input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("validator", name, run.end);
@@ -182,13 +184,15 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
-                    "checker", cases[i], package::messages::missingTestFile((directory / file).string()));
+                    "checker", cases[i],
+                    package::messages::missingTestFile((directory / file).string()));
                 return;
             }
         }
         std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
-        JuryRun run = runChecker(configuration.checkerPath, (directory / "input").string(),
-                                 (directory / "output").string(), (directory / "answer").string());
+        JuryRun run = runChecker(*configuration.sandbox, configuration.checkerPath,
+                                 (directory / "input").string(), (directory / "output").string(),
+                                 (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("checker", cases[i], run.end);
@@ -206,7 +210,8 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation = runJuryProgram(configuration.validatorPath, {}, {}, test.inputPath);
+        JuryRun validation = runJuryProgram(*configuration.sandbox, configuration.validatorPath, {},
+                                            {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
         valid = {"test", test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
@@ -217,8 +222,8 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
             valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
                                                    validation.output);
         }
-        JuryRun check =
-            runChecker(configuration.checkerPath, test.inputPath, test.answerPath, test.answerPath);
+        JuryRun check = runChecker(*configuration.sandbox, configuration.checkerPath,
+                                   test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
         if (!check.finished) {
@@ -285,13 +290,13 @@ void removeAbandonedSessions(const std::string& workDirectory) {
 
 // Runs change their working directory, so every path they are given must be absolute.
 PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
-    for (std::string* path : {&configuration.problemPath, &configuration.submissionsPath,
-                              &configuration.testSetDirectory, &configuration.solutionsDirectory,
-                              &configuration.validatorPath, &configuration.checkerPath,
-                              &configuration.validatorSelfTests, &configuration.checkerSelfTests,
-                              &configuration.workDirectory,
-                              &configuration.solutionSourcesDirectory, &configuration.sumsPath,
-                              &configuration.planPath, &configuration.statementPath}) {
+    for (std::string* path :
+         {&configuration.problemPath, &configuration.submissionsPath,
+          &configuration.testSetDirectory, &configuration.solutionsDirectory,
+          &configuration.validatorPath, &configuration.checkerPath,
+          &configuration.validatorSelfTests, &configuration.checkerSelfTests,
+          &configuration.workDirectory, &configuration.solutionSourcesDirectory,
+          &configuration.sumsPath, &configuration.planPath, &configuration.statementPath}) {
         if (!path->empty()) *path = fs::absolute(*path).lexically_normal().string();
     }
     return configuration;
@@ -305,8 +310,8 @@ std::string programOf(const PackageConfiguration& configuration, const std::stri
     std::string python = executable + ".py";
     if (!configuration.solutionSourcesDirectory.empty()) {
         fs::path sources = configuration.solutionSourcesDirectory;
-        bool pythonSource = fs::is_regular_file(sources / (name + ".py")) &&
-                            !fs::exists(sources / (name + ".cpp"));
+        bool pythonSource =
+            fs::is_regular_file(sources / (name + ".py")) && !fs::exists(sources / (name + ".cpp"));
         return pythonSource ? python : executable;
     }
     if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
@@ -314,8 +319,7 @@ std::string programOf(const PackageConfiguration& configuration, const std::stri
 }
 
 bool programExists(const std::string& path) {
-    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path)
-                                               : isExecutableFile(path);
+    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path) : isExecutableFile(path);
 }
 
 // The declarations of the chosen solutions, in file order; all of them when none is chosen.
@@ -353,12 +357,12 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
         for (long number = range.first; number <= range.last; ++number) {
             if (!numbers.count(number)) {
                 std::string id = std::to_string(number);
-                id.insert(0, id.size() < tests.front().id.size()
-                                 ? tests.front().id.size() - id.size()
-                                 : 0,
-                          '0');
-                throw std::runtime_error(messages::unknownTest(range.text, id, tests.front().id,
-                                                               tests.back().id));
+                id.insert(
+                    0,
+                    id.size() < tests.front().id.size() ? tests.front().id.size() - id.size() : 0,
+                    '0');
+                throw std::runtime_error(
+                    messages::unknownTest(range.text, id, tests.front().id, tests.back().id));
             }
             chosenNumbers.insert(number);
         }
@@ -378,8 +382,9 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     if (configuration.solutionSourcesDirectory.empty()) {
         report.notes.push_back(messages::sourcesNotChecked());
     } else {
-        for (const std::string& fault : package::unmatchedSources(
-                 configuration.solutionSourcesDirectory, declarations, configuration.submissionsPath))
+        for (const std::string& fault :
+             package::unmatchedSources(configuration.solutionSourcesDirectory, declarations,
+                                       configuration.submissionsPath))
             report.packageFaults.push_back({fault, ""});
     }
     if (configuration.planPath.empty()) {
@@ -390,7 +395,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
             {messages::rebuildTestSet(*mismatch, configuration.buildDirectory), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
+    for (const package::RuleBreak& rule :
+         package::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
     if (configuration.taskRules && !configuration.statementPath.empty()) {
         for (const std::string& mismatch :
@@ -399,8 +405,8 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
     if (configuration.sumsPath.empty()) {
         report.notes.push_back(messages::sumsNotChecked());
-    } else if (std::optional<std::string> mismatch = package::sumsMismatch(
-                   configuration.testSetDirectory, configuration.sumsPath)) {
+    } else if (std::optional<std::string> mismatch =
+                   package::sumsMismatch(configuration.testSetDirectory, configuration.sumsPath)) {
         report.packageFaults.push_back(
             {package::messages::sumsDoNotMatch(configuration.sumsPath, *mismatch,
                                                messages::refreshSums(configuration.buildDirectory)),
@@ -426,7 +432,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     report.partial = report.someTestsOnly || declarations.size() < declared.size();
     if (report.someTestsOnly) report.notes.push_back(messages::someTestsOnly());
     checkPackageFiles(report, configuration, declared, allTests);
-    report.accounting = isolation::accounting();
+    report.accounting = configuration.sandbox->accounting();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
           {"checker", configuration.checkerPath}}) {
@@ -443,23 +449,25 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     settings.outputLimitBytes = report.limits.outputLimitBytes;
     settings.processes = report.limits.processes;
     settings.checkerPath = configuration.checkerPath;
+    settings.sandbox = configuration.sandbox;
 
     fs::create_directories(configuration.workDirectory);
     removeAbandonedSessions(configuration.workDirectory);
     std::string session = makeTemporaryDirectory(configuration.workDirectory, "session-");
     settings.workRoot = session;
     struct SessionCleanup {
+        const isolation::Sandbox& sandbox;
         std::string path;
         std::string parent;
         int lock = -1;
         ~SessionCleanup() {
-            isolation::killStrayDescendants();
+            sandbox.killStrayDescendants();
             removeDirectoryTree(path);
             if (lock >= 0) close(lock);
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it
         }
-    } cleanup{session, configuration.workDirectory};
+    } cleanup{*configuration.sandbox, session, configuration.workDirectory};
     cleanup.lock = lockSession(session);
 
     if (progress) progress(messages::progressSelfTests(), 0, 0);

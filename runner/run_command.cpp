@@ -25,12 +25,12 @@
 #include <optional>
 #include <thread>
 
+#include "isolation/sandbox.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
 #include "runner/package_run.h"
-#include "isolation/process.h"
 #include "runner/text_report.h"
 
 namespace runner {
@@ -194,17 +194,17 @@ int runCommand(int argc, char** argv) {
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
-    std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
-    if (!isolationProblem.empty()) {
+    std::string isolationProblem;
+    std::unique_ptr<isolation::Sandbox> sandbox =
+        command_line::makeSandbox(noIsolation, isolationProblem);
+    if (!sandbox) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(
-                                    messages::cannotIsolate(isolationProblem),
-                                    isolation::accounting()));
+        writeReport(reportPath,
+                    runner::formatIncompleteJsonReport(messages::cannotIsolate(isolationProblem),
+                                                       isolation::Accounting::NotIsolated));
         return CannotRun;
     }
+    configuration.sandbox = sandbox.get();
     runner::ProgressCallback progress;
     if (terminal) {
         progress = [](const std::string& phase, std::size_t done, std::size_t total) {
@@ -226,8 +226,7 @@ int runCommand(int argc, char** argv) {
         bool interrupted = isolation::interruptRequested();
         std::string reason = interrupted ? messages::reportInterrupted(isolation::interruptSignal())
                                          : messages::setupError(error.what());
-        writeReport(reportPath,
-                    runner::formatIncompleteJsonReport(reason, isolation::accounting()));
+        writeReport(reportPath, runner::formatIncompleteJsonReport(reason, sandbox->accounting()));
         return interrupted ? InterruptedBase + isolation::interruptSignal() : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
@@ -235,7 +234,7 @@ int runCommand(int argc, char** argv) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
         writeReport(reportPath, runner::formatIncompleteJsonReport(
                                     messages::reportInterrupted(isolation::interruptSignal()),
-                                    isolation::accounting()));
+                                    sandbox->accounting()));
         return InterruptedBase + isolation::interruptSignal();
     }
 

@@ -17,7 +17,7 @@
 #include <iostream>
 #include <thread>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "package/declarations.h"
 #include "package/verdict.h"
 #include "runner/command_line.h"
@@ -77,14 +77,15 @@ stress::StressSettings loadSettings(const std::string& problemPath,
     if (settings.referenceName.empty()) throw std::runtime_error(messages::noReference());
 
     for (const std::string& name : chosen) {
-        const bool declared = std::any_of(
-            declarations.begin(), declarations.end(),
-            [&](const package::SolutionDeclaration& declaration) { return declaration.name == name; });
+        const bool declared = std::any_of(declarations.begin(), declarations.end(),
+                                          [&](const package::SolutionDeclaration& declaration) {
+                                              return declaration.name == name;
+                                          });
         if (!declared) throw std::runtime_error(messages::unknownSolution(name, submissionsPath));
     }
     for (const package::SolutionDeclaration& declaration : declarations) {
-        const bool wanted = chosen.empty() ||
-                            std::find(chosen.begin(), chosen.end(), declaration.name) != chosen.end();
+        const bool wanted = chosen.empty() || std::find(chosen.begin(), chosen.end(),
+                                                        declaration.name) != chosen.end();
         if (wanted) settings.solutions.push_back({declaration, programOf(declaration.name)});
     }
     return settings;
@@ -132,8 +133,7 @@ int stressCommand(int argc, char** argv) {
                  "report says \"not isolated\")");
     app.add_flag("--add", add,
                  "append each breaking input to the plan, after a comment naming the solution");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner stress")) {
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner stress")) {
         return *exitCode;
     }
     if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
@@ -143,10 +143,11 @@ int stressCommand(int argc, char** argv) {
     const std::string planPath = orDefault(plan, root / "testset" / "plan.txt");
     stress::StressSettings settings;
     try {
-        settings = loadSettings(orDefault(problem, root / "problem.yaml"),
-                                orDefault(submissions, root / "solutions" / "submissions.yaml"),
-                                orDefault(solutions, fs::path(build) / "solutions"),
-                                orDefault(checker, fs::path(build) / "checker" / "checker"), chosen);
+        settings =
+            loadSettings(orDefault(problem, root / "problem.yaml"),
+                         orDefault(submissions, root / "solutions" / "submissions.yaml"),
+                         orDefault(solutions, fs::path(build) / "solutions"),
+                         orDefault(checker, fs::path(build) / "checker" / "checker"), chosen);
     } catch (const std::exception& error) {
         std::cerr << messages::commandError(error.what()) << "\n";
         return CannotRun;
@@ -158,14 +159,14 @@ int stressCommand(int argc, char** argv) {
     settings.slowLoadLimit = slowLoad;
 
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
-    if (!isolationProblem.empty()) {
+    std::string isolationProblem;
+    const std::unique_ptr<isolation::Sandbox> sandbox =
+        command_line::makeSandbox(noIsolation, isolationProblem);
+    if (!sandbox) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
         return CannotRun;
     }
+    settings.judge.sandbox = sandbox.get();
     stress::StressProgressCallback progress;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     if (terminal) {
@@ -188,15 +189,16 @@ int stressCommand(int argc, char** argv) {
         fs::create_directories(workRoot);
         settings.judge.workRoot = judging::makeTemporaryDirectory(workRoot, "stress-");
         struct SessionCleanup {
+            const isolation::Sandbox& sandbox;
             std::string path;
             std::string parent;
             ~SessionCleanup() {
-                isolation::killStrayDescendants();
+                sandbox.killStrayDescendants();
                 judging::removeDirectoryTree(path);
                 std::error_code error;
                 fs::remove(parent, error);  // only when no one else's session is in it
             }
-        } cleanup{settings.judge.workRoot, workRoot};
+        } cleanup{*sandbox, settings.judge.workRoot, workRoot};
         report = stress::runStress(settings, progress);
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
@@ -209,7 +211,7 @@ int stressCommand(int argc, char** argv) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
         return InterruptedBase + isolation::interruptSignal();
     }
-    if (isolation::accounting() == isolation::Accounting::NotIsolated)
+    if (sandbox->accounting() == isolation::Accounting::NotIsolated)
         std::cout << messages::notIsolated() << "\n";
     std::cout << stress::formatStressReport(report, settings);
 
@@ -224,11 +226,12 @@ int stressCommand(int argc, char** argv) {
         for (const stress::SolutionOutcome& solution : report.solutions) {
             if (!solution.finding) continue;
             const stress::Finding& finding = *solution.finding;
-            auto same = std::find_if(additions.begin(), additions.end(), [&](const Addition& a) {
-                return a.input == finding.shrunk;
-            });
-            if (same == additions.end()) same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
-            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) + ")");
+            auto same = std::find_if(additions.begin(), additions.end(),
+                                     [&](const Addition& a) { return a.input == finding.shrunk; });
+            if (same == additions.end())
+                same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
+            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) +
+                                   ")");
             same->names.push_back(solution.name);
         }
         bool added = false;

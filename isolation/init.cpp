@@ -1,0 +1,124 @@
+// init UID GID GROUPS PROGRAM [ARGUMENT...]: the first process of a sandbox's pid namespace.
+// It starts PROGRAM as its only child (which joins the run's control groups, takes the run's
+// user and then executes), reports the start and the child's wait status to the runner, reaps
+// whatever else the run leaves to it, and ends once the program ended, which ends every process
+// left in the namespace. Static and without a library beyond the system calls, so that it costs
+// a run next to nothing. A program of the run cannot reach it: init is not dumpable (no
+// /proc/1/mem, no pidfd_getfd), a process of its own namespace cannot signal it without a handler
+// (it has none), ptrace is filtered, and as root's init it runs under another user than the
+// program.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "isolation/init_protocol.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace isolation::init;
+
+void report(const Report& what) {
+    ssize_t ignored = write(reportDescriptor, &what, sizeof what);
+    (void)ignored;
+}
+
+[[noreturn]] void failed(ReportKind kind, SetupStep step, int error) {
+    Report what;
+    what.kind = kind;
+    what.step = step;
+    what.error = error;
+    report(what);
+    _exit(127);
+}
+
+// What the child writes on the exec pipe when it does not reach the program: the step (the
+// exec itself: Init) and errno.
+struct ChildFailure {
+    SetupStep step;
+    int error;
+};
+
+[[noreturn]] void childFailed(int execPipe, SetupStep step) {
+    ChildFailure failure{step, errno};
+    ssize_t ignored = write(execPipe, &failure, sizeof failure);
+    (void)ignored;
+    _exit(127);
+}
+
+// In the child, until exec: only async-signal-safe calls.
+[[noreturn]] void startProgram(char** argv, int groups, const char* uid, const char* gid,
+                               int execPipe) {
+    close(reportDescriptor);
+    for (int index = 0; index < groups; ++index) {
+        int fd = firstGroupDescriptor + index;
+        if (write(fd, "0", 1) != 1) childFailed(execPipe, SetupStep::ControlGroup);
+        close(fd);
+    }
+    if (uid[0] != '-') {
+        uid_t user = static_cast<uid_t>(std::strtoul(uid, nullptr, 10));
+        gid_t group = static_cast<gid_t>(std::strtoul(gid, nullptr, 10));
+        if (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+            setresuid(user, user, user) != 0)
+            childFailed(execPipe, SetupStep::User);
+    }
+    execve(argv[programArgument], argv + programArgument, environ);
+    childFailed(execPipe, SetupStep::Init);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before anything else: nothing of init may be read or steered from the run.
+    prctl(PR_SET_DUMPABLE, 0);
+    if (argc <= programArgument) failed(ReportKind::SetupFailed, SetupStep::Init, EINVAL);
+    int groups = std::atoi(argv[3]);
+    int execPipe[2];
+    if (pipe2(execPipe, O_CLOEXEC) != 0) failed(ReportKind::SetupFailed, SetupStep::Init, errno);
+    pid_t program = fork();
+    if (program < 0) failed(ReportKind::SetupFailed, SetupStep::Init, errno);
+    if (program == 0) startProgram(argv, groups, argv[1], argv[2], execPipe[1]);
+    close(execPipe[1]);
+    for (int index = 0; index < groups; ++index) close(firstGroupDescriptor + index);
+
+    // The exec closes the pipe; a failure writes what failed first. Only the exec's own failure
+    // is the program's.
+    ChildFailure failure{};
+    ssize_t got;
+    do {
+        got = read(execPipe[0], &failure, sizeof failure);
+    } while (got < 0 && errno == EINTR);
+    close(execPipe[0]);
+    if (got == static_cast<ssize_t>(sizeof failure)) {
+        waitpid(program, nullptr, 0);
+        failed(failure.step == SetupStep::Init ? ReportKind::ExecFailed : ReportKind::SetupFailed,
+               failure.step, failure.error);
+    }
+    Report started;
+    started.kind = ReportKind::Started;
+    report(started);
+
+    for (;;) {
+        int status = 0;
+        rusage usage{};
+        pid_t ended = wait4(-1, &status, 0, &usage);
+        if (ended == program) {
+            Report end;
+            end.kind = ReportKind::Ended;
+            end.status = status;
+            end.cpuMicroseconds = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
+                                  usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+            end.peakKilobytes = usage.ru_maxrss;
+            report(end);
+            return 0;
+        }
+        if (ended < 0 && errno != EINTR) return 0;
+    }
+}
