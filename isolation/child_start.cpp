@@ -114,14 +114,15 @@ int sandboxChild(void* argument) {
         if (setrlimit(limit.resource, &value) != 0) setupFailed(report, SetupStep::Limits);
     }
 
-    // Standard streams, init's report pipe and the group files at their places; nothing else
+    // Standard streams, init's pipes and the group files at their places; nothing else
     // the runner has open reaches the run.
-    int sources[3 + 1 + init::maximumGroupDescriptors];
+    int sources[3 + 2 + init::maximumGroupDescriptors];
     int count = 0;
     sources[count++] = input;
     sources[count++] = plan.outputPipe;
     sources[count++] = plan.errorPipe;
     sources[count++] = plan.reportPipe;
+    sources[count++] = plan.execPipe;
     for (int index = 0; index < plan.groupCount; ++index) sources[count++] = plan.groups[index];
     int high[sizeof sources / sizeof *sources];
     for (int index = 0; index < count; ++index) {

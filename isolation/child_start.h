@@ -50,6 +50,7 @@ struct SandboxPlan {
     const char* standardInput;
     int outputPipe, errorPipe;
     int reportPipe;  // init's report pipe; the child's own failures go there too
+    int execPipe;    // closed by the program's exec
     const int* groups;
     int groupCount;
     int initFile;  // init's executable, opened

@@ -39,13 +39,6 @@ void report(const Report& what) {
     _exit(127);
 }
 
-// What the child writes on the exec pipe when it does not reach the program: the step (the
-// exec itself: Init) and errno.
-struct ChildFailure {
-    SetupStep step;
-    int error;
-};
-
 [[noreturn]] void childFailed(int execPipe, SetupStep step) {
     ChildFailure failure{step, errno};
     ssize_t ignored = write(execPipe, &failure, sizeof failure);
@@ -54,8 +47,9 @@ struct ChildFailure {
 }
 
 // In the child, until exec: only async-signal-safe calls.
-[[noreturn]] void startProgram(char** argv, int groups, const char* uid, const char* gid,
-                               int execPipe) {
+[[noreturn]] void startProgram(char** argv, int groups, const char* uid, const char* gid) {
+    int execPipe = execDescriptor;
+    fcntl(execPipe, F_SETFD, FD_CLOEXEC);
     close(reportDescriptor);
     for (int index = 0; index < groups; ++index) {
         int fd = firstGroupDescriptor + index;
@@ -80,30 +74,11 @@ int main(int argc, char** argv) {
     prctl(PR_SET_DUMPABLE, 0);
     if (argc <= programArgument) failed(ReportKind::SetupFailed, SetupStep::Init, EINVAL);
     int groups = std::atoi(argv[3]);
-    int execPipe[2];
-    if (pipe2(execPipe, O_CLOEXEC) != 0) failed(ReportKind::SetupFailed, SetupStep::Init, errno);
     pid_t program = fork();
     if (program < 0) failed(ReportKind::SetupFailed, SetupStep::Init, errno);
-    if (program == 0) startProgram(argv, groups, argv[1], argv[2], execPipe[1]);
-    close(execPipe[1]);
+    if (program == 0) startProgram(argv, groups, argv[1], argv[2]);
+    close(execDescriptor);
     for (int index = 0; index < groups; ++index) close(firstGroupDescriptor + index);
-
-    // The exec closes the pipe; a failure writes what failed first. Only the exec's own failure
-    // is the program's.
-    ChildFailure failure{};
-    ssize_t got;
-    do {
-        got = read(execPipe[0], &failure, sizeof failure);
-    } while (got < 0 && errno == EINTR);
-    close(execPipe[0]);
-    if (got == static_cast<ssize_t>(sizeof failure)) {
-        waitpid(program, nullptr, 0);
-        failed(failure.step == SetupStep::Init ? ReportKind::ExecFailed : ReportKind::SetupFailed,
-               failure.step, failure.error);
-    }
-    Report started;
-    started.kind = ReportKind::Started;
-    report(started);
 
     for (;;) {
         int status = 0;

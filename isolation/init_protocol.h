@@ -1,8 +1,9 @@
 // What the runner and the sandbox's first process (init.cpp) agree on. The runner's child makes
 // the namespaces and the file system, then becomes init; init starts the program as its only
-// child, stays outside the program's reach, and reports to the runner on one pipe: that the
-// program started, and the program's own wait status when it ends. When init ends, the kernel
-// ends every other process of the sandbox's pid namespace.
+// child and stays outside the program's reach. The program's exec closes the exec pipe, which
+// the runner watches itself (the program has started: no process in between has to wake up),
+// and init reports the program's own wait status on the report pipe when it ends. When init
+// ends, the kernel ends every other process of the sandbox's pid namespace.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,12 @@ namespace isolation::init {
 
 // init's end of its pipe to the runner.
 constexpr int reportDescriptor = 3;
+// The exec pipe's writing end: closed by the program's exec; a failure on the way writes a
+// ChildFailure first.
+constexpr int execDescriptor = 4;
 // The run's control group files (cgroup.procs), one per controller; the program joins them
 // just before its exec, so that the group counts the program and nothing of the sandbox's making.
-constexpr int firstGroupDescriptor = 4;
+constexpr int firstGroupDescriptor = 5;
 constexpr int maximumGroupDescriptors = 3;
 // Below this, the descriptors above; from here on nothing is inherited.
 constexpr int firstFreeDescriptor = firstGroupDescriptor + maximumGroupDescriptors;
@@ -25,8 +29,6 @@ constexpr int programArgument = 4;
 
 enum class ReportKind : std::int32_t {
     SetupFailed = 1,  // the sandbox could not be made: step and error
-    ExecFailed,       // the program could not be started: error
-    Started,          // the program runs
     Ended,            // the program ended: its wait status and usage
 };
 
@@ -44,6 +46,13 @@ enum class SetupStep : std::int32_t {
     Init,
     ControlGroup,
     User,
+};
+
+// What the exec pipe carries when the program was not reached: the step (Init: the exec itself,
+// the program's own failure) and errno.
+struct ChildFailure {
+    SetupStep step;
+    std::int32_t error;
 };
 
 // One report, written in one piece (smaller than PIPE_BUF).

@@ -336,7 +336,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     std::vector<ChildLimit> childLimitList =
         childLimits(limits, true, group != nullptr, !rootRunner);
 
-    DescriptorPair report = makePipe(), output = makePipe(), error = makePipe();
+    DescriptorPair report = makePipe(), exec = makePipe(), output = makePipe(), error = makePipe();
     int namespaces = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS;
     if (!slot.network.valid()) namespaces |= CLONE_NEWNET;
     std::string uidMap, gidMap;
@@ -360,6 +360,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                      output.write.get(),
                      error.write.get(),
                      report.write.get(),
+                     exec.write.get(),
                      groupFiles.data(),
                      static_cast<int>(groupFiles.size()),
                      initFile.get(),
@@ -376,6 +377,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     int startError = errno;
     Descriptor pidfd(pidfdValue);
     report.write.reset();
+    exec.write.reset();
     output.write.reset();
     error.write.reset();
     if (pid == 0) {
@@ -407,8 +409,10 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     fcntl(outputDrain.fd.get(), F_SETFL, O_NONBLOCK);
     fcntl(errorDrain.fd.get(), F_SETFL, O_NONBLOCK);
     fcntl(report.read.get(), F_SETFL, O_NONBLOCK);
+    fcntl(exec.read.get(), F_SETFL, O_NONBLOCK);
 
     init::Report setupFailure, ended;
+    init::ChildFailure childFailure{};
     bool failed = false, execFailed = false, started = false, hasEnded = false, exited = false;
     double startTime = 0, endTime = 0;
     Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
@@ -424,14 +428,6 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                         failed = true;
                         setupFailure = message;
                         break;
-                    case init::ReportKind::ExecFailed:
-                        execFailed = true;
-                        setupFailure = message;
-                        break;
-                    case init::ReportKind::Started:
-                        started = true;
-                        startTime = monotonicSeconds();
-                        break;
                     case init::ReportKind::Ended:
                         hasEnded = true;
                         ended = message;
@@ -445,6 +441,31 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
             return;
         }
     };
+    // The exec pipe ends when the program's exec closes it: the run's clock starts there.
+    auto readExec = [&] {
+        while (exec.read.valid()) {
+            ssize_t got = read(exec.read.get(), &childFailure, sizeof childFailure);
+            if (got < 0 && errno == EINTR) continue;
+            if (got == static_cast<ssize_t>(sizeof childFailure)) {
+                if (childFailure.step == init::SetupStep::Init) {
+                    execFailed = true;
+                } else {
+                    failed = true;
+                    setupFailure.step = childFailure.step;
+                    setupFailure.error = childFailure.error;
+                }
+                continue;
+            }
+            if (got == 0) {
+                exec.read.reset();
+                if (!failed && !execFailed) {
+                    started = true;
+                    startTime = monotonicSeconds();
+                }
+            }
+            return;
+        }
+    };
     auto cpuNow = [&] {
         if (group) return group->cpuSeconds();
         // The program's processes: init's descendants (init's own time is the setup's).
@@ -453,6 +474,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     for (;;) {
         outputDrain.readAvailable();
         errorDrain.readAvailable();
+        readExec();
         readReports();
         siginfo_t info{};
         if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
@@ -494,14 +516,16 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                 untilLimit = std::min(untilLimit, limits.wallSeconds - (now - startTime));
         }
         int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
-        pollfd entries[4];
+        pollfd entries[5];
         nfds_t count = 0;
-        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get(), report.read.get()}) {
+        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get(), report.read.get(),
+                       exec.read.get()}) {
             if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
         }
         poll(entries, count, milliseconds);
     }
     (void)exited;
+    readExec();
     readReports();
     outputDrain.readAvailable();
     errorDrain.readAvailable();
@@ -516,7 +540,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     }
     if (execFailed) {
         result.termination = Termination::StartFailed;
-        result.startError = messages::withReason(messages::cannotExecute(), setupFailure.error);
+        result.startError = messages::withReason(messages::cannotExecute(), childFailure.error);
         return result;
     }
     result.wallSeconds = started ? std::max(0.0, endTime - startTime) : 0;
