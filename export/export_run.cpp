@@ -49,7 +49,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         for (const std::string& name : configuration.formats) chosen.push_back(&formatNamed(name));
     }
 
-    const ExportMaterial material = loadMaterial(configuration.paths);
+    const ExportMaterial material = loadMaterial(configuration.layout, *configuration.sandbox);
     std::vector<FileTree> trees;
     for (const ExportFormat* format : chosen) {
         stopWhenInterrupted();
@@ -60,7 +60,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         }
     }
 
-    const fs::path output = configuration.outputDirectory;
+    const fs::path output = configuration.layout.exportOutput;
     std::error_code error;
     fs::create_directories(output, error);
     if (error) throw ExportError(messages::cannotWrite(output.string()));

@@ -12,9 +12,9 @@
 namespace haul_export {
 
 struct ExportConfiguration {
-    MaterialPaths paths;
-    std::string outputDirectory;
-    std::vector<std::string> formats;  // names of exportFormats(); empty: every format
+    package::PackageLayout layout;                // the output directory too
+    std::vector<std::string> formats;             // names of exportFormats(); empty: every format
+    const isolation::Sandbox* sandbox = nullptr;  // where the first-failure runs are made
 };
 
 struct ExportedFormat {

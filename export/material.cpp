@@ -45,31 +45,29 @@ bool isShortName(const std::string& name) {
 }
 
 // Runs the built solution on the tests in order until one fails, as our runner judges a run.
-FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::ProblemLimits& limits,
+FirstFailureFinder runningFinder(const isolation::Sandbox& sandbox,
+                                 const package::PackageLayout& paths,
+                                 const package::ProblemLimits& limits,
                                  const std::vector<package::TestCase>& tests) {
     // Several formats ask about the same solution: each is run once.
     auto known = std::make_shared<std::map<std::string, std::optional<FirstFailure>>>();
-    return [paths, limits, tests,
-            known](const package::SolutionDeclaration& declaration) -> std::optional<FirstFailure> {
+    // The sandbox is the command's, alive while the export runs.
+    const isolation::Sandbox* runs = &sandbox;
+    return [paths, limits, tests, known,
+            runs](const package::SolutionDeclaration& declaration) -> std::optional<FirstFailure> {
         const auto found = known->find(declaration.name);
         if (found != known->end()) return found->second;
-        std::string program = (fs::path(paths.solutionPrograms) / declaration.name).string();
-        if (!fs::is_regular_file(program)) program += ".py";
-        if (!fs::is_regular_file(program)) {
+        const std::string program = paths.programOf(declaration.name);
+        if (!package::isRunnableProgram(program)) {
             throw ExportError(
                 messages::noSolutionProgram(declaration.name, paths.solutionPrograms));
         }
-        judging::JudgeSettings settings;
-        settings.timeLimitSeconds = limits.timeLimitSeconds;
-        settings.wallLimitSeconds = 2 * settings.stopFactor * settings.timeLimitSeconds;
-        settings.memoryLimitBytes = limits.memoryLimitBytes;
-        settings.outputLimitBytes = limits.outputLimitBytes;
-        settings.processes = limits.processes;
-        settings.checkerPath = paths.checker;
-        settings.sandbox = paths.sandbox;
+        judging::JudgeSettings settings = judging::judgeSettingsFor(limits, paths.checker);
+        settings.sandbox = runs;
         std::error_code error;
-        fs::create_directories(paths.work, error);
-        const std::string work = judging::makeTemporaryDirectory(paths.work, "first-failure-");
+        fs::create_directories(paths.exportWork, error);
+        const std::string work =
+            judging::makeTemporaryDirectory(paths.exportWork, "first-failure-");
         settings.workRoot = work;
         struct Cleanup {
             std::string path;
@@ -79,7 +77,7 @@ FirstFailureFinder runningFinder(const MaterialPaths& paths, const package::Prob
                 std::error_code ignored;
                 fs::remove(parent, ignored);  // only when nothing else is in it
             }
-        } cleanup{work, paths.work};
+        } cleanup{work, paths.exportWork};
         for (const package::TestCase& test : tests) {
             const judging::RunRecord run = judging::judgeRun(program, test, settings);
             if (run.interrupted) throw ExportError(messages::interrupted());
@@ -158,7 +156,8 @@ std::vector<ExportSolution> adaptedSolutions(
     return solutions;
 }
 
-ExportMaterial loadMaterial(const MaterialPaths& paths) {
+ExportMaterial loadMaterial(const package::PackageLayout& paths,
+                            const isolation::Sandbox& sandbox) {
     ExportMaterial material;
     material.problem = package::loadProblem(paths.problem);
     const package::ProblemMetadata& metadata = material.problem.metadata;
@@ -187,7 +186,7 @@ ExportMaterial loadMaterial(const MaterialPaths& paths) {
     const JudgeSources sources = loadJudgeSources(paths.judgeSources);
     material.validatorProgram = validatorProgram(sources, paths.packageRoot);
     material.checkerProgram = checkerProgram(sources, paths.packageRoot);
-    material.firstFailure = runningFinder(paths, material.problem.limits, tests);
+    material.firstFailure = runningFinder(sandbox, paths, material.problem.limits, tests);
     return material;
 }
 

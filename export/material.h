@@ -13,6 +13,7 @@
 #include "export/statement.h"
 #include "isolation/sandbox.h"
 #include "package/declarations.h"
+#include "package/package_layout.h"
 #include "package/test_manifest.h"
 
 namespace haul_export {
@@ -42,22 +43,13 @@ struct ExportMaterial {
     FirstFailureFinder firstFailure;
 };
 
-struct MaterialPaths {
-    std::string packageRoot;
-    std::string problem;           // problem.yaml
-    std::string submissions;       // solutions/submissions.yaml
-    std::string statement;         // statement/statement.md
-    std::string solutionSources;   // solutions/ of the package
-    std::string tests;             // the generated test set: manifest.tsv, NNN.in, NNN.ans
-    std::string judgeSources;      // <build>/export/judge_sources.txt
-    std::string solutionPrograms;  // <build>/solutions, for the first-failure runs
-    std::string checker;           // <build>/checker/checker
-    std::string work;              // where those runs make their directories
-    const isolation::Sandbox* sandbox = nullptr;  // where those runs are made (the command's)
-};
-
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
-ExportMaterial loadMaterial(const MaterialPaths& paths);
+// From the layout: the declarations, the statement, the solution sources, the test set, the
+// judge sources, and for the first-failure runs the solution programs, the checker and the
+// export's work directory.
+// The first-failure runs are made in `sandbox`.
+ExportMaterial loadMaterial(const package::PackageLayout& layout,
+                            const isolation::Sandbox& sandbox);
 
 // The judge form of the tests: every CR LF line end becomes LF, and nothing else changes; the
 // first tests must be the statement's samples and go to data/sample, the others to

@@ -227,6 +227,19 @@ std::string firstLineOf(const std::string& path, std::size_t limit) {
     return line;
 }
 
+JudgeSettings judgeSettingsFor(const package::ProblemLimits& limits, const std::string& checkerPath,
+                               double wallLimitSeconds) {
+    JudgeSettings settings;
+    settings.timeLimitSeconds = limits.timeLimitSeconds;
+    settings.wallLimitSeconds =
+        wallLimitSeconds > 0 ? wallLimitSeconds : 2 * settings.stopFactor * limits.timeLimitSeconds;
+    settings.memoryLimitBytes = limits.memoryLimitBytes;
+    settings.outputLimitBytes = limits.outputLimitBytes;
+    settings.processes = limits.processes;
+    settings.checkerPath = checkerPath;
+    return settings;
+}
+
 RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                    const JudgeSettings& settings) {
     if (!settings.sandbox) throw std::logic_error("judgeRun: no sandbox in the judge settings");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "isolation/sandbox.h"
+#include "package/declarations.h"
 #include "package/test_manifest.h"
 #include "package/verdict.h"
 
@@ -64,6 +65,12 @@ std::string juryProgramEnd(const ProcessResult& process);
 // run cannot be made: never a verdict of the solution.
 RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                    const JudgeSettings& settings);
+
+// The settings of a solution's runs from the declared limits, every command the same: stopped at
+// the stop factor times the time limit of CPU time or at `wallLimitSeconds` of real time (0: twice
+// that CPU time), judged by `checkerPath`. The work root and the sandbox are the caller's to set.
+JudgeSettings judgeSettingsFor(const package::ProblemLimits& limits, const std::string& checkerPath,
+                               double wallLimitSeconds = 0);
 
 // Makes a fresh directory inside `parent`; throws std::runtime_error when it cannot.
 std::string makeTemporaryDirectory(const std::string& parent, const std::string& prefix);

@@ -20,7 +20,7 @@
 #include "export/export_run.h"
 #include "export/formats.h"
 #include "export/messages.h"
-#include "isolation/sandbox.h"
+#include "package/package_layout.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 
@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 namespace messages = haul_export::messages;
 
 enum ExitCode { Exported = 0, CannotExport = 1, BadOptions = 2, InterruptedBase = 128 };
-
-// Absolute, so that the runs in their own directories find every file.
-std::string orDefault(const std::string& given, const fs::path& fallback) {
-    return fs::absolute(given.empty() ? fallback : fs::path(given)).lexically_normal().string();
-}
 
 // A path below the working directory is shown from there, any other one whole.
 std::string shown(const std::string& path) {
@@ -59,39 +54,26 @@ int exportCommand(int argc, char** argv) {
                  std::string("\nFormats:") + formatList()};
     app.name("runner export");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    std::string packageRoot = ".";
-    std::string buildDirectory, output, problem, submissions, statement, tests, solutions, checker;
+    package::LayoutOptions paths;
     std::vector<std::string> formats;
     bool noIsolation = false;
-    command_line::addPackagePaths(
-        app, {packageRoot, buildDirectory, problem, submissions, solutions, checker});
-    app.add_option("--output", output, "where the exports go (default: <build>/export)");
+    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
+                                        paths.submissions, paths.solutions, paths.checker});
+    app.add_option("--output", paths.exportOutput,
+                   "where the exports go (default: <build>/export)");
     app.add_option("--format", formats, "a format to write, repeatable (default: every format)")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--statement", statement,
+    app.add_option("--statement", paths.statement,
                    "the statement (default: <package>/statement/statement.md)");
-    app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
+    app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
     app.add_flag("--no-isolation", noIsolation,
                  "run solutions without isolation where the export runs one (as runner does)");
     if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner export")) {
         return *exitCode;
     }
 
-    const fs::path root = fs::absolute(packageRoot).lexically_normal();
-    const fs::path build = orDefault(buildDirectory, root / "build" / "release");
     haul_export::ExportConfiguration configuration;
-    haul_export::MaterialPaths& paths = configuration.paths;
-    paths.packageRoot = root.string();
-    paths.problem = orDefault(problem, root / "problem.yaml");
-    paths.submissions = orDefault(submissions, root / "solutions" / "submissions.yaml");
-    paths.statement = orDefault(statement, root / "statement" / "statement.md");
-    paths.solutionSources = (root / "solutions").string();  // beside the declarations
-    paths.tests = orDefault(tests, build / "testset");
-    paths.judgeSources = (build / "export" / "judge_sources.txt").string();
-    paths.solutionPrograms = orDefault(solutions, build / "solutions");
-    paths.checker = orDefault(checker, build / "checker" / "checker");
-    paths.work = (build / "export" / "work").string();
-    configuration.outputDirectory = orDefault(output, build / "export");
+    configuration.layout = package::makeLayout(paths);
     configuration.formats = formats;
     for (const std::string& name : formats) {
         bool known = false;
@@ -112,7 +94,7 @@ int exportCommand(int argc, char** argv) {
         std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
         return BadOptions;
     }
-    configuration.paths.sandbox = sandbox.get();
+    configuration.sandbox = sandbox.get();
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
             std::cout << messages::exportedLine(exported.format, shown(exported.directory),

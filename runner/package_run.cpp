@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "isolation/sandbox.h"
+#include "isolation/process.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
 #include "package/test_set_rules.h"
@@ -139,14 +139,15 @@ std::string withoutLineEnd(std::string text) {
 }
 
 std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration) {
-    std::vector<std::string> inputs = sortedEntries(configuration.validatorSelfTests, false, ".in");
+    std::vector<std::string> inputs =
+        sortedEntries(configuration.layout.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
         return {{"validator", "-", false,
-                 messages::noSelfTests("validator", configuration.validatorSelfTests)}};
+                 messages::noSelfTests("validator", configuration.layout.validatorSelfTests)}};
     }
     std::vector<SelfTestResult> results(inputs.size());
     runInParallel(inputs.size(), configuration.jobs, [&](std::size_t i) {
-        fs::path input = fs::path(configuration.validatorSelfTests) / inputs[i];
+        fs::path input = fs::path(configuration.layout.validatorSelfTests) / inputs[i];
         std::string name = input.stem().string();
         SelfTestResult& result = results[i];
         result = {"validator", name, false, ""};
@@ -157,7 +158,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
-        JuryRun run = runJuryProgram(*configuration.sandbox, configuration.validatorPath, {}, {},
+        JuryRun run = runJuryProgram(*configuration.sandbox, configuration.layout.validator, {}, {},
                                      input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
@@ -171,14 +172,14 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
 }
 
 std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration) {
-    std::vector<std::string> cases = sortedEntries(configuration.checkerSelfTests, true, "");
+    std::vector<std::string> cases = sortedEntries(configuration.layout.checkerSelfTests, true, "");
     if (cases.empty()) {
         return {{"checker", "-", false,
-                 messages::noSelfTests("checker", configuration.checkerSelfTests)}};
+                 messages::noSelfTests("checker", configuration.layout.checkerSelfTests)}};
     }
     std::vector<SelfTestResult> results(cases.size());
     runInParallel(cases.size(), configuration.jobs, [&](std::size_t i) {
-        fs::path directory = fs::path(configuration.checkerSelfTests) / cases[i];
+        fs::path directory = fs::path(configuration.layout.checkerSelfTests) / cases[i];
         SelfTestResult& result = results[i];
         result = {"checker", cases[i], false, ""};
         for (const char* file : {"input", "output", "answer", "expected"}) {
@@ -190,7 +191,7 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
             }
         }
         std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
-        JuryRun run = runChecker(*configuration.sandbox, configuration.checkerPath,
+        JuryRun run = runChecker(*configuration.sandbox, configuration.layout.checker,
                                  (directory / "input").string(), (directory / "output").string(),
                                  (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
@@ -210,8 +211,8 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation = runJuryProgram(*configuration.sandbox, configuration.validatorPath, {},
-                                            {}, test.inputPath);
+        JuryRun validation = runJuryProgram(*configuration.sandbox, configuration.layout.validator,
+                                            {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
         valid = {"test", test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
@@ -222,7 +223,7 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
             valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
                                                    validation.output);
         }
-        JuryRun check = runChecker(*configuration.sandbox, configuration.checkerPath,
+        JuryRun check = runChecker(*configuration.sandbox, configuration.layout.checker,
                                    test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
@@ -288,40 +289,6 @@ void removeAbandonedSessions(const std::string& workDirectory) {
     }
 }
 
-// Runs change their working directory, so every path they are given must be absolute.
-PackageConfiguration withAbsolutePaths(PackageConfiguration configuration) {
-    for (std::string* path :
-         {&configuration.problemPath, &configuration.submissionsPath,
-          &configuration.testSetDirectory, &configuration.solutionsDirectory,
-          &configuration.validatorPath, &configuration.checkerPath,
-          &configuration.validatorSelfTests, &configuration.checkerSelfTests,
-          &configuration.workDirectory, &configuration.solutionSourcesDirectory,
-          &configuration.sumsPath, &configuration.planPath, &configuration.statementPath}) {
-        if (!path->empty()) *path = fs::absolute(*path).lexically_normal().string();
-    }
-    return configuration;
-}
-
-// A solution's program in the build: an executable named after it, or its Python source NAME.py,
-// which judging runs with python3. Where the sources are known, the source's kind decides, so a
-// program left from an older source of the other kind is never run.
-std::string programOf(const PackageConfiguration& configuration, const std::string& name) {
-    std::string executable = (fs::path(configuration.solutionsDirectory) / name).string();
-    std::string python = executable + ".py";
-    if (!configuration.solutionSourcesDirectory.empty()) {
-        fs::path sources = configuration.solutionSourcesDirectory;
-        bool pythonSource =
-            fs::is_regular_file(sources / (name + ".py")) && !fs::exists(sources / (name + ".cpp"));
-        return pythonSource ? python : executable;
-    }
-    if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
-    return executable;
-}
-
-bool programExists(const std::string& path) {
-    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path) : isExecutableFile(path);
-}
-
 // The declarations of the chosen solutions, in file order; all of them when none is chosen.
 std::vector<SolutionDeclaration> chosenSolutions(const std::vector<SolutionDeclaration>& declared,
                                                  const PackageConfiguration& configuration) {
@@ -333,7 +300,7 @@ std::vector<SolutionDeclaration> chosenSolutions(const std::vector<SolutionDecla
                                  [&](const SolutionDeclaration& d) { return d.name == name; });
         if (!known) {
             throw std::runtime_error(
-                messages::unknownSolution(name, configuration.submissionsPath));
+                messages::unknownSolution(name, configuration.layout.submissions));
         }
     }
     std::vector<SolutionDeclaration> chosen;
@@ -379,51 +346,51 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
 void checkPackageFiles(PackageReport& report, const PackageConfiguration& configuration,
                        const std::vector<SolutionDeclaration>& declarations,
                        const std::vector<TestCase>& tests) {
-    if (configuration.solutionSourcesDirectory.empty()) {
+    if (configuration.layout.solutionSources.empty()) {
         report.notes.push_back(messages::sourcesNotChecked());
     } else {
         for (const std::string& fault :
-             package::unmatchedSources(configuration.solutionSourcesDirectory, declarations,
-                                       configuration.submissionsPath))
+             package::unmatchedSources(configuration.layout.solutionSources, declarations,
+                                       configuration.layout.submissions))
             report.packageFaults.push_back({fault, ""});
     }
-    if (configuration.planPath.empty()) {
+    if (configuration.layout.plan.empty()) {
         report.notes.push_back(messages::planNotChecked());
     } else if (std::optional<std::string> mismatch =
-                   package::planMismatch(configuration.planPath, tests)) {
+                   package::planMismatch(configuration.layout.plan, tests)) {
         report.packageFaults.push_back(
-            {messages::rebuildTestSet(*mismatch, configuration.buildDirectory), ""});
+            {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
     for (const package::RuleBreak& rule :
          package::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
-    if (configuration.taskRules && !configuration.statementPath.empty()) {
+    if (configuration.taskRules && !configuration.layout.statement.empty()) {
         for (const std::string& mismatch :
-             package::samplesMismatches(configuration.statementPath, tests))
+             package::samplesMismatches(configuration.layout.statement, tests))
             report.packageFaults.push_back({mismatch, ""});
     }
-    if (configuration.sumsPath.empty()) {
+    if (configuration.layout.sums.empty()) {
         report.notes.push_back(messages::sumsNotChecked());
     } else if (std::optional<std::string> mismatch =
-                   package::sumsMismatch(configuration.testSetDirectory, configuration.sumsPath)) {
+                   package::sumsMismatch(configuration.layout.tests, configuration.layout.sums)) {
         report.packageFaults.push_back(
-            {package::messages::sumsDoNotMatch(configuration.sumsPath, *mismatch,
-                                               messages::refreshSums(configuration.buildDirectory)),
+            {package::messages::sumsDoNotMatch(
+                 configuration.layout.sums, *mismatch,
+                 messages::refreshSums(configuration.layout.buildAsNamed)),
              ""});
     }
 }
 
 }  // namespace
 
-PackageReport runPackage(const PackageConfiguration& givenConfiguration,
+PackageReport runPackage(const PackageConfiguration& configuration,
                          const ProgressCallback& progress) {
-    const PackageConfiguration configuration = withAbsolutePaths(givenConfiguration);
     PackageReport report;
-    report.limits = package::loadProblemLimits(configuration.problemPath);
+    report.limits = package::loadProblemLimits(configuration.layout.problem);
     std::vector<SolutionDeclaration> declared =
-        package::loadSubmissions(configuration.submissionsPath);
-    std::vector<TestCase> allTests = package::loadTestSet(configuration.testSetDirectory);
+        package::loadSubmissions(configuration.layout.submissions);
+    std::vector<TestCase> allTests = package::loadTestSet(configuration.layout.tests);
     std::vector<SolutionDeclaration> declarations = chosenSolutions(declared, configuration);
     report.tests = chosenTests(allTests, configuration);
     report.declaredSolutions = declared.size();
@@ -434,27 +401,20 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     checkPackageFiles(report, configuration, declared, allTests);
     report.accounting = configuration.sandbox->accounting();
     for (const auto& [what, path] :
-         {std::pair<std::string, std::string>{"validator", configuration.validatorPath},
-          {"checker", configuration.checkerPath}}) {
+         {std::pair<std::string, std::string>{"validator", configuration.layout.validator},
+          {"checker", configuration.layout.checker}}) {
         if (!isExecutableFile(path)) throw std::runtime_error(messages::missingProgram(what, path));
     }
 
-    JudgeSettings settings;
-    settings.timeLimitSeconds = report.limits.timeLimitSeconds;
-    settings.stopFactor = report.stopFactor;
-    settings.wallLimitSeconds = configuration.wallLimitSeconds > 0
-                                    ? configuration.wallLimitSeconds
-                                    : 2 * settings.stopFactor * settings.timeLimitSeconds;
-    settings.memoryLimitBytes = report.limits.memoryLimitBytes;
-    settings.outputLimitBytes = report.limits.outputLimitBytes;
-    settings.processes = report.limits.processes;
-    settings.checkerPath = configuration.checkerPath;
-    settings.sandbox = configuration.sandbox;
+    JudgeSettings settings = judging::judgeSettingsFor(report.limits, configuration.layout.checker,
+                                                       configuration.wallLimitSeconds);
+    report.stopFactor = settings.stopFactor;
 
-    fs::create_directories(configuration.workDirectory);
-    removeAbandonedSessions(configuration.workDirectory);
-    std::string session = makeTemporaryDirectory(configuration.workDirectory, "session-");
+    fs::create_directories(configuration.layout.work);
+    removeAbandonedSessions(configuration.layout.work);
+    std::string session = makeTemporaryDirectory(configuration.layout.work, "session-");
     settings.workRoot = session;
+    settings.sandbox = configuration.sandbox;
     struct SessionCleanup {
         const isolation::Sandbox& sandbox;
         std::string path;
@@ -467,7 +427,7 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it
         }
-    } cleanup{*configuration.sandbox, session, configuration.workDirectory};
+    } cleanup{*configuration.sandbox, session, configuration.layout.work};
     cleanup.lock = lockSession(session);
 
     if (progress) progress(messages::progressSelfTests(), 0, 0);
@@ -486,8 +446,8 @@ PackageReport runPackage(const PackageConfiguration& givenConfiguration,
     for (const SolutionDeclaration& declaration : declarations) {
         SolutionResult solution;
         solution.declaration = declaration;
-        solution.programPath = programOf(configuration, declaration.name);
-        solution.programFound = programExists(solution.programPath);
+        solution.programPath = configuration.layout.programOf(declaration.name);
+        solution.programFound = package::isRunnableProgram(solution.programPath);
         if (solution.programFound) {
             solution.runs.resize(report.tests.size());
             for (std::size_t test = 0; test < report.tests.size(); ++test)

@@ -8,27 +8,15 @@
 #include <vector>
 
 #include "isolation/sandbox.h"
+#include "package/package_layout.h"
 #include "runner/package_report.h"
 
 namespace runner {
 
 struct PackageConfiguration {
-    std::string problemPath;         // problem.yaml
-    std::string submissionsPath;     // submissions.yaml
-    std::string testSetDirectory;    // manifest.tsv, NNN.in, NNN.ans
-    std::string solutionsDirectory;  // one program per declared solution, named after it
-    std::string validatorPath;
-    std::string checkerPath;
-    std::string validatorSelfTests;  // <name>.in with <name>.verdict
-    std::string checkerSelfTests;    // <case>/input, output, answer, expected
-    std::string workDirectory;       // where the runs' temporary directories are made
-    // The solutions' sources, matched one to one with the declarations; empty: not matched.
-    std::string solutionSourcesDirectory;
-    // The committed sums of the generated test set; empty: not compared.
-    std::string sumsPath;
-    std::string planPath;       // the test plan the manifest must follow; empty: not compared
-    std::string statementPath;  // whose samples are the first tests (a rule of this task)
-    std::string buildDirectory = "build/release";  // named in the command that refreshes the sums
+    // Every file the run reads and where it works; the sources, the sums and the plan may be
+    // empty (not matched, not compared).
+    package::PackageLayout layout;
     bool taskRules = true;  // the rules of this task's test set: layout, cheapest answers, loads
     // A partial run: only these solutions (by name) and these tests (inclusive ranges of test
     // numbers); empty: all of them.

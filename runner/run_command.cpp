@@ -25,7 +25,7 @@
 #include <optional>
 #include <thread>
 
-#include "isolation/sandbox.h"
+#include "package/package_layout.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/json_report.h"
@@ -40,15 +40,6 @@ namespace fs = std::filesystem;
 namespace messages = runner::messages;
 
 enum ExitCode { Sound = 0, NotSound = 1, CannotRun = 2, InterruptedBase = 128 };
-
-std::string orDefault(const std::string& given, const fs::path& fallback) {
-    return given.empty() ? fallback.lexically_normal().string() : given;
-}
-
-// "none" turns a check off; otherwise the path, or its default.
-std::string unlessNone(const std::string& given, const fs::path& fallback) {
-    return given == "none" ? "" : orDefault(given, fallback);
-}
 
 bool isDecimal(const std::string& text) {
     return !text.empty() && text.size() <= 9 &&
@@ -91,25 +82,24 @@ int runCommand(int argc, char** argv) {
     app.footer(namedRun ? std::string(messages::runExitCodesHelp()) : messages::commandsHelp());
     app.option_defaults()->multi_option_policy(
         CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
-    std::string packageRoot = ".";
-    std::string buildDirectory, problem, submissions, tests, solutions, validator, checker;
-    std::string validatorSelfTests, checkerSelfTests, reportPath, workDirectory, colour = "auto";
-    std::string sources, sums, plan, statement, taskRules = "haul";
+    package::LayoutOptions paths;
+    std::string colour = "auto", taskRules = "haul";
     std::vector<std::string> solutionNames, testSelections;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
     double wallLimit = 0;
     bool noIsolation = false;
-    command_line::addPackagePaths(
-        app, {packageRoot, buildDirectory, problem, submissions, solutions, checker});
-    app.add_option("--tests", tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--validator", validator,
+    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
+                                        paths.submissions, paths.solutions, paths.checker});
+    app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
+    app.add_option("--validator", paths.validator,
                    "validator program (default: <build>/validator/validator)");
-    app.add_option("--validator-selftests", validatorSelfTests,
+    app.add_option("--validator-selftests", paths.validatorSelfTests,
                    "default: <package>/validator/selftests");
-    app.add_option("--checker-selftests", checkerSelfTests, "default: <package>/checker/selftests");
-    app.add_option("--report", reportPath, "JSON report (default: <build>/runner/report.json)");
-    app.add_option("--work", workDirectory,
+    app.add_option("--checker-selftests", paths.checkerSelfTests,
+                   "default: <package>/checker/selftests");
+    app.add_option("--report", paths.report, "JSON report (default: <build>/runner/report.json)");
+    app.add_option("--work", paths.work,
                    "directory for the runs' temporary directories (default: <build>/runner/work)");
     app.add_option("--jobs,-j", jobs,
                    "runs at a time, 1 to 1024 (default: all cores; 1: one at a time)")
@@ -141,16 +131,16 @@ int runCommand(int argc, char** argv) {
                 return parseTestRange(text) ? std::string() : messages::badTestSelection(text);
             },
             "NNN or A-B"));
-    app.add_option("--sources", sources,
+    app.add_option("--sources", paths.sources,
                    "the solutions' sources, matched with the declarations (default: "
                    "<package>/solutions; none: not matched)");
-    app.add_option("--sums", sums,
+    app.add_option("--sums", paths.sums,
                    "the committed sums of the test set (default: "
                    "<package>/testset/sha256sums.txt; none: not compared)");
-    app.add_option("--plan", plan,
+    app.add_option("--plan", paths.plan,
                    "the test plan the manifest must follow (default: <package>/testset/plan.txt; "
                    "none: not compared)");
-    app.add_option("--statement", statement,
+    app.add_option("--statement", paths.statement,
                    "the statement whose samples are the first tests (default: "
                    "<package>/statement/statement.md)");
     app.add_option("--task-rules", taskRules,
@@ -161,24 +151,8 @@ int runCommand(int argc, char** argv) {
         return *exitCode;
     }
 
-    fs::path root = packageRoot;
-    fs::path build = orDefault(buildDirectory, root / "build" / "release");
     runner::PackageConfiguration configuration;
-    configuration.problemPath = orDefault(problem, root / "problem.yaml");
-    configuration.submissionsPath = orDefault(submissions, root / "solutions" / "submissions.yaml");
-    configuration.testSetDirectory = orDefault(tests, build / "testset");
-    configuration.solutionsDirectory = orDefault(solutions, build / "solutions");
-    configuration.validatorPath = orDefault(validator, build / "validator" / "validator");
-    configuration.checkerPath = orDefault(checker, build / "checker" / "checker");
-    configuration.validatorSelfTests =
-        orDefault(validatorSelfTests, root / "validator" / "selftests");
-    configuration.checkerSelfTests = orDefault(checkerSelfTests, root / "checker" / "selftests");
-    configuration.workDirectory = orDefault(workDirectory, build / "runner" / "work");
-    configuration.solutionSourcesDirectory = unlessNone(sources, root / "solutions");
-    configuration.sumsPath = unlessNone(sums, root / "testset" / "sha256sums.txt");
-    configuration.planPath = unlessNone(plan, root / "testset" / "plan.txt");
-    configuration.statementPath = orDefault(statement, root / "statement" / "statement.md");
-    configuration.buildDirectory = build.lexically_normal().string();
+    configuration.layout = package::makeLayout(paths);
     configuration.taskRules = taskRules == "haul";
     configuration.solutionNames = solutionNames;
     for (const std::string& selection : testSelections)
@@ -186,7 +160,7 @@ int runCommand(int argc, char** argv) {
     configuration.jobs = jobs;
     configuration.repeats = repeats;
     configuration.wallLimitSeconds = wallLimit;
-    reportPath = orDefault(reportPath, build / "runner" / "report.json");
+    const std::string& reportPath = configuration.layout.report;
 
     // No earlier report may stand for this run, whatever happens to it.
     std::error_code removeError;

@@ -17,8 +17,9 @@
 #include <iostream>
 #include <thread>
 
-#include "isolation/sandbox.h"
+#include "judging/judging.h"
 #include "package/declarations.h"
+#include "package/package_layout.h"
 #include "package/verdict.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
@@ -35,36 +36,21 @@ namespace messages = stress::messages;
 
 enum ExitCode { AsDeclared = 0, NotAsDeclared = 1, CannotRun = 2, InterruptedBase = 128 };
 
-std::string orDefault(const std::string& given, const fs::path& fallback) {
-    return fs::absolute(given.empty() ? fallback : fs::path(given)).lexically_normal().string();
-}
-
-bool isExecutableFile(const std::string& path) {
-    return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
-}
-
 // The settings from the declarations; throws with one line when they cannot be had.
-stress::StressSettings loadSettings(const std::string& problemPath,
-                                    const std::string& submissionsPath,
-                                    const std::string& solutionsDirectory,
-                                    const std::string& checkerPath,
+stress::StressSettings loadSettings(const package::PackageLayout& layout,
                                     const std::vector<std::string>& chosen) {
     stress::StressSettings settings;
-    const package::ProblemLimits limits = package::loadProblemLimits(problemPath);
+    const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
     const std::vector<package::SolutionDeclaration> declarations =
-        package::loadSubmissions(submissionsPath);
-    settings.judge.timeLimitSeconds = limits.timeLimitSeconds;
-    settings.judge.wallLimitSeconds = 2 * settings.judge.stopFactor * limits.timeLimitSeconds;
-    settings.judge.memoryLimitBytes = limits.memoryLimitBytes;
-    settings.judge.outputLimitBytes = limits.outputLimitBytes;
-    settings.judge.processes = limits.processes;
-    settings.judge.checkerPath = checkerPath;
-    if (!isExecutableFile(checkerPath))
-        throw std::runtime_error(messages::missingProgram("checker", checkerPath));
+        package::loadSubmissions(layout.submissions);
+    settings.judge = judging::judgeSettingsFor(limits, layout.checker);
+    if (!package::isRunnableProgram(layout.checker))
+        throw std::runtime_error(messages::missingProgram("checker", layout.checker));
 
     auto programOf = [&](const std::string& name) {
-        const std::string path = (fs::path(solutionsDirectory) / name).string();
-        if (!isExecutableFile(path)) throw std::runtime_error(messages::missingProgram(name, path));
+        const std::string path = layout.programOf(name);
+        if (!package::isRunnableProgram(path))
+            throw std::runtime_error(messages::missingProgram(name, path));
         return path;
     };
     for (const package::SolutionDeclaration& declaration : declarations) {
@@ -81,7 +67,8 @@ stress::StressSettings loadSettings(const std::string& problemPath,
                                           [&](const package::SolutionDeclaration& declaration) {
                                               return declaration.name == name;
                                           });
-        if (!declared) throw std::runtime_error(messages::unknownSolution(name, submissionsPath));
+        if (!declared)
+            throw std::runtime_error(messages::unknownSolution(name, layout.submissions));
     }
     for (const package::SolutionDeclaration& declaration : declarations) {
         const bool wanted = chosen.empty() || std::find(chosen.begin(), chosen.end(),
@@ -96,8 +83,7 @@ stress::StressSettings loadSettings(const std::string& problemPath,
 int stressCommand(int argc, char** argv) {
     CLI::App app{messages::commandDescription, "runner stress"};
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    std::string packageRoot = ".";
-    std::string buildDirectory, problem, submissions, solutions, checker, plan, workDirectory;
+    package::LayoutOptions paths;
     std::vector<std::string> chosen;
     std::uint64_t seed = 1;
     std::uint64_t runLimit = 0;
@@ -106,10 +92,11 @@ int stressCommand(int argc, char** argv) {
     int slowLoad = 3000;
     bool add = false;
     bool noIsolation = false;
-    command_line::addPackagePaths(
-        app, {packageRoot, buildDirectory, problem, submissions, solutions, checker});
-    app.add_option("--plan", plan, "test plan for --add (default: <package>/testset/plan.txt)");
-    app.add_option("--work", workDirectory,
+    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
+                                        paths.submissions, paths.solutions, paths.checker});
+    app.add_option("--plan", paths.plan,
+                   "test plan for --add (default: <package>/testset/plan.txt)");
+    app.add_option("--work", paths.work,
                    "directory for the runs' temporary directories (default: <build>/runner/work)");
     app.add_option("--solution", chosen,
                    "a declared solution to stress, repeatable (default: every declared one)")
@@ -138,16 +125,10 @@ int stressCommand(int argc, char** argv) {
     }
     if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
 
-    const fs::path root = packageRoot;
-    const std::string build = orDefault(buildDirectory, root / "build" / "release");
-    const std::string planPath = orDefault(plan, root / "testset" / "plan.txt");
+    const package::PackageLayout layout = package::makeLayout(paths);
     stress::StressSettings settings;
     try {
-        settings =
-            loadSettings(orDefault(problem, root / "problem.yaml"),
-                         orDefault(submissions, root / "solutions" / "submissions.yaml"),
-                         orDefault(solutions, fs::path(build) / "solutions"),
-                         orDefault(checker, fs::path(build) / "checker" / "checker"), chosen);
+        settings = loadSettings(layout, chosen);
     } catch (const std::exception& error) {
         std::cerr << messages::commandError(error.what()) << "\n";
         return CannotRun;
@@ -183,7 +164,7 @@ int stressCommand(int argc, char** argv) {
         };
     }
 
-    const std::string workRoot = orDefault(workDirectory, fs::path(build) / "runner" / "work");
+    const std::string& workRoot = layout.work;
     stress::StressReport report;
     try {
         fs::create_directories(workRoot);
@@ -239,16 +220,16 @@ int stressCommand(int argc, char** argv) {
             const std::string line = stress::planLine(addition.input);
             try {
                 const stress::PlanAdditionResult result = stress::addToPlan(
-                    planPath, addition.input, messages::planCommentFor(addition.caught, seed));
+                    layout.plan, addition.input, messages::planCommentFor(addition.caught, seed));
                 switch (result.outcome) {
                     case stress::PlanAddition::Added:
-                        std::cout << messages::addedToPlan(planPath, result.lineNumber, line,
+                        std::cout << messages::addedToPlan(layout.plan, result.lineNumber, line,
                                                            addition.names)
                                   << "\n";
                         added = true;
                         break;
                     case stress::PlanAddition::AlreadyPresent:
-                        std::cout << messages::alreadyInPlan(planPath, result.lineNumber, line)
+                        std::cout << messages::alreadyInPlan(layout.plan, result.lineNumber, line)
                                   << "\n";
                         break;
                     case stress::PlanAddition::InBand:
@@ -260,7 +241,7 @@ int stressCommand(int argc, char** argv) {
                 return CannotRun;
             }
         }
-        if (added) std::cout << messages::refreshHint(build) << "\n";
+        if (added) std::cout << messages::refreshHint(layout.buildDirectory) << "\n";
     }
     return report.asDeclared() ? AsDeclared : NotAsDeclared;
 }

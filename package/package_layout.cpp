@@ -1,0 +1,81 @@
+// Where everything of a package and of its build lies.
+#include "package/package_layout.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace package {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string absoluteForm(const fs::path& path) {
+    return fs::absolute(path).lexically_normal().string();
+}
+
+std::string orDefault(const std::string& given, const fs::path& fallback) {
+    return absoluteForm(given.empty() ? fallback : fs::path(given));
+}
+
+// "none" turns a check off; otherwise the path, or its default.
+std::string unlessNone(const std::string& given, const fs::path& fallback) {
+    return given == "none" ? "" : orDefault(given, fallback);
+}
+
+bool isExecutableFile(const std::string& path) {
+    return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+PackageLayout makeLayout(const LayoutOptions& options) {
+    const fs::path root = options.packageRoot;
+    const fs::path namedBuild = options.buildDirectory.empty() ? root / "build" / "release"
+                                                               : fs::path(options.buildDirectory);
+    const fs::path build = absoluteForm(namedBuild);
+    PackageLayout layout;
+    layout.packageRoot = absoluteForm(root);
+    layout.buildDirectory = build.string();
+    layout.buildAsNamed = namedBuild.lexically_normal().string();
+    layout.problem = orDefault(options.problem, root / "problem.yaml");
+    layout.submissions = orDefault(options.submissions, root / "solutions" / "submissions.yaml");
+    layout.statement = orDefault(options.statement, root / "statement" / "statement.md");
+    layout.solutionSources = unlessNone(options.sources, root / "solutions");
+    layout.sums = unlessNone(options.sums, root / "testset" / "sha256sums.txt");
+    layout.plan = unlessNone(options.plan, root / "testset" / "plan.txt");
+    layout.validatorSelfTests =
+        orDefault(options.validatorSelfTests, root / "validator" / "selftests");
+    layout.checkerSelfTests = orDefault(options.checkerSelfTests, root / "checker" / "selftests");
+    layout.tests = orDefault(options.tests, build / "testset");
+    layout.solutionPrograms = orDefault(options.solutions, build / "solutions");
+    layout.validator = orDefault(options.validator, build / "validator" / "validator");
+    layout.checker = orDefault(options.checker, build / "checker" / "checker");
+    layout.work = orDefault(options.work, build / "runner" / "work");
+    layout.report = orDefault(options.report, build / "runner" / "report.json");
+    layout.exportOutput = orDefault(options.exportOutput, build / "export");
+    layout.exportWork = (build / "export" / "work").string();
+    layout.judgeSources = (build / "export" / "judge_sources.txt").string();
+    return layout;
+}
+
+// Where the sources are known, the source's kind decides, so that a program left in the build
+// from an older source of the other kind is never run.
+std::string PackageLayout::programOf(const std::string& solution) const {
+    const std::string executable = (fs::path(solutionPrograms) / solution).string();
+    const std::string python = executable + ".py";
+    if (!solutionSources.empty()) {
+        const fs::path sources = solutionSources;
+        const bool pythonSource = fs::is_regular_file(sources / (solution + ".py")) &&
+                                  !fs::exists(sources / (solution + ".cpp"));
+        return pythonSource ? python : executable;
+    }
+    if (!isExecutableFile(executable) && fs::is_regular_file(python)) return python;
+    return executable;
+}
+
+bool isRunnableProgram(const std::string& path) {
+    return fs::path(path).extension() == ".py" ? fs::is_regular_file(path) : isExecutableFile(path);
+}
+
+}  // namespace package
