@@ -90,8 +90,7 @@ inline std::string solutionMissing(const std::string& solution, const std::strin
 }
 // Appended to a rejected jury answer: the checker failures of the runs on that test.
 inline std::string runsFailedThroughTheAnswer(int runs) {
-    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
-           " on it got FAIL";
+    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " on it got FAIL";
 }
 // Several solutions' runs on one test with the same verdict and message, none permitted it.
 inline std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
@@ -122,7 +121,7 @@ inline std::string noControlGroups() {
     return "note: no control group could be made: time and memory are sampled from the run's "
            "processes, new processes are refused by a process limit";
 }
-inline const char* isolationBubblewrap() { return "bubblewrap"; }
+inline const char* isolationNamespaces() { return "namespaces"; }
 inline const char* isolationNone() { return "not isolated"; }
 inline const char* accountingControlGroups() { return "control groups"; }
 inline const char* accountingProcessLimit() { return "process limit"; }
@@ -231,8 +230,7 @@ inline std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }
 inline std::string cannotIsolate(const std::string& why) {
-    return "runner: cannot isolate the runs: " + why +
-           "; --no-isolation judges without isolation";
+    return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
 }
 inline std::string reportInterrupted(int signal) {
     return "interrupted by signal " + std::to_string(signal);

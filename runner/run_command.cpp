@@ -8,13 +8,12 @@
 // Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
 // report (default <build>/runner/report.json: removed at the start, written whole at the end,
 // and one that says "complete": false and why when the run did not reach its end), errors as one
-// line on standard error. Every program is run isolated (bubblewrap); where that is impossible
-// the runner says why and judges nothing unless started with --no-isolation.
-// A partial run (--solution, --test) runs only the chosen solutions and tests; it says so and never
-// calls the package sound.
-// Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2 the runner
-// could not run it (bad options, unreadable declarations or test set, missing jury program, an
-// unknown solution or test chosen), 128 + the signal when interrupted.
+// line on standard error. Every program is run isolated (isolation/sandbox.h); where that is
+// impossible the runner says why and judges nothing unless started with --no-isolation. A partial
+// run (--solution, --test) runs only the chosen solutions and tests; it says so and never calls the
+// package sound. Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2
+// the runner could not run it (bad options, unreadable declarations or test set, missing jury
+// program, an unknown solution or test chosen), 128 + the signal when interrupted.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>

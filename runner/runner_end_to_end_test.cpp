@@ -281,7 +281,7 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
     EXPECT_EQ(report["complete"], true);
     EXPECT_EQ(report["sound"], true);
-    EXPECT_EQ(report["isolation"], "bubblewrap");
+    EXPECT_EQ(report["isolation"], "namespaces");
     EXPECT_EQ(report["accounting"], "control groups");
     EXPECT_EQ(report["limits"]["processes"], 1);
     EXPECT_EQ(report["limits"]["timeLimitSeconds"], 0.2);
