@@ -39,17 +39,6 @@ constexpr int highDescriptors = 100;
     _exit(127);
 }
 
-bool writeWhole(const char* path, const char* text) {
-    int fd = open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    std::size_t length = std::strlen(text);
-    bool written = write(fd, text, length) == static_cast<ssize_t>(length);
-    int error = errno;
-    close(fd);
-    errno = error;
-    return written;
-}
-
 bool runStep(const MountStep& step) {
     switch (step.kind) {
         case MountStep::Directory:
@@ -84,14 +73,7 @@ int sandboxChild(void* argument) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (plan.network >= 0 && setns(plan.network, CLONE_NEWNET) != 0)
-        setupFailed(report, SetupStep::Namespaces);
-    if (plan.uidMap) {
-        if (!writeWhole("/proc/self/setgroups", "deny") ||
-            !writeWhole("/proc/self/uid_map", plan.uidMap) ||
-            !writeWhole("/proc/self/gid_map", plan.gidMap))
-            setupFailed(report, SetupStep::UserMap);
-    }
+    if (setns(plan.network, CLONE_NEWNET) != 0) setupFailed(report, SetupStep::Namespaces);
     if (sethostname("box", 3) != 0) setupFailed(report, SetupStep::Hostname);
     int input = open(plan.standardInput, O_RDONLY | O_CLOEXEC);
     if (input < 0) setupFailed(report, SetupStep::StandardInput);
@@ -116,13 +98,14 @@ int sandboxChild(void* argument) {
 
     // Standard streams, init's pipes and the group files at their places; nothing else
     // the runner has open reaches the run.
-    int sources[3 + 2 + init::maximumGroupDescriptors];
+    int sources[3 + 3 + init::maximumGroupDescriptors];
     int count = 0;
     sources[count++] = input;
     sources[count++] = plan.outputPipe;
     sources[count++] = plan.errorPipe;
     sources[count++] = plan.reportPipe;
     sources[count++] = plan.execPipe;
+    sources[count++] = plan.filterFile;
     for (int index = 0; index < plan.groupCount; ++index) sources[count++] = plan.groups[index];
     int high[sizeof sources / sizeof *sources];
     for (int index = 0; index < count; ++index) {
@@ -137,7 +120,6 @@ int sandboxChild(void* argument) {
     report = init::reportDescriptor;
     if (syscall(SYS_close_range, static_cast<unsigned>(count), ~0u, CLOSE_RANGE_CLOEXEC) != 0)
         setupFailed(report, SetupStep::StandardStreams);
-    if (plan.filter && !loadSystemCallFilter(*plan.filter)) setupFailed(report, SetupStep::Filter);
     syscall(SYS_execveat, initFile, "", plan.argv, plan.environment, AT_EMPTY_PATH);
     setupFailed(report, SetupStep::Init);
 }

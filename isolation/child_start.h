@@ -9,8 +9,6 @@
 
 #include <cstddef>
 
-#include "isolation/system_call_filter.h"
-
 namespace isolation {
 
 // One step of building the sandbox's file system, on host paths below its root.
@@ -39,10 +37,8 @@ struct ChildLimit {
 };
 
 struct SandboxPlan {
-    int namespaces;      // CLONE_NEW* flags
-    int network;         // a network namespace to enter, or -1 (then namespaces makes one)
-    const char* uidMap;  // written by the child itself when it has a user namespace; or nullptr
-    const char* gidMap;
+    int namespaces;  // CLONE_NEW* flags
+    int network;     // the network namespace to enter
     const MountStep* steps;
     std::size_t stepCount;
     const char* root;       // the host directory the root is built on
@@ -51,10 +47,10 @@ struct SandboxPlan {
     int outputPipe, errorPipe;
     int reportPipe;  // init's report pipe; the child's own failures go there too
     int execPipe;    // closed by the program's exec
+    int filterFile;  // the program's system call filter
     const int* groups;
     int groupCount;
     int initFile;  // init's executable, opened
-    const SystemCallFilter* filter;
     const ChildLimit* limits;
     std::size_t limitCount;
     char* const* argv;  // init's

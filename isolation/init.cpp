@@ -1,6 +1,6 @@
-// init UID GID GROUPS PROGRAM [ARGUMENT...]: the first process of a sandbox's pid namespace.
-// It starts PROGRAM as its only child (which joins the run's control groups, takes the run's
-// user and then executes), reports the start and the child's wait status to the runner, reaps
+// init UID GID GROUPS PROCESSES PROGRAM [ARGUMENT...]: the first process of a sandbox's pid
+// namespace. It starts PROGRAM as its only child (which joins the run's control groups, takes the
+// run's user and then executes), reports the start and the child's wait status to the runner, reaps
 // whatever else the run leaves to it, and ends once the program ended, which ends every process
 // left in the namespace. Static and without a library beyond the system calls, so that it costs
 // a run next to nothing. A program of the run cannot reach it: init is not dumpable (no
@@ -9,13 +9,18 @@
 // program.
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "isolation/init_protocol.h"
 
@@ -46,6 +51,38 @@ void report(const Report& what) {
     _exit(127);
 }
 
+bool writeWhole(const char* path, const char* text) {
+    int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::size_t length = std::strlen(text);
+    bool written = write(fd, text, length) == static_cast<ssize_t>(length);
+    int error = errno;
+    close(fd);
+    errno = error;
+    return written;
+}
+
+// A user namespace of the program's own, its user mapped to namespaceUser: the program has no
+// capability over the sandbox's namespaces (they belong to the runner's), and none left after its
+// exec. It also counts its processes against its own process limit.
+bool enterOwnUserNamespace() {
+    char uidMap[64], gidMap[64];
+    std::snprintf(uidMap, sizeof uidMap, "%u %u 1", namespaceUser, geteuid());
+    std::snprintf(gidMap, sizeof gidMap, "%u %u 1", namespaceUser, getegid());
+    return unshare(CLONE_NEWUSER) == 0 && writeWhole("/proc/self/setgroups", "deny") &&
+           writeWhole("/proc/self/uid_map", uidMap) && writeWhole("/proc/self/gid_map", gidMap);
+}
+
+bool loadFilter() {
+    static sock_filter instructions[4096];
+    ssize_t got = pread(filterDescriptor, instructions, sizeof instructions, 0);
+    close(filterDescriptor);
+    if (got <= 0) return false;
+    sock_fprog program{static_cast<unsigned short>(got / sizeof(sock_filter)), instructions};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // In the child, until exec: only async-signal-safe calls.
 [[noreturn]] void startProgram(char** argv, int groups, const char* uid, const char* gid) {
     int execPipe = execDescriptor;
@@ -62,7 +99,16 @@ void report(const Report& what) {
         if (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
             setresuid(user, user, user) != 0)
             childFailed(execPipe, SetupStep::User);
+    } else if (!enterOwnUserNamespace()) {
+        childFailed(execPipe, SetupStep::User);
     }
+    // The process limit counts the processes of the program's user: set here, where init and the
+    // runner are not among them.
+    rlim_t processes = std::strtoul(argv[4], nullptr, 10);
+    rlimit limit{processes, processes};
+    if (processes > 0 && setrlimit(RLIMIT_NPROC, &limit) != 0)
+        childFailed(execPipe, SetupStep::Limits);
+    if (!loadFilter()) childFailed(execPipe, SetupStep::Filter);
     execve(argv[programArgument], argv + programArgument, environ);
     childFailed(execPipe, SetupStep::Init);
 }
@@ -78,6 +124,7 @@ int main(int argc, char** argv) {
     if (program < 0) failed(ReportKind::SetupFailed, SetupStep::Init, errno);
     if (program == 0) startProgram(argv, groups, argv[1], argv[2]);
     close(execDescriptor);
+    close(filterDescriptor);
     for (int index = 0; index < groups; ++index) close(firstGroupDescriptor + index);
 
     for (;;) {

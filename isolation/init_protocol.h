@@ -15,17 +15,22 @@ constexpr int reportDescriptor = 3;
 // The exec pipe's writing end: closed by the program's exec; a failure on the way writes a
 // ChildFailure first.
 constexpr int execDescriptor = 4;
+// The program's system call filter (BPF instructions, read to the end), loaded just before its
+// exec.
+constexpr int filterDescriptor = 5;
 // The run's control group files (cgroup.procs), one per controller; the program joins them
 // just before its exec, so that the group counts the program and nothing of the sandbox's making.
-constexpr int firstGroupDescriptor = 5;
+constexpr int firstGroupDescriptor = 6;
 constexpr int maximumGroupDescriptors = 3;
 // Below this, the descriptors above; from here on nothing is inherited.
 constexpr int firstFreeDescriptor = firstGroupDescriptor + maximumGroupDescriptors;
 
-// init's command line: init UID GID GROUPS PROGRAM [ARGUMENT...]; UID and GID "-" when the
-// program keeps init's user (a user namespace of the run's own), GROUPS the number of control
-// group descriptors.
-constexpr int programArgument = 4;
+// init's command line: init UID GID GROUPS PROCESSES PROGRAM [ARGUMENT...]; UID and GID "-" when
+// the program gets a user namespace of its own instead (a runner that is not root: the program is
+// the runner's user, seen as namespaceUser), GROUPS the number of control group descriptors,
+// PROCESSES the program's process limit (0: none; used without control groups).
+constexpr int programArgument = 5;
+constexpr unsigned namespaceUser = 1000;
 
 enum class ReportKind : std::int32_t {
     SetupFailed = 1,  // the sandbox could not be made: step and error

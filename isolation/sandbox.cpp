@@ -43,7 +43,6 @@ constexpr const char* python = "/usr/bin/python3";
 constexpr const char* sandboxBox = "/box";
 constexpr const char* sandboxProgramDirectory = "/program";
 // The run's user inside its own user namespace (a runner that is not root).
-constexpr const char* namespaceUser = "1000";
 constexpr const char* rootPrefix = "/tmp/haul-sandbox-";
 constexpr std::uint64_t juryTemporaryBytes = std::uint64_t{64} << 20;
 // Making a sandbox takes about a millisecond; this long means the machine is stuck.
@@ -115,8 +114,7 @@ struct Drain {
     }
 };
 
-std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool isolated, bool grouped,
-                                    bool ownUser) {
+std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, bool isolated) {
     std::vector<ChildLimit> result{{RLIMIT_CORE, 0, 0}};
     if (limits.cpuSeconds > 0) {
         // A backstop only: the runner stops the run at the exact CPU limit itself; this catches
@@ -132,11 +130,10 @@ std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool isolated, 
         result.push_back({RLIMIT_AS, limits.addressSpaceBytes, limits.addressSpaceBytes});
     if (limits.fileSizeBytes > 0)
         result.push_back({RLIMIT_FSIZE, limits.fileSizeBytes, limits.fileSizeBytes});
-    // Without a control group, a process limit holds for the run's user: a uid of the slot's
-    // own, or the user of the run's own namespace, where init counts too. Not isolated, it holds
-    // for the runner's user (and not at all for root).
-    if (limits.processes > 0 && !grouped) {
-        rlim_t processes = static_cast<rlim_t>(limits.processes) + (isolated && ownUser ? 1 : 0);
+    // Not isolated, a process limit holds for the runner's user (and not at all for root);
+    // isolated without a control group, init sets it for the program's user alone.
+    if (limits.processes > 0 && !grouped && !isolated) {
+        rlim_t processes = static_cast<rlim_t>(limits.processes);
         result.push_back({RLIMIT_NPROC, processes, processes});
     }
     return result;
@@ -147,21 +144,19 @@ std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool isolated, 
 struct Slot {
     int index = 0;
     uid_t uid = 0;  // host root runner: the slot's own; otherwise unused
-    // A root runner's runs of one slot share a network namespace, one run after another: making
-    // one costs a millisecond, and a run leaves nothing in it (its sockets end with its
-    // processes). Otherwise each run makes its own inside its user namespace.
+    // The runs of one slot share a network namespace, one run after another: making one costs a
+    // millisecond, and a run leaves nothing in it (its sockets end with its processes).
     Descriptor network;
     std::unique_ptr<SlotGroup> group;
 };
 
 struct Sandbox::State {
     bool isolated = false;
-    bool rootRunner = false;  // a uid per slot; otherwise a user namespace per run
-    bool userMapped = false;  // the runner entered a user namespace of its own (not root)
+    bool rootRunner = false;  // a uid per slot; otherwise a user namespace per program
     std::unique_ptr<ControlGroups> groups;
     Descriptor initFile;
     std::string root;
-    SystemCallFilter solutionFilter, juryFilter;
+    Descriptor solutionFilter, juryFilter;
     std::deque<std::string> texts;  // what the common steps point to
     std::vector<MountStep> commonSteps;
     unsigned long programFlags = MS_NOSUID | MS_NODEV;
@@ -190,11 +185,9 @@ Slot* Sandbox::State::acquireSlot() {
     auto slot = std::make_unique<Slot>();
     slot->index = static_cast<int>(slots.size());
     slot->uid = sandboxUidBase + static_cast<uid_t>(slot->index);
-    if (rootRunner) {
-        slot->network.reset(makeNetworkNamespace());
-        if (!slot->network.valid())
-            throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
-    }
+    slot->network.reset(makeNetworkNamespace());
+    if (!slot->network.valid())
+        throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
     if (groups) {
         slot->group = groups->makeSlot(slot->index);
         if (!slot->group) throw SandboxError(messages::cannotMakeSlotGroup());
@@ -313,11 +306,12 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     steps.push_back(
         {MountStep::ReadOnly, nullptr, root.c_str(), nullptr, programFlags, nullptr, 0, 0});
 
-    // init's command line: init UID GID GROUPS PROGRAM ARGUMENTS; and the program's environment.
+    // init's command line (init_protocol.h), and the program's environment.
     std::vector<int> groupFiles = group ? group->joinDescriptors() : std::vector<int>{};
-    std::vector<std::string> argumentTexts{"init", rootRunner ? std::to_string(user) : "-",
-                                           rootRunner ? std::to_string(user) : "-",
-                                           std::to_string(groupFiles.size())};
+    std::vector<std::string> argumentTexts{
+        "init", rootRunner ? std::to_string(user) : "-", rootRunner ? std::to_string(user) : "-",
+        std::to_string(groupFiles.size()),
+        std::to_string(group || limits.processes <= 0 ? 0 : limits.processes)};
     if (endsWith(request.program, ".py")) argumentTexts.push_back(python);
     argumentTexts.push_back(program);
     argumentTexts.insert(argumentTexts.end(), request.arguments.begin(), request.arguments.end());
@@ -333,25 +327,15 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     argv.push_back(nullptr);
     for (std::string& text : environmentTexts) environment.push_back(text.data());
     environment.push_back(nullptr);
-    std::vector<ChildLimit> childLimitList =
-        childLimits(limits, true, group != nullptr, !rootRunner);
+    std::vector<ChildLimit> childLimitList = childLimits(limits, group != nullptr, true);
 
     DescriptorPair report = makePipe(), exec = makePipe(), output = makePipe(), error = makePipe();
+    // No user namespace here: made together with a mount namespace it costs the kernel a great
+    // deal; a runner that is not root gives the program one of its own instead (init.cpp).
     int namespaces = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS;
-    if (!slot.network.valid()) namespaces |= CLONE_NEWNET;
-    std::string uidMap, gidMap;
-    if (!rootRunner) {
-        namespaces |= CLONE_NEWUSER;
-        // In the runner's own user namespace it is uid 0: that, the runner's host uid, becomes
-        // the run's user 1000.
-        uidMap = std::string(namespaceUser) + " " + std::to_string(getuid()) + " 1";
-        gidMap = std::string(namespaceUser) + " " + std::to_string(getgid()) + " 1";
-    }
     std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
     SandboxPlan plan{namespaces,
                      slot.network.get(),
-                     rootRunner ? nullptr : uidMap.c_str(),
-                     rootRunner ? nullptr : gidMap.c_str(),
                      steps.data(),
                      steps.size(),
                      root.c_str(),
@@ -361,10 +345,10 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                      error.write.get(),
                      report.write.get(),
                      exec.write.get(),
+                     request.forbidTracing ? solutionFilter.get() : juryFilter.get(),
                      groupFiles.data(),
                      static_cast<int>(groupFiles.size()),
                      initFile.get(),
-                     request.forbidTracing ? &solutionFilter : &juryFilter,
                      childLimitList.data(),
                      childLimitList.size(),
                      argv.data(),
@@ -384,11 +368,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
         result.termination = Termination::Interrupted;
         return result;
     }
-    if (pid < 0) {
-        if (!rootRunner && (startError == EPERM || startError == ENOSPC))
-            throw SandboxError(messages::userNamespacesDisabled(startError));
-        throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
-    }
+    if (pid < 0) throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
     struct Reaper {
         pid_t pid;
         ~Reaper() {
@@ -534,6 +514,9 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     result.standardOutputBytes = outputDrain.total;
     result.standardErrorBytes = errorDrain.total;
     if (failed) {
+        if (setupFailure.step == init::SetupStep::User && !rootRunner &&
+            (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
+            throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
         std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
         throw SandboxError(
             messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
@@ -585,7 +568,7 @@ ProcessResult Sandbox::State::runPlain(const LaunchRequest& request,
     std::vector<char*> argv;
     for (std::string& text : argumentTexts) argv.push_back(text.data());
     argv.push_back(nullptr);
-    std::vector<ChildLimit> childLimitList = childLimits(limits, false, false, false);
+    std::vector<ChildLimit> childLimitList = childLimits(limits, false, false);
     DescriptorPair failurePipe = makePipe(), output = makePipe(), error = makePipe();
     std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
     PlainPlan plan{argumentTexts[0].c_str(),
@@ -775,7 +758,6 @@ std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
         return std::unique_ptr<Sandbox>(new Sandbox(std::move(state)));
     }
     state->rootRunner = rootOfTheMachine();
-    state->userMapped = !state->rootRunner;
     Descriptor initFile(open(HAUL_SANDBOX_INIT, O_RDONLY | O_CLOEXEC));
     if (!initFile.valid()) throw SandboxError(messages::initMissing(HAUL_SANDBOX_INIT, errno));
     std::string problem = enterPrivateMounts(state->rootRunner);

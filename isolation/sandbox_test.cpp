@@ -24,6 +24,7 @@ namespace {
 
 std::string isolationProblem;
 std::unique_ptr<isolation::Sandbox> sandbox;
+bool rootRunner = false;  // root of the machine: a uid per slot
 
 struct Row {
     const char* name;
@@ -50,7 +51,7 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
         {"an unprivileged user without capabilities (a root runner's slot has a uid of its own)",
          "/bin/sh",
          {"-c", "id -u; grep CapEff /proc/self/status"},
-         (geteuid() == 0 ? std::to_string(isolation::sandboxUidBase) : std::string("1000")) +
+         (rootRunner ? std::to_string(isolation::sandboxUidBase) : std::string("1000")) +
              "\nCapEff:\t0000000000000000\n"},
         {"not the runner's processes",
          "/bin/sh",
@@ -295,7 +296,9 @@ TEST(IsolatedProcess, ProgramThatExecCannotStartIsAStartFailure) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread: the sandbox makes the runner's own mount namespace.
+    // Before any thread: the sandbox makes the runner's own mount namespace (and, for an ordinary
+    // user, a user namespace in which it is root).
+    rootRunner = geteuid() == 0;
     try {
         sandbox = isolation::Sandbox::make(true);
     } catch (const isolation::SandboxError& error) {

@@ -3,11 +3,9 @@
 #include "isolation/system_call_filter.h"
 
 #include <errno.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -18,7 +16,7 @@
 
 namespace isolation {
 
-SystemCallFilter makeSystemCallFilter(bool forbidTracing) {
+Descriptor makeSystemCallFilter(bool forbidTracing) {
     std::unique_ptr<void, void (*)(scmp_filter_ctx)> context(seccomp_init(SCMP_ACT_ALLOW),
                                                              seccomp_release);
     if (!context) throw std::runtime_error(messages::cannotMakeFilter("seccomp_init"));
@@ -46,20 +44,7 @@ SystemCallFilter makeSystemCallFilter(bool forbidTracing) {
     Descriptor memory(memfd_create("haul-filter", MFD_CLOEXEC));
     if (!memory.valid() || seccomp_export_bpf(filter, memory.get()) != 0)
         throw std::runtime_error(messages::cannotMakeFilter("seccomp_export_bpf"));
-    off_t bytes = lseek(memory.get(), 0, SEEK_END);
-    SystemCallFilter result;
-    result.instructions.resize(static_cast<std::size_t>(bytes) / sizeof(sock_filter));
-    if (bytes <= 0 || pread(memory.get(), result.instructions.data(),
-                            static_cast<std::size_t>(bytes), 0) != bytes)
-        throw std::runtime_error(messages::cannotMakeFilter("seccomp_export_bpf"));
-    return result;
-}
-
-bool loadSystemCallFilter(const SystemCallFilter& filter) {
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
-    sock_fprog program{static_cast<unsigned short>(filter.instructions.size()),
-                       const_cast<sock_filter*>(filter.instructions.data())};
-    return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return memory;
 }
 
 }  // namespace isolation

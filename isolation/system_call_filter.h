@@ -6,22 +6,13 @@
 // cannot trace: ptrace fails.
 #pragma once
 
-#include <linux/filter.h>
-
-#include <string>
-#include <vector>
+#include "isolation/descriptor.h"
 
 namespace isolation {
 
-struct SystemCallFilter {
-    std::vector<sock_filter> instructions;
-};
-
-// Throws std::runtime_error when libseccomp cannot make the filter.
-SystemCallFilter makeSystemCallFilter(bool forbidTracing);
-
-// In a child before exec (async-signal-safe): no new privileges, then the filter. False with
-// errno set when the kernel refuses it.
-bool loadSystemCallFilter(const SystemCallFilter& filter);
+// The filter's BPF instructions in a memory file, which init's child reads and loads just before
+// the program's exec (with no new privileges). Throws std::runtime_error when libseccomp cannot
+// make it.
+Descriptor makeSystemCallFilter(bool forbidTracing);
 
 }  // namespace isolation
