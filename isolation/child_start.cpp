@@ -26,10 +26,14 @@ using init::Report;
 using init::ReportKind;
 using init::SetupStep;
 
+// The children run on stacks of their own, which the address sanitizer does not know: their
+// functions are left uninstrumented, so that it neither warns about them nor misreads them.
+#define HAUL_CHILD_CODE __attribute__((no_sanitize("address", "undefined")))
+
 // Descriptors are moved up here first, so that none lands on another's place on the way down.
 constexpr int highDescriptors = 100;
 
-[[noreturn]] void setupFailed(int reportPipe, SetupStep step) {
+[[noreturn]] HAUL_CHILD_CODE void setupFailed(int reportPipe, SetupStep step) {
     Report report;
     report.kind = ReportKind::SetupFailed;
     report.step = step;
@@ -39,7 +43,7 @@ constexpr int highDescriptors = 100;
     _exit(127);
 }
 
-bool runStep(const MountStep& step) {
+HAUL_CHILD_CODE bool runStep(const MountStep& step) {
     switch (step.kind) {
         case MountStep::Directory:
             return mkdir(step.target, 0755) == 0 || errno == EEXIST;
@@ -62,7 +66,7 @@ bool runStep(const MountStep& step) {
     return false;
 }
 
-int sandboxChild(void* argument) {
+HAUL_CHILD_CODE int sandboxChild(void* argument) {
     const SandboxPlan& plan = *static_cast<const SandboxPlan*>(argument);
     int report = plan.reportPipe;
     // A session of its own has no controlling terminal: the run cannot write on the runner's
@@ -190,7 +194,7 @@ struct NetworkRequest {
     int error = 0;
 };
 
-int networkChild(void* argument) {
+HAUL_CHILD_CODE int networkChild(void* argument) {
     auto* request = static_cast<NetworkRequest*>(argument);
     request->fd = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
     request->error = errno;

@@ -40,7 +40,6 @@ enum class ReportKind : std::int32_t {
 // The steps of making a sandbox, named in a failure.
 enum class SetupStep : std::int32_t {
     Namespaces = 1,
-    UserMap,
     Hostname,
     FileSystem,
     RootSwitch,

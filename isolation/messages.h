@@ -48,7 +48,6 @@ inline std::string cannotMakeFilter(const std::string& call) {
 inline const char* setupStepName(int step) {
     static const char* const names[] = {"",
                                         "new namespaces",
-                                        "the user namespace's uid and gid maps",
                                         "the host name",
                                         "the file system",
                                         "the switch to the sandbox's root",
@@ -58,7 +57,7 @@ inline const char* setupStepName(int step) {
                                         "the system call filter",
                                         "the sandbox's init",
                                         "the control group",
-                                        "the run's user"};
+                                        "the run's user (its uid, or a user namespace of its own)"};
     return step > 0 && step < static_cast<int>(sizeof names / sizeof *names) ? names[step]
                                                                              : "an unknown step";
 }
