@@ -267,9 +267,6 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
         return processLimit <= 0 ||
                writeText(directory + "/pids.max", std::to_string(processLimit));
     }
-    // What the last run left in memory (its page cache) is not the next run's.
-    if (readNumber(memoryDirectory_ + "/memory.usage_in_bytes") > 0)
-        writeText(memoryDirectory_ + "/memory.force_empty", "0");
     std::uint64_t memoryLimit = memoryLimitBytes > 0 ? memoryLimitBytes : ~std::uint64_t{0} >> 1;
     if (memoryLimit != memoryLimit_) {
         std::string limit = memoryLimitBytes > 0 ? std::to_string(memoryLimitBytes) : "-1";
@@ -290,6 +287,9 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
     if (!writeText(cpuDirectory_ + "/cpuacct.usage", "0") ||
         !writeText(memoryDirectory_ + "/memory.max_usage_in_bytes", "0"))
         return false;
+    // What the last run left charged (page cache it read) is not the next run's peak. Emptying
+    // the group instead (memory.force_empty) waits for every CPU: far too slow on a busy machine.
+    usageBefore_ = readNumber(memoryDirectory_ + "/memory.usage_in_bytes");
     limitHitsBefore_ = readNumber(memoryDirectory_ + "/memory.failcnt");
     killsBefore_ = readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill");
     refusalsBefore_ = readKeyed(pidsDirectory_ + "/pids.events", "max");
@@ -309,7 +309,8 @@ double SlotGroup::cpuSeconds() const {
 
 std::uint64_t SlotGroup::peakMemoryBytes() const {
     if (unified_) return readNumber(memoryDirectory_ + "/memory.peak");
-    return readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
+    std::uint64_t peak = readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
+    return peak > usageBefore_ ? peak - usageBefore_ : 0;
 }
 
 bool SlotGroup::memoryLimitKilled() const {

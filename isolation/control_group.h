@@ -44,7 +44,8 @@ class SlotGroup {
     SlotGroup& operator=(const SlotGroup&) = delete;
 
     // Readies the group for the slot's next run: empty (what a run left is killed and waited
-    // for), its counters back at zero, its memory and process limits set. False when it cannot.
+    // for), its counters back at zero (or noted, where the kernel cannot reset them), its memory
+    // and process limits set. False when it cannot.
     bool prepare(std::uint64_t memoryLimitBytes, int processLimit);
     // Open cgroup.procs files; a process joins by writing "0" on each.
     std::vector<int> joinDescriptors() const;
@@ -68,7 +69,7 @@ class SlotGroup {
     std::string cpuDirectory_, memoryDirectory_, pidsDirectory_;
     std::uint64_t memoryLimit_ = ~std::uint64_t{0};
     int processLimit_ = -1;
-    std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, cpuBefore_ = 0, limitHitsBefore_ = 0;
+    std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, limitHitsBefore_ = 0, usageBefore_ = 0;
 };
 
 }  // namespace isolation
