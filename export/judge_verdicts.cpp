@@ -2,6 +2,7 @@
 #include "export/judge_verdicts.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "export/export_error.h"
 #include "export/messages.h"
@@ -9,36 +10,12 @@
 namespace haul_export {
 
 JudgeVerdict judgeVerdict(package::Verdict verdict) {
-    switch (verdict) {
-        case package::Verdict::Accepted:
-            return JudgeVerdict::Accepted;
-        case package::Verdict::WrongAnswer:
-        case package::Verdict::PresentationError:
-            return JudgeVerdict::WrongAnswer;
-        case package::Verdict::TimeLimit:
-            return JudgeVerdict::TimeLimit;
-        case package::Verdict::MemoryLimit:
-        case package::Verdict::RuntimeError:
-            return JudgeVerdict::RunTimeError;
-        case package::Verdict::CheckerFailure:
-            break;
-    }
-    throw ExportError(messages::checkerFailureHasNoVerdict());
+    const std::optional<JudgeVerdict> judge = package::spellingOf(verdict).judge;
+    if (!judge) throw ExportError(messages::checkerFailureHasNoVerdict());
+    return *judge;
 }
 
-std::string judgeVerdictCode(JudgeVerdict verdict) {
-    switch (verdict) {
-        case JudgeVerdict::Accepted:
-            return "AC";
-        case JudgeVerdict::WrongAnswer:
-            return "WA";
-        case JudgeVerdict::TimeLimit:
-            return "TLE";
-        case JudgeVerdict::RunTimeError:
-            return "RTE";
-    }
-    return "RTE";
-}
+std::string judgeVerdictCode(JudgeVerdict verdict) { return package::spellingOf(verdict).code; }
 
 std::set<JudgeVerdict> judgeVerdicts(const std::set<package::Verdict>& verdicts) {
     std::set<JudgeVerdict> result;

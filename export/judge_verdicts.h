@@ -10,7 +10,7 @@
 
 namespace haul_export {
 
-enum class JudgeVerdict { Accepted, WrongAnswer, TimeLimit, RunTimeError };
+using package::JudgeVerdict;  // the judge formats' verdicts, spelt in package/verdict.h
 
 JudgeVerdict judgeVerdict(package::Verdict verdict);
 std::string judgeVerdictCode(JudgeVerdict verdict);  // "AC", "WA", "TLE", "RTE"

@@ -1,51 +1,29 @@
-// Spellings of the verdicts.
+// Reading the table of verdict spellings.
 #include "package/verdict.h"
 
 namespace package {
 
-std::string verdictCode(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Accepted:
-            return "AC";
-        case Verdict::WrongAnswer:
-            return "WA";
-        case Verdict::PresentationError:
-            return "PE";
-        case Verdict::TimeLimit:
-            return "TLE";
-        case Verdict::MemoryLimit:
-            return "MLE";
-        case Verdict::RuntimeError:
-            return "RTE";
-        case Verdict::CheckerFailure:
-            return "FAIL";
+const VerdictSpelling& spellingOf(Verdict verdict) {
+    for (const VerdictSpelling& row : verdictTable) {
+        if (row.verdict == verdict) return row;
     }
-    return "?";
+    return verdictTable.back();  // unreachable: the table holds every verdict (tested)
 }
 
-char verdictMark(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Accepted:
-            return '.';
-        case Verdict::WrongAnswer:
-            return 'W';
-        case Verdict::PresentationError:
-            return 'P';
-        case Verdict::TimeLimit:
-            return 'T';
-        case Verdict::MemoryLimit:
-            return 'M';
-        case Verdict::RuntimeError:
-            return 'R';
-        case Verdict::CheckerFailure:
-            return '!';
+const JudgeVerdictSpelling& spellingOf(JudgeVerdict verdict) {
+    for (const JudgeVerdictSpelling& row : judgeVerdictTable) {
+        if (row.verdict == verdict) return row;
     }
-    return '?';
+    return judgeVerdictTable.back();  // unreachable: the table holds every verdict (tested)
 }
+
+std::string verdictCode(Verdict verdict) { return spellingOf(verdict).code; }
+
+char verdictMark(Verdict verdict) { return spellingOf(verdict).mark; }
 
 std::optional<Verdict> parseDeclarableVerdict(const std::string& code) {
-    for (Verdict verdict : allVerdicts) {
-        if (verdict != Verdict::CheckerFailure && verdictCode(verdict) == code) return verdict;
+    for (const VerdictSpelling& row : verdictTable) {
+        if (row.verdict != Verdict::CheckerFailure && row.code == code) return row.verdict;
     }
     return std::nullopt;
 }

@@ -11,25 +11,6 @@ namespace {
 
 constexpr std::size_t testsPerGroup = 10;
 
-const char* colourOf(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::Accepted:
-            return "\033[32m";
-        case Verdict::WrongAnswer:
-            return "\033[31m";
-        case Verdict::PresentationError:
-            return "\033[33m";
-        case Verdict::TimeLimit:
-            return "\033[35m";
-        case Verdict::MemoryLimit:
-            return "\033[36m";
-        case Verdict::RuntimeError:
-            return "\033[91m";
-        case Verdict::CheckerFailure:
-            return "\033[97;41m";
-    }
-    return "";
-}
 const char* const reverseVideo = "\033[7m";
 const char* const resetColour = "\033[0m";
 const char* const green = "\033[32m";
@@ -106,8 +87,8 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
             std::string mark(1, verdictMark(verdict));
             if (colour) {
                 bool permitted = solution.declaration.permitted.count(verdict) > 0;
-                mark = std::string(colourOf(verdict)) + (permitted ? "" : reverseVideo) + mark +
-                       resetColour;
+                mark = std::string(package::spellingOf(verdict).colour) +
+                       (permitted ? "" : reverseVideo) + mark + resetColour;
             }
             text += mark;
         }
