@@ -529,7 +529,10 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     result.wallSeconds = started ? std::max(0.0, endTime - startTime) : 0;
     if (group) {
         result.cpuSeconds = group->cpuSeconds();
-        result.peakMemoryBytes = group->peakMemoryBytes();
+        // The group's peak leaves out what the slot's last run left charged, which the program
+        // may have taken over; its own resident peak is a floor.
+        result.peakMemoryBytes = std::max(group->peakMemoryBytes(),
+                                          static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
         result.memoryLimitKilled = group->memoryLimitKilled();
         result.memoryLimitReached = group->memoryLimitReached();
         result.processLimitReached = group->processLimitReached();
