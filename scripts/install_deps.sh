@@ -10,7 +10,7 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           libseccomp-dev)  # the sandbox of every judged run: its system call filter
 
 # Needed by some tests only, never by the main job.
-test_packages=()
+test_packages=(chromium tidy)  # the report page: rendered in a headless browser, and validated
 
 case "${1:-}" in
   "") ;;
