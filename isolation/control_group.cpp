@@ -287,9 +287,9 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
     if (!writeText(cpuDirectory_ + "/cpuacct.usage", "0") ||
         !writeText(memoryDirectory_ + "/memory.max_usage_in_bytes", "0"))
         return false;
-    // What the last run left charged (page cache it read) is not the next run's peak. Emptying
-    // the group instead (memory.force_empty) waits for every CPU: far too slow on a busy machine.
-    usageBefore_ = readNumber(memoryDirectory_ + "/memory.usage_in_bytes");
+    // What the last run left charged (page cache it read, reclaimable) stays in the group and in
+    // the next run's peak: emptying the group (memory.force_empty) waits for every CPU, far too
+    // slow on a busy machine.
     limitHitsBefore_ = readNumber(memoryDirectory_ + "/memory.failcnt");
     killsBefore_ = readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill");
     refusalsBefore_ = readKeyed(pidsDirectory_ + "/pids.events", "max");
@@ -309,8 +309,7 @@ double SlotGroup::cpuSeconds() const {
 
 std::uint64_t SlotGroup::peakMemoryBytes() const {
     if (unified_) return readNumber(memoryDirectory_ + "/memory.peak");
-    std::uint64_t peak = readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
-    return peak > usageBefore_ ? peak - usageBefore_ : 0;
+    return readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
 }
 
 bool SlotGroup::memoryLimitKilled() const {

@@ -69,7 +69,7 @@ class SlotGroup {
     std::string cpuDirectory_, memoryDirectory_, pidsDirectory_;
     std::uint64_t memoryLimit_ = ~std::uint64_t{0};
     int processLimit_ = -1;
-    std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, limitHitsBefore_ = 0, usageBefore_ = 0;
+    std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, limitHitsBefore_ = 0;
 };
 
 }  // namespace isolation

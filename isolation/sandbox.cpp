@@ -529,8 +529,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     result.wallSeconds = started ? std::max(0.0, endTime - startTime) : 0;
     if (group) {
         result.cpuSeconds = group->cpuSeconds();
-        // The group's peak leaves out what the slot's last run left charged, which the program
-        // may have taken over; its own resident peak is a floor.
+        // The program's own resident peak is a floor (the group's counts its page cache too).
         result.peakMemoryBytes = std::max(group->peakMemoryBytes(),
                                           static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
         result.memoryLimitKilled = group->memoryLimitKilled();
