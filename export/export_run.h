@@ -12,9 +12,8 @@
 namespace haul_export {
 
 struct ExportConfiguration {
-    package::PackageLayout layout;                // the output directory too
-    std::vector<std::string> formats;             // names of exportFormats(); empty: every format
-    const isolation::Sandbox* sandbox = nullptr;  // where the first-failure runs are made
+    package::PackageLayout layout;     // the output directory too
+    std::vector<std::string> formats;  // names of exportFormats(); empty: every format
 };
 
 struct ExportedFormat {
@@ -23,6 +22,7 @@ struct ExportedFormat {
     std::string zip;
     std::size_t files = 0;
     std::uintmax_t zipBytes = 0;
+    std::vector<std::string> leftOut;  // a line for each solution the format has no folder for
 };
 
 // Throws ExportError (and DeclarationError, TestSetError) with one line.

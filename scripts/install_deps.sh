@@ -7,10 +7,14 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libssl-dev python3 time
           libcmark-dev libzip-dev pkg-config  # the export: statements and zips
+          texlive-latex-base  # the CMS export renders statement.pdf with pdflatex (base LaTeX, CM fonts)
           libseccomp-dev)  # the sandbox of every judged run: its system call filter
 
 # Needed by some tests only, never by the main job.
-test_packages=(chromium tidy)  # the report page: rendered in a headless browser, and validated
+test_packages=(chromium tidy  # the report page: rendered in a headless browser, and validated
+               # clang 14 and its libFuzzer (in the compiler-rt package) for the fuzz preset and
+               # its smoke run (scripts/fuzz.sh); llvm 14 for the corpora's coverage
+               clang-14 libclang-rt-14-dev llvm-14)
 
 case "${1:-}" in
   "") ;;

@@ -55,8 +55,8 @@ class JudgedInput {
                             referenceDirectory.string());
         if (!reference.answered && !isolation::interruptRequested()) {
             judging::removeDirectoryTree(directory_);
-            throw std::runtime_error(messages::referenceGaveNoAnswer(
-                settings.referenceName, describe(input), reference.why));
+            throw std::runtime_error(
+                messages::referenceGaveNoAnswer(settings.referenceName, describe(input), reference.why));
         }
         std::ofstream(test_.answerPath, std::ios::binary) << reference.answer;
     }
@@ -114,8 +114,7 @@ void searchInputs(const StressSettings& settings, SearchState& state, Clock::tim
                 if (record.interrupted) return;
                 ++state.solutionRuns;
                 bool declared = false;
-                if (!isFailure(settings.solutions[s].declaration, record.verdict, declared))
-                    continue;
+                if (!isFailure(settings.solutions[s].declaration, record.verdict, declared)) continue;
                 std::lock_guard<std::mutex> lock(state.mutex);
                 if (index >= state.firstFailure[s]) continue;
                 if (state.firstFailure[s] == noFailure) ++state.broken;
@@ -229,9 +228,8 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
     for (std::size_t s = 0; s < count; ++s) {
         std::optional<Finding>& finding = report.solutions[s].finding;
         if (!finding) continue;
-        if (progress)
-            progress({report.runs, state.broken, count, secondsSince(start),
-                      report.solutions[s].name + ": " + describe(finding->found)});
+        if (progress) progress({report.runs, state.broken, count, secondsSince(start),
+                                report.solutions[s].name + ": " + describe(finding->found)});
         ShrinkJudge judge(settings, s, finding->verdict);
         const ShrinkResult shrunk = shrink(
             finding->found, [&](const StressInput& input) { return judge.stillFails(input); },
