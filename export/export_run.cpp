@@ -7,7 +7,7 @@
 #include "export/formats.h"
 #include "export/messages.h"
 #include "export/zip_archive.h"
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 
 namespace haul_export {
 namespace {

@@ -1,5 +1,6 @@
-// Control groups v1: the runner's own group of each controller from /proc/self/cgroup, the
-// controller's mount point from /proc/self/mounts.
+// Control groups: the runner's own group of each controller from /proc/self/cgroup, the
+// controller's mount point from /proc/self/mounts; a slot's counters reset (v1) or its group
+// made anew (v2, whose peak memory cannot be reset) before each run.
 #include "isolation/control_group.h"
 
 #include <dirent.h>
@@ -23,14 +24,6 @@ namespace isolation {
 namespace {
 
 const char* const controllers[] = {"cpuacct", "memory", "pids"};
-
-std::map<std::string, std::string> sessionDirectories;  // controller -> the session's group
-bool unifiedHierarchy = false;                          // v2: one group holds every controller
-std::atomic<unsigned long> runCounter{0};
-// Groups of finished runs that could not be removed at once: their last processes were still
-// leaving. They are removed later, off the path of any run.
-std::mutex pendingMutex;
-std::vector<std::string> pendingRemovals;
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -120,31 +113,25 @@ std::vector<std::string> subdirectories(const std::string& directory, const std:
     return names;
 }
 
-// Removes what it can of the pending groups without waiting.
-void removePending() {
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    std::vector<std::string> left;
-    for (const std::string& directory : pendingRemovals) {
-        if (rmdir(directory.c_str()) != 0 && errno == EBUSY) left.push_back(directory);
-    }
-    pendingRemovals.swap(left);
-}
-
 void removeSession(const std::string& session) {
-    for (const std::string& run : subdirectories(session, "run-"))
+    for (const std::string& run : subdirectories(session, "slot-"))
         killAndRemove(session + "/" + run);
     killAndRemove(session);
 }
 
 const std::string sessionPrefix = "haul-runner-";
 
-}  // namespace
+// Sessions of runners that were killed before they could clean up.
+void removeDeadSessions(const std::string& parent) {
+    for (const std::string& name : subdirectories(parent, sessionPrefix)) {
+        long pid = std::atol(name.c_str() + sessionPrefix.size());
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            removeSession(parent + "/" + name);
+    }
+}
 
-namespace {
-
-// The unified hierarchy (v2), where it has the controllers and lets the runner hand them on:
-// the session's group holds the runs' groups, each with cpu, memory and pids.
-bool prepareUnifiedGroups() {
+// The unified hierarchy (v2), where it has the controllers and lets the runner hand them on.
+std::string unifiedSession() {
     std::string mount;
     {
         std::ifstream mounts("/proc/self/mounts");
@@ -153,7 +140,7 @@ bool prepareUnifiedGroups() {
             if (type == "cgroup2") mount = point;
         }
     }
-    if (mount.empty()) return false;
+    if (mount.empty()) return "";
     std::string own;
     {
         std::ifstream groups("/proc/self/cgroup");
@@ -171,150 +158,173 @@ bool prepareUnifiedGroups() {
     };
     if (!hasControllers(parent + "/cgroup.subtree_control") &&
         !writeText(parent + "/cgroup.subtree_control", wanted))
-        return false;
-    for (const std::string& name : subdirectories(parent, sessionPrefix)) {
-        long pid = std::atol(name.c_str() + sessionPrefix.size());
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            removeSession(parent + "/" + name);
-    }
+        return "";
+    removeDeadSessions(parent);
     std::string session = parent + "/" + sessionPrefix + std::to_string(getpid());
-    if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return "";
     if (!writeText(session + "/cgroup.subtree_control", wanted)) {
         rmdir(session.c_str());
-        return false;
+        return "";
     }
-    for (const char* controller : controllers) sessionDirectories[controller] = session;
-    unifiedHierarchy = true;
-    return true;
+    return session;
 }
 
 }  // namespace
 
-bool prepareControlGroups() {
+std::unique_ptr<ControlGroups> ControlGroups::make() {
+    std::unique_ptr<ControlGroups> groups(new ControlGroups);
     if (mountPointOf("cpuacct").empty() && mountPointOf("memory").empty() &&
-        mountPointOf("pids").empty())
-        return prepareUnifiedGroups();
-    std::map<std::string, std::string> made;
+        mountPointOf("pids").empty()) {
+        std::string session = unifiedSession();
+        if (session.empty()) return nullptr;
+        groups->unified_ = true;
+        groups->sessions_.push_back(session);
+        return groups;
+    }
     for (const char* controller : controllers) {
         std::string mount = mountPointOf(controller);
-        if (mount.empty()) break;
+        if (mount.empty()) return nullptr;  // the destructor removes what was made
         std::string parent = mount + ownGroupOf(controller);
-        // Sessions of runners that were killed before they could clean up.
-        for (const std::string& name : subdirectories(parent, sessionPrefix)) {
-            long pid = std::atol(name.c_str() + sessionPrefix.size());
-            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-                removeSession(parent + "/" + name);
-        }
+        removeDeadSessions(parent);
         std::string session = parent + "/" + sessionPrefix + std::to_string(getpid());
-        if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) break;
-        made[controller] = session;
-    }
-    if (made.size() != std::size(controllers)) {
-        for (const auto& entry : made) rmdir(entry.second.c_str());
-        return false;
+        if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return nullptr;
+        groups->sessions_.push_back(session);
     }
     // A run's memory counts in the session's group too: it must not be limited there.
-    sessionDirectories = made;
-    return true;
+    return groups;
 }
 
-void removeControlGroups() {
-    removePending();
-    std::set<std::string> sessions;
-    for (const auto& entry : sessionDirectories) sessions.insert(entry.second);
-    for (const std::string& session : sessions) removeSession(session);
-    sessionDirectories.clear();
+ControlGroups::~ControlGroups() {
+    for (const std::string& session : sessions_) removeSession(session);
 }
 
-std::unique_ptr<RunGroup> RunGroup::make(std::uint64_t memoryLimitBytes, int processLimit) {
-    if (sessionDirectories.empty()) return nullptr;
-    removePending();
-    std::unique_ptr<RunGroup> group(new RunGroup);
-    std::string name = "run-" + std::to_string(++runCounter);
-    group->unified_ = unifiedHierarchy;
-    for (const char* controller : controllers) {
-        std::string directory = sessionDirectories[controller] + "/" + name;
-        if (mkdir(directory.c_str(), 0755) != 0) return nullptr;  // the destructor removes the rest
-        group->directories_.push_back(directory);
-        group->procsFiles_.push_back(directory + "/cgroup.procs");
-        if (group->unified_) break;
-    }
+std::unique_ptr<SlotGroup> ControlGroups::makeSlot(int slot) {
+    std::unique_ptr<SlotGroup> group(new SlotGroup);
+    group->unified_ = unified_;
+    for (const std::string& session : sessions_)
+        group->directories_.push_back(session + "/slot-" + std::to_string(slot));
     group->cpuDirectory_ = group->directories_.front();
-    group->memoryDirectory_ = group->directories_[group->unified_ ? 0 : 1];
+    group->memoryDirectory_ = group->directories_[unified_ ? 0 : 1];
     group->pidsDirectory_ = group->directories_.back();
-    if (group->unified_) {
-        const std::string& directory = group->directories_.front();
-        if (memoryLimitBytes > 0) {
-            if (!writeText(directory + "/memory.max", std::to_string(memoryLimitBytes)))
-                return nullptr;
-            writeText(directory + "/memory.swap.max", "0");
-        }
-        if (processLimit > 0 && !writeText(directory + "/pids.max", std::to_string(processLimit)))
-            return nullptr;
-        return group;
-    }
-    if (memoryLimitBytes > 0) {
-        std::string limit = std::to_string(memoryLimitBytes);
-        if (!writeText(group->memoryDirectory_ + "/memory.limit_in_bytes", limit)) return nullptr;
-        // Where swap is counted, the limit holds for memory and swap together.
-        std::string withSwap = group->memoryDirectory_ + "/memory.memsw.limit_in_bytes";
-        if (access(withSwap.c_str(), F_OK) == 0) writeText(withSwap, limit);
-    }
-    if (processLimit > 0 &&
-        !writeText(group->pidsDirectory_ + "/pids.max", std::to_string(processLimit)))
-        return nullptr;
+    if (!group->open()) return nullptr;
     return group;
 }
 
-RunGroup::~RunGroup() {
-    std::vector<std::string> busy;
+bool SlotGroup::open() {
+    join_.clear();
     for (const std::string& directory : directories_) {
-        if (rmdir(directory.c_str()) == 0 || errno != EBUSY) continue;
-        for (pid_t pid : processesIn(directory)) kill(pid, SIGKILL);
-        busy.push_back(directory);
+        if (mkdir(directory.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        Descriptor join(::open((directory + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC));
+        if (!join.valid()) return false;
+        join_.push_back(std::move(join));
     }
-    if (busy.empty()) return;
-    std::lock_guard<std::mutex> lock(pendingMutex);
-    pendingRemovals.insert(pendingRemovals.end(), busy.begin(), busy.end());
+    memoryLimit_ = ~std::uint64_t{0};
+    processLimit_ = -1;
+    return true;
 }
 
-bool RunGroup::joinFromChild() const noexcept {
-    for (const std::string& file : procsFiles_) {
-        int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        bool joined = write(fd, "0", 1) == 1;  // 0: the writing process itself
-        close(fd);
-        if (!joined) return false;
+SlotGroup::~SlotGroup() {
+    join_.clear();
+    for (const std::string& directory : directories_) killAndRemove(directory);
+}
+
+bool SlotGroup::empty() const {
+    for (const std::string& directory : directories_) {
+        if (!processesIn(directory).empty()) return false;
     }
     return true;
 }
 
-double RunGroup::cpuSeconds() const {
+bool SlotGroup::killAll() const {
+    // Bounded: a process stuck in the kernel leaves the group busy, and the slot unusable.
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        bool found = false;
+        for (const std::string& directory : directories_) {
+            for (pid_t pid : processesIn(directory)) {
+                found = true;
+                kill(pid, SIGKILL);
+            }
+        }
+        if (!found) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
+    if (!killAll()) return false;
+    if (unified_) {
+        // Its peak cannot be reset: the group is made anew.
+        join_.clear();
+        if (rmdir(directories_.front().c_str()) != 0 && errno != ENOENT) return false;
+        if (!open()) return false;
+        const std::string& directory = directories_.front();
+        if (memoryLimitBytes > 0) {
+            if (!writeText(directory + "/memory.max", std::to_string(memoryLimitBytes)))
+                return false;
+            writeText(directory + "/memory.swap.max", "0");
+        }
+        return processLimit <= 0 ||
+               writeText(directory + "/pids.max", std::to_string(processLimit));
+    }
+    std::uint64_t memoryLimit = memoryLimitBytes > 0 ? memoryLimitBytes : ~std::uint64_t{0} >> 1;
+    if (memoryLimit != memoryLimit_) {
+        std::string limit = memoryLimitBytes > 0 ? std::to_string(memoryLimitBytes) : "-1";
+        // Where swap is counted, the limit holds for memory and swap together; of the two, the
+        // larger must be raised first and the smaller lowered last.
+        std::string withSwap = memoryDirectory_ + "/memory.memsw.limit_in_bytes";
+        bool swapCounted = access(withSwap.c_str(), F_OK) == 0;
+        if (swapCounted) writeText(withSwap, "-1");
+        if (!writeText(memoryDirectory_ + "/memory.limit_in_bytes", limit)) return false;
+        if (swapCounted) writeText(withSwap, limit);
+        memoryLimit_ = memoryLimit;
+    }
+    if (processLimit != processLimit_) {
+        std::string limit = processLimit > 0 ? std::to_string(processLimit) : "max";
+        if (!writeText(pidsDirectory_ + "/pids.max", limit)) return false;
+        processLimit_ = processLimit;
+    }
+    if (!writeText(cpuDirectory_ + "/cpuacct.usage", "0") ||
+        !writeText(memoryDirectory_ + "/memory.max_usage_in_bytes", "0"))
+        return false;
+    // What the last run left charged (page cache it read, reclaimable) stays in the group and in
+    // the next run's peak: emptying the group (memory.force_empty) waits for every CPU, far too
+    // slow on a busy machine.
+    limitHitsBefore_ = readNumber(memoryDirectory_ + "/memory.failcnt");
+    killsBefore_ = readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill");
+    refusalsBefore_ = readKeyed(pidsDirectory_ + "/pids.events", "max");
+    return true;
+}
+
+std::vector<int> SlotGroup::joinDescriptors() const {
+    std::vector<int> descriptors;
+    for (const Descriptor& join : join_) descriptors.push_back(join.get());
+    return descriptors;
+}
+
+double SlotGroup::cpuSeconds() const {
     if (unified_) return readKeyed(cpuDirectory_ + "/cpu.stat", "usage_usec") / 1e6;
     return readNumber(cpuDirectory_ + "/cpuacct.usage") / 1e9;
 }
 
-std::uint64_t RunGroup::peakMemoryBytes() const {
+std::uint64_t SlotGroup::peakMemoryBytes() const {
     if (unified_) return readNumber(memoryDirectory_ + "/memory.peak");
     return readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
 }
 
-bool RunGroup::memoryLimitKilled() const {
+bool SlotGroup::memoryLimitKilled() const {
     if (unified_) return readKeyed(memoryDirectory_ + "/memory.events", "oom_kill") > 0;
-    return readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill") > 0;
+    return readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill") > killsBefore_;
 }
 
-bool RunGroup::memoryLimitReached() const {
+bool SlotGroup::memoryLimitReached() const {
     if (unified_) return readKeyed(memoryDirectory_ + "/memory.events", "max") > 0;
-    return readNumber(memoryDirectory_ + "/memory.failcnt") > 0;
+    return readNumber(memoryDirectory_ + "/memory.failcnt") > limitHitsBefore_;
 }
 
-bool RunGroup::processLimitReached() const {
-    return readKeyed(pidsDirectory_ + "/pids.events", "max") > 0;
-}
-
-void RunGroup::killAll() const {
-    for (pid_t pid : processesIn(pidsDirectory_)) kill(pid, SIGKILL);
+bool SlotGroup::processLimitReached() const {
+    std::uint64_t refusals = readKeyed(pidsDirectory_ + "/pids.events", "max");
+    return unified_ ? refusals > 0 : refusals > refusalsBefore_;
 }
 
 }  // namespace isolation

@@ -3,7 +3,9 @@
 // can hand cpu, memory and pids on to groups below it): the CPU time and peak memory of every
 // process of the run together, a memory limit that the kernel enforces (a run past it is killed and
 // counted), and a limit on the number of processes. The runner's groups live under the groups it
-// was started in, one directory per session (`haul-runner-<pid>`) and one per run inside it.
+// was started in: one directory per runner (`haul-runner-<pid>`) and one per sandbox slot inside
+// it, reused by the slot's runs one after another. Making and removing a group per run costs the
+// kernel far more than resetting one.
 #pragma once
 
 #include <cstdint>
@@ -11,42 +13,63 @@
 #include <string>
 #include <vector>
 
+#include "isolation/descriptor.h"
+
 namespace isolation {
 
-// Makes this runner's session groups; false when no control group can be made here (no v1
-// controllers, or no right to make groups). Removes first the session groups of runners that
-// are no longer alive. Call once, before any run.
-bool prepareControlGroups();
+class SlotGroup;
 
-// Removes the session groups (every run's group is gone by then).
-void removeControlGroups();
-
-class RunGroup {
+class ControlGroups {
   public:
-    // A fresh group for one run; nullptr when the session has no groups.
-    static std::unique_ptr<RunGroup> make(std::uint64_t memoryLimitBytes, int processLimit);
-    ~RunGroup();
-    RunGroup(const RunGroup&) = delete;
-    RunGroup& operator=(const RunGroup&) = delete;
+    // This runner's groups; nullptr when no control group can be made here (no controllers, or
+    // no right to make groups). Removes first the groups of runners that are no longer alive.
+    static std::unique_ptr<ControlGroups> make();
+    ~ControlGroups();  // removes the runner's groups, killing what is left in them
+    ControlGroups(const ControlGroups&) = delete;
+    ControlGroups& operator=(const ControlGroups&) = delete;
 
-    // Moves the calling process into the group. Only async-signal-safe calls: it runs in a
-    // forked child of a process with threads.
-    bool joinFromChild() const noexcept;
+    // The group of one slot; nullptr when it cannot be made.
+    std::unique_ptr<SlotGroup> makeSlot(int slot);
+
+  private:
+    ControlGroups() = default;
+    bool unified_ = false;
+    std::vector<std::string> sessions_;  // one per controller (v1), or the one group (v2)
+};
+
+class SlotGroup {
+  public:
+    ~SlotGroup();
+    SlotGroup(const SlotGroup&) = delete;
+    SlotGroup& operator=(const SlotGroup&) = delete;
+
+    // Readies the group for the slot's next run: empty (what a run left is killed and waited
+    // for), its counters back at zero (or noted, where the kernel cannot reset them), its memory
+    // and process limits set. False when it cannot.
+    bool prepare(std::uint64_t memoryLimitBytes, int processLimit);
+    // Open cgroup.procs files; a process joins by writing "0" on each.
+    std::vector<int> joinDescriptors() const;
 
     double cpuSeconds() const;
     std::uint64_t peakMemoryBytes() const;
     bool memoryLimitKilled() const;  // the kernel killed a process of the run at the limit
     bool memoryLimitReached() const;
     bool processLimitReached() const;  // a fork or a thread was refused at the limit
-    // Kills every process still in the group (they are leaving anyway once the sandbox ended).
-    void killAll() const;
+    // Kills every process still in the group; true once it is empty.
+    bool killAll() const;
+    bool empty() const;
 
   private:
-    RunGroup() = default;
+    friend class ControlGroups;
+    SlotGroup() = default;
+    bool open();
     bool unified_ = false;
     std::vector<std::string> directories_;  // one per controller (v1), or the one group (v2)
-    std::vector<std::string> procsFiles_;
+    std::vector<Descriptor> join_;
     std::string cpuDirectory_, memoryDirectory_, pidsDirectory_;
+    std::uint64_t memoryLimit_ = ~std::uint64_t{0};
+    int processLimit_ = -1;
+    std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, limitHitsBefore_ = 0;
 };
 
 }  // namespace isolation

@@ -1,22 +1,5 @@
-// Runs one program under limits and keeps every process it starts accounted for.
-//
-// Isolated (the default): the program runs under bubblewrap as an unprivileged user (uid 1000,
-// no capabilities) in its own user, mount, pid, IPC, network, UTS and cgroup namespaces and a
-// session of its own. It sees read-only /usr (with /bin, /lib, /lib64 as on the host), a fresh
-// /proc of its own pid namespace, a minimal /dev, its own directory at /box (read-write), a /tmp
-// of its own and the files the request binds read-only; nothing else of the machine. Ending
-// the namespace's first process ends every process of the run however it detached, and the
-// namespace dies with the runner, even when the runner is killed by SIGKILL. Its CPU time and
-// peak memory are those of all its processes together, through control groups where they can
-// be made; otherwise new processes are refused by a process limit inside the sandbox. What the
-// sandbox took to be made is not counted: bubblewrap starts a launcher of ours (launcher.cpp),
-// which tells the runner that the sandbox is ready and waits for its answer before it becomes
-// the program, so the runner reads the setup's CPU time at the moment the program starts.
-//
-// Not isolated (only by explicit choice): the program runs in a session of its own under
-// resource limits; at a limit, after the run and on an interrupt its whole group is killed, and
-// descendants that left the group (re-parented to the runner, a child subreaper) are found and
-// killed too.
+// What a run is asked to do and what came of it: the program, its files and limits, and its end
+// as the kernel reported it. The sandbox (sandbox.h) makes runs of these.
 #pragma once
 
 #include <cstdint>
@@ -61,18 +44,18 @@ struct LaunchRequest {
     // they never block it; this much of each is kept.
     std::size_t keptOutputBytes = 4096;
     bool keepSanitizerOptions = false;  // pass ASAN_OPTIONS and UBSAN_OPTIONS on (jury programs)
-    // Isolated: no ptrace inside the sandbox (a seccomp filter), so that the program cannot
-    // stop or steer the sandbox's first process. Jury programs keep it: a leak check needs it.
+    // Isolated: no ptrace inside the sandbox (a seccomp filter): a solution cannot trace its own
+    // children either. Jury programs keep it: a leak check needs it.
     bool forbidTracing = false;
 };
 
 enum class Termination {
-    Exited,       // ended by itself with an exit code
+    Exited,       // ended by itself with an exit code (its own wait status, as the kernel gave it)
     Signaled,     // ended by a signal it did not get from the runner
     CpuLimit,     // stopped by the runner at the CPU limit
     WallLimit,    // stopped by the runner at the wall-clock limit
     Interrupted,  // stopped because the runner was interrupted
-    StartFailed,  // could not be started at all
+    StartFailed,  // the program could not be started (its exec failed: the program's fault)
 };
 
 struct ProcessResult {
@@ -91,41 +74,5 @@ struct ProcessResult {
     std::uint64_t standardErrorBytes = 0;
     std::string startError;  // for StartFailed
 };
-
-// The path under which a run sees a host file: its target when isolated, else its source.
-std::string visiblePath(const Binding& binding);
-
-// Starts the program, drains its standard output and error, waits until it ends or reaches a
-// limit, then ends every process of the run. Safe to call from several threads at once.
-ProcessResult runProcess(const LaunchRequest& request, const ProcessLimits& limits);
-
-// Chooses how runs are made, once, before any other thread starts: checks that isolation works
-// here (empty result) or says in one line why not; with `isolate` false nothing is isolated.
-// Also makes the runner the subreaper of its descendants and routes SIGINT, SIGTERM and SIGHUP
-// to a watcher thread that kills every running process.
-std::string installProcessGuard(bool isolate = true);
-
-// How runs are accounted for (after installProcessGuard).
-Accounting accounting();
-
-// True once the runner got SIGINT, SIGTERM or SIGHUP.
-bool interruptRequested();
-
-// The signal that interrupted the runner (0 when none did).
-int interruptSignal();
-
-// Kills and reaps every inherited descendant that is not a process the runner is running now.
-void killStrayDescendants();
-
-// The runner's own file-system space for a run: a size-limited tmpfs at `directory` (an empty
-// directory) when isolated, so that everything the run writes counts against `bytes` and is gone
-// with it; nothing when not isolated. Throws std::runtime_error when the space cannot be made.
-void makeRunSpace(const std::string& directory, std::uint64_t bytes);
-// Whether a run filled its space.
-bool runSpaceFull(const std::string& directory);
-void removeRunSpace(const std::string& directory);
-
-// Removes the control groups of this runner (at its end).
-void releaseProcessGuard();
 
 }  // namespace isolation

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "judging/decision.h"
 #include "judging/messages.h"
 
 namespace judging {
@@ -18,7 +19,6 @@ namespace judging {
 using isolation::Accounting;
 using isolation::Binding;
 using isolation::interruptRequested;
-using isolation::runProcess;
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,11 +29,6 @@ constexpr std::uint64_t spaceSlackBytes = 64u << 10;
 
 constexpr double juryCpuSeconds = 20;
 constexpr double juryWallSeconds = 40;
-
-std::string signalText(int signal) {
-    const char* name = sigdescr_np(signal);  // unlike strsignal, safe on many threads
-    return messages::killedBySignal(signal, name ? name : "");
-}
 
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, std::min(text.find('\n'), messageLimit));
@@ -105,15 +100,16 @@ struct RunSpace {
 Attempt runSolution(const std::string& solutionPath, const TestCase& test,
                     const std::string& runDirectory, const ProcessLimits& limits,
                     const JudgeSettings& settings) {
+    const isolation::Sandbox& sandbox = *settings.sandbox;
     RunSpace space(runDirectory);
-    isolation::removeRunSpace(space.root.string());
+    sandbox.removeRunSpace(space.root.string());
     removeDirectoryTree(space.root.string());
     fs::create_directory(space.root);
     std::error_code error;
     std::uint64_t inputBytes = fs::file_size(test.inputPath, error);
     if (error) inputBytes = 0;
-    isolation::makeRunSpace(space.root.string(),
-                            settings.outputLimitBytes + inputBytes + spaceSlackBytes);
+    sandbox.makeRunSpace(space.root.string(),
+                         settings.outputLimitBytes + inputBytes + spaceSlackBytes);
     fs::create_directory(space.box);
     fs::create_directory(space.temporary);
     fs::permissions(space.temporary, fs::perms::all | fs::perms::sticky_bit);
@@ -125,27 +121,11 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     request.temporaryDirectory = space.temporary.string();
     request.forbidTracing = true;
     Attempt attempt;
-    attempt.process = runProcess(request, limits);
-    attempt.outputLimit =
-        attempt.process.signal == SIGXFSZ || isolation::runSpaceFull(space.root.string());
+    attempt.process = sandbox.run(request, limits);
+    attempt.outputLimit = (attempt.process.termination == Termination::Signaled &&
+                           attempt.process.signal == SIGXFSZ) ||
+                          sandbox.runSpaceFull(space.root.string());
     return attempt;
-}
-
-std::string endText(const Attempt& attempt) {
-    const ProcessResult& process = attempt.process;
-    std::string text;
-    if (attempt.outputLimit) {
-        text = messages::outputLimitExceeded();
-    } else if (process.memoryLimitKilled) {
-        text = messages::killedAtMemoryLimit();
-    } else if (process.termination == Termination::Exited) {
-        text = messages::exitedWith(process.exitCode);
-    } else {
-        text = signalText(process.signal);
-    }
-    std::string errorLine = firstLine(process.standardError);
-    if (!errorLine.empty() && !attempt.outputLimit) text += ": " + errorLine;
-    return text;
 }
 
 // Without a control group, a failed run is a memory-limit run when the address-space limit is
@@ -178,18 +158,22 @@ void judgeOutput(RunRecord& record, const TestCase& test, const std::string& run
         record.message = messages::outputNotPlainFile();
         return;
     }
+    // The checker runs as a user of its own: the output is made readable to it, whatever mode
+    // the run gave it.
+    if (exists) chmod(outputPath.c_str(), 0644);
     // The checker sees exactly its three files, read-only; a missing output stays missing.
     Binding input{test.inputPath, "/judge/input"};
     Binding output{outputPath, "/judge/output"};
     Binding answer{test.answerPath, "/judge/answer"};
     LaunchRequest request;
     request.program = settings.checkerPath;
-    request.arguments = {isolation::visiblePath(input), isolation::visiblePath(output),
-                         isolation::visiblePath(answer)};
+    const isolation::Sandbox& sandbox = *settings.sandbox;
+    request.arguments = {sandbox.visiblePath(input), sandbox.visiblePath(output),
+                         sandbox.visiblePath(answer)};
     request.files = {input, answer};
     if (exists) request.files.push_back(output);
     request.keepSanitizerOptions = true;
-    ProcessResult checker = runProcess(request, juryProgramLimits());
+    ProcessResult checker = sandbox.run(request, juryProgramLimits());
     record.message = firstLine(checker.standardOutput);
 
     enum CheckerExit { Accepted = 0, WrongAnswer = 1, WrongFormat = 2 };
@@ -258,20 +242,49 @@ JudgeSettings judgeSettingsFor(const package::ProblemLimits& limits, const std::
 
 RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                    const JudgeSettings& settings) {
+    if (!settings.sandbox) throw std::logic_error("judgeRun: no sandbox in the judge settings");
+    const isolation::Sandbox& sandbox = *settings.sandbox;
     RunRecord record;
     std::string runDirectory = makeTemporaryDirectory(settings.workRoot, "run-");
     struct Cleanup {
+        const isolation::Sandbox& sandbox;
         std::string path;
         ~Cleanup() {
-            isolation::removeRunSpace((fs::path(path) / "space").string());
+            sandbox.removeRunSpace((fs::path(path) / "space").string());
             removeDirectoryTree(path);
         }
-    } cleanup{runDirectory};
+    } cleanup{sandbox, runDirectory};
 
-    bool controlGroups = isolation::accounting() == Accounting::ControlGroups;
-    Attempt attempt = runSolution(
-        solutionPath, test, runDirectory,
-        solutionLimits(settings, controlGroups ? 0 : settings.memoryLimitBytes), settings);
+    bool controlGroups = sandbox.accounting() == Accounting::ControlGroups;
+    DecisionLimits limits;
+    limits.timeLimitSeconds = settings.timeLimitSeconds;
+    limits.stopSeconds = settings.timeLimitSeconds * settings.stopFactor;
+    limits.wallLimitSeconds = settings.wallLimitSeconds;
+    limits.processes = settings.processes;
+    limits.controlGroups = controlGroups;
+    ProcessLimits processLimits =
+        solutionLimits(settings, controlGroups ? 0 : settings.memoryLimitBytes);
+
+    Attempt attempt = runSolution(solutionPath, test, runDirectory, processLimits, settings);
+    if (attempt.process.termination == Termination::Interrupted) {
+        record.interrupted = true;
+        return record;
+    }
+    Decision decision = decideRun(attempt.process, attempt.outputLimit, limits);
+    if (decision.next == NextStep::RunAgainIdle) {
+        // Stopped at real time with little CPU time: waiting, or starved by a busy machine. Run
+        // again; only a run stopped again is over the limit.
+        record.attemptTimes.push_back(attempt.process.wallSeconds);
+        attempt = runSolution(solutionPath, test, runDirectory, processLimits, settings);
+        if (attempt.process.termination == Termination::Interrupted) {
+            record.interrupted = true;
+            return record;
+        }
+        decision = decideRun(attempt.process, attempt.outputLimit, limits, true);
+        record.attemptTimes.push_back(attempt.process.termination == Termination::WallLimit
+                                          ? attempt.process.wallSeconds
+                                          : attempt.process.cpuSeconds);
+    }
     const ProcessResult& process = attempt.process;
     record.cpuSeconds = process.cpuSeconds;
     record.wallSeconds = process.wallSeconds;
@@ -284,61 +297,22 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                             process.termination == Termination::WallLimit;
     record.timeSeconds =
         process.termination == Termination::WallLimit ? process.wallSeconds : process.cpuSeconds;
-
-    switch (process.termination) {
-        case Termination::Interrupted:
-            record.interrupted = true;
-            return record;
-        case Termination::StartFailed:
-            record.verdict = Verdict::RuntimeError;
-            record.message = process.startError;
-            return record;
-        case Termination::CpuLimit:
-            record.verdict = Verdict::TimeLimit;
-            record.message =
-                messages::stoppedAtCpuLimit(settings.timeLimitSeconds * settings.stopFactor);
-            return record;
-        case Termination::WallLimit:
-            record.verdict = Verdict::TimeLimit;
-            record.message = messages::stoppedAtWallLimit(settings.wallLimitSeconds);
-            return record;
-        case Termination::Exited:
-        case Termination::Signaled:
+    record.verdict = decision.verdict;
+    record.message = decision.message;
+    switch (decision.next) {
+        case NextStep::Verdict:
+        case NextStep::RunAgainIdle:
+            break;
+        case NextStep::ProbeMemory:
+            if (process.peakMemoryBytes > settings.memoryLimitBytes ||
+                failedForMemory(solutionPath, test, runDirectory, settings))
+                record.verdict = Verdict::MemoryLimit;
+            if (interruptRequested()) record.interrupted = true;
+            break;
+        case NextStep::CheckOutput:
+            judgeOutput(record, test, runDirectory, settings);
             break;
     }
-    if (record.cpuSeconds > settings.timeLimitSeconds) {
-        record.verdict = Verdict::TimeLimit;
-        record.message = messages::overTimeLimit();
-        return record;
-    }
-    bool failed = process.termination == Termination::Signaled || process.exitCode != 0;
-    // Any process of the run killed at the memory limit makes it a memory-limit run, even when
-    // the main process still answered.
-    if (process.memoryLimitKilled || (failed && process.memoryLimitReached)) {
-        record.verdict = Verdict::MemoryLimit;
-        record.message = endText(attempt);
-        return record;
-    }
-    if (process.processLimitReached) {
-        record.verdict = Verdict::RuntimeError;
-        record.message = messages::processesNotPermitted(settings.processes);
-        return record;
-    }
-    if (attempt.outputLimit) {
-        record.verdict = Verdict::RuntimeError;
-        record.message = endText(attempt);
-        return record;
-    }
-    if (failed) {
-        record.message = endText(attempt);
-        bool memory =
-            !controlGroups && (process.peakMemoryBytes > settings.memoryLimitBytes ||
-                               failedForMemory(solutionPath, test, runDirectory, settings));
-        record.verdict = memory ? Verdict::MemoryLimit : Verdict::RuntimeError;
-        if (interruptRequested()) record.interrupted = true;
-        return record;
-    }
-    judgeOutput(record, test, runDirectory, settings);
     return record;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"
 #include "package/verdict.h"
@@ -33,6 +33,8 @@ struct JudgeSettings {
     int processes = 1;  // processes and threads a run may have at once, itself included
     std::string checkerPath;
     std::string workRoot;  // an existing directory; each run makes and removes its own inside
+    // Where the runs are made: the command's sandbox, made once and handed on (not a limit).
+    const isolation::Sandbox* sandbox = nullptr;
 };
 
 struct RunRecord {
@@ -58,12 +60,15 @@ ProcessLimits juryProgramLimits();
 // What ended a jury program that did not finish by itself: its signal or the limit it hit.
 std::string juryProgramEnd(const ProcessResult& process);
 
+// Runs the solution in settings.sandbox (a run stopped idle at real time once more), decides
+// its verdict (decision.h) and, when it answered, runs the checker. Throws SandboxError when a
+// run cannot be made: never a verdict of the solution.
 RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                    const JudgeSettings& settings);
 
 // The settings of a solution's runs from the declared limits, every command the same: stopped at
 // the stop factor times the time limit of CPU time or at `wallLimitSeconds` of real time (0: twice
-// that CPU time), judged by `checkerPath`. The work root is the caller's to set.
+// that CPU time), judged by `checkerPath`. The work root and the sandbox are the caller's to set.
 JudgeSettings judgeSettingsFor(const package::ProblemLimits& limits, const std::string& checkerPath,
                                double wallLimitSeconds = 0);
 

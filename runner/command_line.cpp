@@ -85,4 +85,13 @@ std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string
     return std::nullopt;
 }
 
+std::unique_ptr<isolation::Sandbox> makeSandbox(bool noIsolation, std::string& problem) {
+    try {
+        return isolation::Sandbox::make(!noIsolation);
+    } catch (const isolation::SandboxError& error) {
+        problem = error.what();
+        return nullptr;
+    }
+}
+
 }  // namespace runner::command_line

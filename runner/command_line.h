@@ -4,8 +4,11 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "isolation/sandbox.h"
 
 namespace runner::command_line {
 
@@ -40,5 +43,10 @@ void addPackagePaths(CLI::App& app, const PackagePaths& paths);
 // misuse line starts with `program` and a colon: "runner", or "runner stress" for that command.
 std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
                          const std::string& program = "runner");
+
+// The sandbox every run of a command is made in, made once, before the command starts a thread,
+// and handed to whatever runs programs (isolated unless `--no-isolation`). nullptr, with the one
+// line that says why in `problem`, when runs cannot be isolated here.
+std::unique_ptr<isolation::Sandbox> makeSandbox(bool noIsolation, std::string& problem);
 
 }  // namespace runner::command_line

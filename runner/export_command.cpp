@@ -23,7 +23,7 @@
 #include "export/export_run.h"
 #include "export/formats.h"
 #include "export/messages.h"
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "package/package_layout.h"
 #include "runner/build_first.h"
 #include "runner/command_line.h"
@@ -104,12 +104,9 @@ int exportCommand(int argc, char** argv) {
         return BadOptions;
     }
 
-    // Nothing is isolated (the export runs no solution); the guard routes an interruption to
-    // the export, which stops at its next step and ends the tools it started.
-    isolation::installProcessGuard(false);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
+    // Nothing is isolated (the export runs no solution); the sandbox, not isolating, routes an
+    // interruption to the export, which stops at its next step and ends the tools it started.
+    const std::unique_ptr<isolation::Sandbox> sandbox = isolation::Sandbox::make(false);
     std::vector<ExportEntry> exports;
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {

@@ -26,7 +26,7 @@ Json notable(const std::optional<NotableRun>& run, double timeLimit) {
 
 const char* isolationText(isolation::Accounting accounting) {
     return accounting == isolation::Accounting::NotIsolated ? messages::isolationNone()
-                                                            : messages::isolationBubblewrap();
+                                                            : messages::isolationNamespaces();
 }
 
 const char* accountingText(isolation::Accounting accounting) {

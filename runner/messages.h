@@ -131,7 +131,7 @@ inline std::string noControlGroups() {
     return "note: no control group could be made: time and memory are sampled from the run's "
            "processes, new processes are refused by a process limit";
 }
-inline const char* isolationBubblewrap() { return "bubblewrap"; }
+inline const char* isolationNamespaces() { return "namespaces"; }
 inline const char* isolationNone() { return "not isolated"; }
 inline const char* accountingControlGroups() { return "control groups"; }
 inline const char* accountingProcessLimit() { return "process limit"; }

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
+#include "package/declarations.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"

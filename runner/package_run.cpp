@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
 #include "package/test_set_rules.h"
@@ -103,7 +103,8 @@ struct JuryRun {
 
 constexpr std::size_t juryOutputBytes = 1 << 20;
 
-JuryRun runJuryProgram(const std::string& program, const std::vector<std::string>& arguments,
+JuryRun runJuryProgram(const isolation::Sandbox& sandbox, const std::string& program,
+                       const std::vector<std::string>& arguments,
                        const std::vector<isolation::Binding>& files,
                        const std::string& standardInput) {
     LaunchRequest request;
@@ -113,7 +114,7 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
     request.standardInput = standardInput;
     request.keptOutputBytes = juryOutputBytes;
     request.keepSanitizerOptions = true;
-    ProcessResult process = isolation::runProcess(request, judging::juryProgramLimits());
+    ProcessResult process = sandbox.run(request, judging::juryProgramLimits());
     JuryRun run;
     run.finished = process.termination == Termination::Exited;
     run.exitCode = process.exitCode;
@@ -123,13 +124,13 @@ JuryRun runJuryProgram(const std::string& program, const std::vector<std::string
 }
 
 // The checker on three files, each seen read-only at a fixed path of its own.
-JuryRun runChecker(const std::string& checker, const std::string& input, const std::string& output,
-                   const std::string& answer) {
+JuryRun runChecker(const isolation::Sandbox& sandbox, const std::string& checker,
+                   const std::string& input, const std::string& output, const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
-    for (const isolation::Binding& file : files) arguments.push_back(isolation::visiblePath(file));
-    return runJuryProgram(checker, arguments, files, "");
+    for (const isolation::Binding& file : files) arguments.push_back(sandbox.visiblePath(file));
+    return runJuryProgram(sandbox, checker, arguments, files, "");
 }
 
 std::string withoutLineEnd(std::string text) {
@@ -157,7 +158,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
-        JuryRun run = runJuryProgram(configuration.layout.validator, {}, {}, input.string());
+        JuryRun run = runJuryProgram(*configuration.sandbox, configuration.layout.validator, {}, {},
+                                     input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("validator", name, run.end);
@@ -189,8 +191,9 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
             }
         }
         std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
-        JuryRun run = runChecker(configuration.layout.checker, (directory / "input").string(),
-                                 (directory / "output").string(), (directory / "answer").string());
+        JuryRun run = runChecker(*configuration.sandbox, configuration.layout.checker,
+                                 (directory / "input").string(), (directory / "output").string(),
+                                 (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("checker", cases[i], run.end);
@@ -208,7 +211,8 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation = runJuryProgram(configuration.layout.validator, {}, {}, test.inputPath);
+        JuryRun validation = runJuryProgram(*configuration.sandbox, configuration.layout.validator,
+                                            {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
         valid = {"test", test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
@@ -219,8 +223,8 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
             valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
                                                    validation.output);
         }
-        JuryRun check = runChecker(configuration.layout.checker, test.inputPath, test.answerPath,
-                                   test.answerPath);
+        JuryRun check = runChecker(*configuration.sandbox, configuration.layout.checker,
+                                   test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
         if (!check.finished) {
@@ -426,7 +430,7 @@ PackageReport runPackage(const PackageConfiguration& configuration,
         report.testFacts = factsOf(report.tests);
         report.requiredCoverage = load_rules::requiredCoverage();
     }
-    report.accounting = isolation::accounting();
+    report.accounting = configuration.sandbox->accounting();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.layout.validator},
           {"checker", configuration.layout.checker}}) {
@@ -441,18 +445,20 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     removeAbandonedSessions(configuration.layout.work);
     std::string session = makeTemporaryDirectory(configuration.layout.work, "session-");
     settings.workRoot = session;
+    settings.sandbox = configuration.sandbox;
     struct SessionCleanup {
+        const isolation::Sandbox& sandbox;
         std::string path;
         std::string parent;
         int lock = -1;
         ~SessionCleanup() {
-            isolation::killStrayDescendants();
+            sandbox.killStrayDescendants();
             removeDirectoryTree(path);
             if (lock >= 0) close(lock);
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it
         }
-    } cleanup{session, configuration.layout.work};
+    } cleanup{*configuration.sandbox, session, configuration.layout.work};
     cleanup.lock = lockSession(session);
 
     if (progress) progress(messages::progressSelfTests(), 0, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "isolation/sandbox.h"
 #include "package/package_layout.h"
 #include "runner/package_report.h"
 
@@ -28,6 +29,7 @@ struct PackageConfiguration {
     int jobs = 1;
     int repeats = 3;              // attempts of a run near a limit; the median counts
     double wallLimitSeconds = 0;  // 0: twice the stop limit
+    const isolation::Sandbox* sandbox = nullptr;  // where every run is made (the command's)
 };
 
 // Reports the phase the run is in and, where it counts runs, how many are done out of all.

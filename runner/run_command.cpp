@@ -11,13 +11,12 @@
 // report (default <build>/runner/report.json: removed at the start, written whole at the end,
 // and one that says "complete": false and why when the run did not reach its end) and the page
 // drawn from it beside it (report.html, the same way), errors as one line on standard error.
-// Every program is run isolated (bubblewrap); where that is impossible the runner says why and
-// judges nothing unless started with --no-isolation.
-// A partial run (--solution, --test) runs only the chosen solutions and tests; it says so and never
-// calls the package sound.
-// Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2 the runner
-// could not run it (bad options, unreadable declarations or test set, missing jury program, an
-// unknown solution or test chosen), 128 + the signal when interrupted.
+// Every program is run isolated (isolation/sandbox.h); where that is impossible the runner says why
+// and judges nothing unless started with --no-isolation. A partial run (--solution, --test) runs
+// only the chosen solutions and tests; it says so and never calls the package sound. Exit codes: 0
+// the package (or the part run) behaves as declared, 1 it does not, 2 the runner could not run it
+// (bad options, unreadable declarations or test set, missing jury program, an unknown solution or
+// test chosen), 128 + the signal when interrupted.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -29,7 +28,6 @@
 #include <thread>
 
 #include "export/export_check.h"
-#include "isolation/process.h"
 #include "package/package_layout.h"
 #include "runner/build_first.h"
 #include "runner/command_line.h"
@@ -194,23 +192,23 @@ int runCommand(int argc, char** argv) {
         std::cerr << messages::setupError(built.problem) << "\n";
         writeReports(configuration.layout,
                      runner::incompleteJsonReport(messages::setupError(built.problem),
-                                                  isolation::accounting()));
+                                                  isolation::Accounting::NotIsolated));
         return CannotRun;
     }
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
-    std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
-    if (!isolationProblem.empty()) {
+    std::string isolationProblem;
+    std::unique_ptr<isolation::Sandbox> sandbox =
+        command_line::makeSandbox(noIsolation, isolationProblem);
+    if (!sandbox) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
         writeReports(configuration.layout,
                      runner::incompleteJsonReport(messages::cannotIsolate(isolationProblem),
-                                                  isolation::accounting()));
+                                                  isolation::Accounting::NotIsolated));
         return CannotRun;
     }
+    configuration.sandbox = sandbox.get();
     runner::ProgressCallback progress;
     if (terminal) {
         progress = [](const std::string& phase, std::size_t done, std::size_t total) {
@@ -233,7 +231,7 @@ int runCommand(int argc, char** argv) {
         std::string reason = interrupted ? messages::reportInterrupted(isolation::interruptSignal())
                                          : messages::setupError(error.what());
         writeReports(configuration.layout,
-                     runner::incompleteJsonReport(reason, isolation::accounting()));
+                     runner::incompleteJsonReport(reason, sandbox->accounting()));
         return interrupted ? InterruptedBase + isolation::interruptSignal() : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
@@ -242,7 +240,7 @@ int runCommand(int argc, char** argv) {
         writeReports(
             configuration.layout,
             runner::incompleteJsonReport(messages::reportInterrupted(isolation::interruptSignal()),
-                                         isolation::accounting()));
+                                         sandbox->accounting()));
         return InterruptedBase + isolation::interruptSignal();
     }
 

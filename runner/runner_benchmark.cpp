@@ -1,9 +1,9 @@
 // The runner's own cost per run, on a fixture solution that exits at once: a bare spawn and
-// wait (the floor), one process under the runner's limits and watch, and a whole judged run
-// (fresh directory, "haul.in", the solution, the checker, the clean-up). Isolated (bubblewrap
-// and control groups) unless the first argument is --no-isolation, which measures the runs as
-// they were before isolation.
-// Run: build/release/runner/runner_benchmark [--no-isolation]
+// wait (the floor), one process under the runner's limits and watch, the same on 15 threads at
+// once (runs per second, the sandbox's throughput), and a whole judged run (fresh directory,
+// "haul.in", the solution, the checker, the clean-up). Isolated (the sandbox and its control
+// groups) unless the first argument is --no-isolation, which measures the runs unisolated.
+// Run: build/release/runner/runner_benchmark [--no-isolation] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "judging/judging.h"
 
 extern char** environ;
@@ -22,6 +22,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+std::unique_ptr<isolation::Sandbox> sandbox;
 
 const std::string fixtureBuild = FIXTURE_BUILD_DIR;
 const std::string exitAtOnce = fixtureBuild + "/solutions/fx_accept";
@@ -51,63 +53,6 @@ void plainSpawn(benchmark::State& state) {
 }
 BENCHMARK(plainSpawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// bubblewrap alone with the sandbox a run gets (without the runner's control groups, pipes and
-// watch): the floor of an isolated run.
-void bubblewrapAlone(benchmark::State& state) {
-    Scratch scratch;
-    std::vector<std::string> texts{"/usr/bin/bwrap",
-                                   "--unshare-all",
-                                   "--unshare-user",
-                                   "--uid",
-                                   "1000",
-                                   "--gid",
-                                   "1000",
-                                   "--disable-userns",
-                                   "--die-with-parent",
-                                   "--new-session",
-                                   "--cap-drop",
-                                   "ALL",
-                                   "--clearenv",
-                                   "--ro-bind",
-                                   "/usr",
-                                   "/usr",
-                                   "--symlink",
-                                   "usr/lib",
-                                   "/lib",
-                                   "--symlink",
-                                   "usr/lib64",
-                                   "/lib64",
-                                   "--symlink",
-                                   "usr/bin",
-                                   "/bin",
-                                   "--proc",
-                                   "/proc",
-                                   "--dev-bind",
-                                   "/dev/null",
-                                   "/dev/null",
-                                   "--bind",
-                                   scratch.root.string(),
-                                   "/box",
-                                   "--chdir",
-                                   "/box",
-                                   "--ro-bind",
-                                   exitAtOnce,
-                                   "/program/solution",
-                                   "--remount-ro",
-                                   "/",
-                                   "/program/solution"};
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid;
-        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        int status;
-        waitpid(pid, &status, 0);
-    }
-}
-BENCHMARK(bubblewrapAlone)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 void limitedProcess(benchmark::State& state) {
     Scratch scratch;
     isolation::LaunchRequest request;
@@ -121,9 +66,12 @@ void limitedProcess(benchmark::State& state) {
     limits.memoryBytes = 256u << 20;
     limits.stackBytes = 256u << 20;
     limits.processes = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(isolation::runProcess(request, limits));
+    for (auto _ : state) benchmark::DoNotOptimize(sandbox->run(request, limits));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Runs per second over 15 cores: items_per_second of the whole.
+BENCHMARK(limitedProcess)->Unit(benchmark::kMicrosecond)->UseRealTime()->Threads(15);
 
 void judgedRun(benchmark::State& state) {
     Scratch scratch;
@@ -132,6 +80,7 @@ void judgedRun(benchmark::State& state) {
     judging::JudgeSettings settings;
     settings.checkerPath = fixtureBuild + "/checker/checker";
     settings.workRoot = scratch.root.string();
+    settings.sandbox = sandbox.get();
     for (auto _ : state) benchmark::DoNotOptimize(judging::judgeRun(exitAtOnce, test, settings));
 }
 BENCHMARK(judgedRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -145,14 +94,16 @@ int main(int argc, char** argv) {
         ++argv;
         --argc;
     }
-    std::string problem = isolation::installProcessGuard(isolate);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "runner_benchmark: %s\n", problem.c_str());
+    try {
+        sandbox = isolation::Sandbox::make(isolate);
+    } catch (const isolation::SandboxError& error) {
+        std::fprintf(stderr, "runner_benchmark: %s\n", error.what());
         return 1;
     }
     std::fprintf(stderr, "runs %s\n", isolate ? "isolated" : "not isolated");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sandbox.reset();
     return 0;
 }

@@ -281,7 +281,7 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
     nlohmann::json report = nlohmann::json::parse(readFile(scratch.report()));
     EXPECT_EQ(report["complete"], true);
     EXPECT_EQ(report["sound"], true);
-    EXPECT_EQ(report["isolation"], "bubblewrap");
+    EXPECT_EQ(report["isolation"], "namespaces");
     EXPECT_EQ(report["accounting"], "control groups");
     EXPECT_EQ(report["limits"]["processes"], 1);
     EXPECT_EQ(report["limits"]["timeLimitSeconds"], 0.2);
@@ -304,7 +304,7 @@ TEST(RunnerOnFixture, EveryProgramReachesItsVerdictAndTheDeclarationsHold) {
         {"fx_crash", {"RTE", "RTE", "RTE"}, "killed by signal 6 (Aborted): fixture crash"},
         {"fx_exit_code", {"RTE", "RTE", "RTE"}, "exit code 3"},
         {"fx_hang", {"TLE", "TLE", "TLE"}, "stopped at 0.300 s of CPU time"},
-        {"fx_sleep", {"TLE", "TLE", "TLE"}, "stopped at 2.000 s of real time"},
+        {"fx_sleep", {"TLE", "TLE", "TLE"}, "stopped idle at 2.000 s of real time, twice"},
         {"fx_children", {"RTE", "RTE", "RTE"}, tooManyProcesses},
         {"fx_swarm", {"RTE", "RTE", "RTE"}, tooManyProcesses},
         {"fx_allocate", {"MLE", "MLE", "MLE"}, "killed by the kernel at the memory limit"},
@@ -748,10 +748,9 @@ TEST(RunnerOnFixture, WhereIsolationIsImpossibleTheRunnerRefusesToJudge) {
     ChildResult run = runChild("/bin/sh", {"-c", command}, "");
     EXPECT_EQ(run.exitCode, 2) << run.output << run.errors;
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors.rfind("runner: cannot isolate the runs: bubblewrap cannot make a "
-                               "sandbox here (are user namespaces disabled?): bwrap: ",
-                               0),
-              0u)
+    EXPECT_EQ(
+        run.errors.rfind("runner: cannot isolate the runs: user namespaces are disabled here", 0),
+        0u)
         << run.errors;
     EXPECT_NE(run.errors.find("; --no-isolation judges without isolation\n"), std::string::npos)
         << run.errors;
@@ -765,7 +764,10 @@ TEST(RunnerOnFixture, ProgramThatCannotStartIsARuntimeError) {
     Scratch scratch;
     fs::create_directory(scratch.root / "solutions");
     writeFile(scratch.root / "solutions" / "not_a_program", "neither a binary nor a script\n");
-    fs::permissions(scratch.root / "solutions" / "not_a_program", fs::perms::owner_all);
+    // Executable by every user, as a build makes programs: runs are not the runner's user.
+    fs::permissions(scratch.root / "solutions" / "not_a_program",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
     writeFile(scratch.root / "submissions.yaml",
               "not_a_program: {permitted: [RTE], required: [RTE]}\n");
     Finished run = runRunner(with(fixtureArguments(scratch),

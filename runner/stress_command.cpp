@@ -18,7 +18,6 @@
 #include <iostream>
 #include <thread>
 
-#include "isolation/process.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/messages.h"
@@ -165,14 +164,14 @@ int stressCommand(int argc, char** argv) {
     settings.slowLoadLimit = slowLoad;
 
     const bool terminal = isatty(STDOUT_FILENO) == 1;
-    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
-    if (!isolationProblem.empty()) {
+    std::string isolationProblem;
+    const std::unique_ptr<isolation::Sandbox> sandbox =
+        command_line::makeSandbox(noIsolation, isolationProblem);
+    if (!sandbox) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
         return CannotRun;
     }
+    settings.judge.sandbox = sandbox.get();
     stress::StressProgressCallback progress;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     StressPageFacts pageFacts;
@@ -202,15 +201,16 @@ int stressCommand(int argc, char** argv) {
         fs::create_directories(workRoot);
         settings.judge.workRoot = judging::makeTemporaryDirectory(workRoot, "stress-");
         struct SessionCleanup {
+            const isolation::Sandbox& sandbox;
             std::string path;
             std::string parent;
             ~SessionCleanup() {
-                isolation::killStrayDescendants();
+                sandbox.killStrayDescendants();
                 judging::removeDirectoryTree(path);
                 std::error_code error;
                 fs::remove(parent, error);  // only when no one else's session is in it
             }
-        } cleanup{settings.judge.workRoot, workRoot};
+        } cleanup{*sandbox, settings.judge.workRoot, workRoot};
         report = stress::runStress(settings, progress);
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
@@ -223,12 +223,12 @@ int stressCommand(int argc, char** argv) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
         return InterruptedBase + isolation::interruptSignal();
     }
-    if (isolation::accounting() == isolation::Accounting::NotIsolated)
+    if (sandbox->accounting() == isolation::Accounting::NotIsolated)
         std::cout << messages::notIsolated() << "\n";
     std::cout << stress::formatStressReport(report, settings);
     if (!pagePath.empty()) {
         pageFacts.rate.push_back({report.searchSeconds, report.runs});
-        pageFacts.isolated = isolation::accounting() != isolation::Accounting::NotIsolated;
+        pageFacts.isolated = sandbox->accounting() != isolation::Accounting::NotIsolated;
         const std::string unwritten = writeStressPage(pagePath, report, settings, pageFacts);
         if (!unwritten.empty()) {
             std::cerr << messages::commandError(unwritten) << "\n";

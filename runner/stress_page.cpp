@@ -145,7 +145,7 @@ std::string formatStressPage(const stress::StressReport& report,
     body += fact(messages::stressPageSolutionRuns(), std::to_string(report.solutionRuns));
     body += fact(messages::pageTimeLimit(), html::seconds(settings.judge.timeLimitSeconds));
     body += fact(messages::pageIsolation(),
-                 facts.isolated ? messages::isolationBubblewrap() : messages::isolationNone());
+                 facts.isolated ? messages::isolationNamespaces() : messages::isolationNone());
     body += "</dl>\n</header>\n<h2>" + escaped(messages::stressPageRate()) + "</h2>\n" +
             ratePlot(facts.rate) + "<h2>" + escaped(messages::stressPageSolutions()) + "</h2>\n";
     for (const stress::SolutionOutcome& solution : report.solutions)

@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "export/judge_verdicts.h"
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/package_layout.h"
@@ -61,7 +61,8 @@ std::pair<double, std::size_t> slowestOf(const Measured& measured) {
     return {measured.runs.empty() ? 0 : measured.runs[slowest].timeSeconds, slowest};
 }
 
-int measureAndPropose(const package::PackageLayout& layout, double ceiling, int jobs) {
+int measureAndPropose(const package::PackageLayout& layout, const isolation::Sandbox& sandbox,
+                      double ceiling, int jobs) {
     const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
     const std::vector<package::SolutionDeclaration> declarations =
         package::loadSubmissions(layout.submissions);
@@ -88,6 +89,7 @@ int measureAndPropose(const package::PackageLayout& layout, double ceiling, int 
 
     // Every run is let go on to the ceiling: the limit under test is not the declared one.
     judging::JudgeSettings settings = judging::judgeSettingsFor(limits, layout.checker);
+    settings.sandbox = &sandbox;
     settings.timeLimitSeconds = ceiling;
     settings.stopFactor = 1;
     // CPU time decides; the real time only stops a run that waits, well past any busy machine.
@@ -95,14 +97,15 @@ int measureAndPropose(const package::PackageLayout& layout, double ceiling, int 
     fs::create_directories(layout.work);
     settings.workRoot = judging::makeTemporaryDirectory(layout.work, "timelimit-");
     struct SessionCleanup {
+        const isolation::Sandbox& sandbox;
         std::string path, parent;
         ~SessionCleanup() {
-            isolation::killStrayDescendants();
+            sandbox.killStrayDescendants();
             judging::removeDirectoryTree(path);
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it
         }
-    } cleanup{settings.workRoot, layout.work};
+    } cleanup{sandbox, settings.workRoot, layout.work};
 
     const std::size_t total = solutions.size() * tests.size();
     std::atomic<std::size_t> next{0};
@@ -218,17 +221,16 @@ int timelimitCommand(int argc, char** argv) {
         std::cerr << messages::timelimitError(built.problem) << "\n";
         return CannotRun;
     }
-    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
-    struct GuardRelease {
-        ~GuardRelease() { isolation::releaseProcessGuard(); }
-    } guardRelease;
-    if (!isolationProblem.empty()) {
+    std::string isolationProblem;
+    const std::unique_ptr<isolation::Sandbox> sandbox =
+        command_line::makeSandbox(noIsolation, isolationProblem);
+    if (!sandbox) {
         std::cerr << messages::timelimitError(messages::timelimitCannotIsolate(isolationProblem))
                   << "\n";
         return CannotRun;
     }
     try {
-        return measureAndPropose(layout, ceiling, jobs);
+        return measureAndPropose(layout, *sandbox, ceiling, jobs);
     } catch (const std::exception& error) {
         std::cerr << messages::timelimitError(error.what()) << "\n";
         return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()

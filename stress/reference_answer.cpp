@@ -12,14 +12,13 @@ namespace stress {
 
 namespace fs = std::filesystem;
 
-ReferenceAnswer referenceAnswer(const std::string& referencePath, const std::string& inputPath,
-                                const std::string& directory) {
+ReferenceAnswer referenceAnswer(const isolation::Sandbox& sandbox, const std::string& referencePath,
+                                const std::string& inputPath, const std::string& directory) {
     fs::copy_file(inputPath, fs::path(directory) / "haul.in", fs::copy_options::overwrite_existing);
     judging::LaunchRequest request;
     request.program = referencePath;
     request.workingDirectory = directory;
-    const judging::ProcessResult process =
-        isolation::runProcess(request, judging::juryProgramLimits());
+    const judging::ProcessResult process = sandbox.run(request, judging::juryProgramLimits());
     ReferenceAnswer result;
     const bool finished = process.termination == judging::Termination::Exited;
     if (!finished || process.exitCode != 0) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "isolation/sandbox.h"
+
 namespace stress {
 
 struct ReferenceAnswer {
@@ -13,7 +15,7 @@ struct ReferenceAnswer {
 };
 
 // `directory` exists and is the run's own; the input is copied into it as "haul.in".
-ReferenceAnswer referenceAnswer(const std::string& referencePath, const std::string& inputPath,
-                                const std::string& directory);
+ReferenceAnswer referenceAnswer(const isolation::Sandbox& sandbox, const std::string& referencePath,
+                                const std::string& inputPath, const std::string& directory);
 
 }  // namespace stress

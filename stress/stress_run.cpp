@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "isolation/process.h"
+#include "isolation/sandbox.h"
 #include "stress/messages.h"
 #include "stress/reference_answer.h"
 #include "stress/shrink.h"
@@ -53,7 +53,8 @@ class JudgedInput {
         const fs::path referenceDirectory = fs::path(directory_) / "reference";
         fs::create_directory(referenceDirectory);
         const ReferenceAnswer reference =
-            referenceAnswer(settings.referencePath, test_.inputPath, referenceDirectory.string());
+            referenceAnswer(*settings.judge.sandbox, settings.referencePath, test_.inputPath,
+                            referenceDirectory.string());
         if (!reference.answered && !isolation::interruptRequested()) {
             judging::removeDirectoryTree(directory_);
             throw std::runtime_error(messages::referenceGaveNoAnswer(

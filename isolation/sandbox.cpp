@@ -1,0 +1,830 @@
+// The sandbox object: made once, with its slots (a uid and a control group each), the system
+// call filters, the steps that build every sandbox's file system, and the loop that watches a
+// run to its end.
+#include "isolation/sandbox.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "isolation/child_start.h"
+#include "isolation/control_group.h"
+#include "isolation/descriptor.h"
+#include "isolation/init_protocol.h"
+#include "isolation/interrupts.h"
+#include "isolation/messages.h"
+#include "isolation/process_tree.h"
+#include "isolation/system_call_filter.h"
+
+namespace isolation {
+namespace {
+
+constexpr const char* python = "/usr/bin/python3";
+constexpr const char* sandboxBox = "/box";
+constexpr const char* sandboxProgramDirectory = "/program";
+// The run's user inside its own user namespace (a runner that is not root).
+constexpr const char* rootPrefix = "/tmp/haul-sandbox-";
+constexpr std::uint64_t juryTemporaryBytes = std::uint64_t{64} << 20;
+// Making a sandbox takes about a millisecond; this long means the machine is stuck.
+constexpr double setupTimeoutSeconds = 30;
+
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeFileText(const char* path, const std::string& text) {
+    Descriptor fd(open(path, O_WRONLY | O_CLOEXEC));
+    return fd.valid() &&
+           write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+DescriptorPair makePipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        throw SandboxError(messages::withReason(messages::cannotMakePipe(), errno));
+    return {Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+// The flags a read-only bind must keep (in a user namespace the kernel refuses to drop them),
+// with nosuid and nodev added.
+unsigned long keptMountFlags(const std::string& path) {
+    unsigned long flags = MS_NOSUID | MS_NODEV;
+    struct statvfs status {};
+    if (statvfs(path.c_str(), &status) != 0) return flags;
+    if (status.f_flag & ST_NOEXEC) flags |= MS_NOEXEC;
+    if (status.f_flag & ST_NOATIME) flags |= MS_NOATIME;
+    if (status.f_flag & ST_NODIRATIME) flags |= MS_NODIRATIME;
+    if (status.f_flag & ST_RELATIME) flags |= MS_RELATIME;
+    return flags;
+}
+
+// One output pipe of a run: drained into the first `limit` bytes, the rest counted.
+struct Drain {
+    Descriptor fd;
+    std::size_t limit = 0;
+    std::string kept;
+    std::uint64_t total = 0;
+
+    void readAvailable() {
+        if (!fd.valid()) return;
+        char buffer[65536];
+        for (;;) {
+            ssize_t got = read(fd.get(), buffer, sizeof buffer);
+            if (got > 0) {
+                total += static_cast<std::uint64_t>(got);
+                if (kept.size() < limit)
+                    kept.append(buffer, std::min<std::size_t>(limit - kept.size(), got));
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) fd.reset();  // every writer is gone
+            return;
+        }
+    }
+};
+
+std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, bool isolated) {
+    std::vector<ChildLimit> result{{RLIMIT_CORE, 0, 0}};
+    if (limits.cpuSeconds > 0) {
+        // A backstop only: the runner stops the run at the exact CPU limit itself; this catches
+        // a process that escaped the runner's watch.
+        rlim_t cpu = static_cast<rlim_t>(std::ceil(limits.cpuSeconds)) + 1;
+        result.push_back({RLIMIT_CPU, cpu, cpu + 1});
+    }
+    if (limits.stackBytes > 0)
+        result.push_back({RLIMIT_STACK, limits.stackBytes, limits.stackBytes});
+    // With a control group the kernel counts the memory of the whole run; only without one does
+    // the address space stand in for it.
+    if (limits.addressSpaceBytes > 0 && !grouped)
+        result.push_back({RLIMIT_AS, limits.addressSpaceBytes, limits.addressSpaceBytes});
+    if (limits.fileSizeBytes > 0)
+        result.push_back({RLIMIT_FSIZE, limits.fileSizeBytes, limits.fileSizeBytes});
+    // Not isolated, a process limit holds for the runner's user (and not at all for root);
+    // isolated without a control group, init sets it for the program's user alone.
+    if (limits.processes > 0 && !grouped && !isolated) {
+        rlim_t processes = static_cast<rlim_t>(limits.processes);
+        result.push_back({RLIMIT_NPROC, processes, processes});
+    }
+    return result;
+}
+
+}  // namespace
+
+struct Slot {
+    int index = 0;
+    uid_t uid = 0;  // host root runner: the slot's own; otherwise unused
+    // The runs of one slot share a network namespace, one run after another: making one costs a
+    // millisecond, and a run leaves nothing in it (its sockets end with its processes).
+    Descriptor network;
+    std::unique_ptr<SlotGroup> group;
+};
+
+struct Sandbox::State {
+    bool isolated = false;
+    bool rootRunner = false;  // a uid per slot; otherwise a user namespace per program
+    std::unique_ptr<ControlGroups> groups;
+    Descriptor initFile;
+    std::string root;
+    Descriptor solutionFilter, juryFilter;
+    std::deque<std::string> texts;  // what the common steps point to
+    std::vector<MountStep> commonSteps;
+    unsigned long programFlags = MS_NOSUID | MS_NODEV;
+    std::mutex slotMutex;
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<Slot*> freeSlots;
+
+    const char* text(std::string value) {
+        texts.push_back(std::move(value));
+        return texts.back().c_str();
+    }
+    Slot* acquireSlot();
+    void releaseSlot(Slot* slot);
+    void buildCommonSteps();
+    ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
+    ProcessResult runPlain(const LaunchRequest& request, const ProcessLimits& limits) const;
+};
+
+Slot* Sandbox::State::acquireSlot() {
+    std::lock_guard<std::mutex> lock(slotMutex);
+    if (!freeSlots.empty()) {
+        Slot* slot = freeSlots.back();
+        freeSlots.pop_back();
+        return slot;
+    }
+    auto slot = std::make_unique<Slot>();
+    slot->index = static_cast<int>(slots.size());
+    slot->uid = sandboxUidBase + static_cast<uid_t>(slot->index);
+    slot->network.reset(makeNetworkNamespace());
+    if (!slot->network.valid())
+        throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
+    if (groups) {
+        slot->group = groups->makeSlot(slot->index);
+        if (!slot->group) throw SandboxError(messages::cannotMakeSlotGroup());
+    }
+    slots.push_back(std::move(slot));
+    return slots.back().get();
+}
+
+void Sandbox::State::releaseSlot(Slot* slot) {
+    std::lock_guard<std::mutex> lock(slotMutex);
+    freeSlots.push_back(slot);
+}
+
+// The part of every sandbox's file system that does not depend on the run: its root, the
+// system's files, /proc and the devices.
+void Sandbox::State::buildCommonSteps() {
+    auto at = [&](const std::string& path) { return text(root + path); };
+    commonSteps.push_back({MountStep::Mount, "tmpfs", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           "size=1m,nr_inodes=4096,mode=0755", 0, 0});
+    commonSteps.push_back({MountStep::Directory, nullptr, at("/usr"), nullptr, 0, nullptr, 0, 0});
+    commonSteps.push_back(
+        {MountStep::Mount, "/usr", at("/usr"), nullptr, MS_BIND | MS_REC, nullptr, 0, 0});
+    commonSteps.push_back(
+        {MountStep::ReadOnly, nullptr, at("/usr"), nullptr, keptMountFlags("/usr"), nullptr, 0, 0});
+    for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
+        char target[4096];
+        ssize_t length = readlink(top, target, sizeof target - 1);
+        if (length > 0) {
+            // On a merged /usr (Debian 12) these are links into /usr.
+            commonSteps.push_back({MountStep::Link, text(std::string(target, length)), at(top),
+                                   nullptr, 0, nullptr, 0, 0});
+        } else if (access(top, F_OK) == 0) {
+            commonSteps.push_back(
+                {MountStep::Directory, nullptr, at(top), nullptr, 0, nullptr, 0, 0});
+            commonSteps.push_back(
+                {MountStep::Mount, top, at(top), nullptr, MS_BIND | MS_REC, nullptr, 0, 0});
+            commonSteps.push_back({MountStep::ReadOnly, nullptr, at(top), nullptr,
+                                   keptMountFlags(top), nullptr, 0, 0});
+        }
+    }
+    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+    commonSteps.push_back({MountStep::Directory, nullptr, at("/proc"), nullptr, 0, nullptr, 0, 0});
+    commonSteps.push_back(
+        {MountStep::Mount, "proc", at("/proc"), "proc", procFlags, nullptr, 0, 0});
+    // The kernel's settings stay read-only whoever the run is.
+    commonSteps.push_back({MountStep::Mount, at("/proc/sys"), at("/proc/sys"), nullptr,
+                           MS_BIND | MS_REC, nullptr, 0, 0});
+    commonSteps.push_back(
+        {MountStep::ReadOnly, nullptr, at("/proc/sys"), nullptr, procFlags, nullptr, 0, 0});
+    // The few devices a program may open, bound one by one.
+    commonSteps.push_back({MountStep::Directory, nullptr, at("/dev"), nullptr, 0, nullptr, 0, 0});
+    for (const char* device : {"/dev/null", "/dev/zero", "/dev/urandom"}) {
+        commonSteps.push_back({MountStep::File, nullptr, at(device), nullptr, 0, nullptr, 0, 0});
+        commonSteps.push_back(
+            {MountStep::Mount, device, at(device), nullptr, MS_BIND, nullptr, 0, 0});
+    }
+    for (const char* directory : {sandboxBox, "/tmp", sandboxProgramDirectory})
+        commonSteps.push_back(
+            {MountStep::Directory, nullptr, at(directory), nullptr, 0, nullptr, 0, 0});
+    programFlags = keptMountFlags(root);
+}
+
+ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
+                                          const ProcessLimits& limits) {
+    struct SlotLease {
+        State& state;
+        Slot* slot;
+        ~SlotLease() { state.releaseSlot(slot); }
+    } lease{*this, acquireSlot()};
+    Slot& slot = *lease.slot;
+    SlotGroup* group = slot.group.get();
+    if (group && !group->prepare(limits.memoryBytes, limits.processes))
+        throw SandboxError(messages::withReason(messages::cannotPrepareGroup(), errno));
+
+    // The steps of this run, after the common ones.
+    std::deque<std::string> local;
+    auto keep = [&](std::string value) {
+        local.push_back(std::move(value));
+        return local.back().c_str();
+    };
+    auto at = [&](const std::string& path) { return keep(root + path); };
+    std::vector<MountStep> steps = commonSteps;
+    uid_t user = rootRunner ? slot.uid : 0;
+    auto ownedBind = [&](const std::string& source, const char* target) {
+        if (rootRunner)
+            steps.push_back(
+                {MountStep::Owner, nullptr, source.c_str(), nullptr, 0, nullptr, user, user});
+        steps.push_back(
+            {MountStep::Mount, source.c_str(), at(target), nullptr, MS_BIND, nullptr, 0, 0});
+    };
+    auto readOnlyBind = [&](const std::string& source, const std::string& target) {
+        const char* place = at(target);
+        steps.push_back({MountStep::Mount, source.c_str(), place, nullptr, MS_BIND, nullptr, 0, 0});
+        steps.push_back(
+            {MountStep::ReadOnly, nullptr, place, nullptr, keptMountFlags(source), nullptr, 0, 0});
+    };
+    if (!request.workingDirectory.empty()) ownedBind(request.workingDirectory, sandboxBox);
+    if (!request.temporaryDirectory.empty()) {
+        ownedBind(request.temporaryDirectory, "/tmp");
+    } else {
+        steps.push_back({MountStep::Mount, "tmpfs", at("/tmp"), "tmpfs", MS_NOSUID | MS_NODEV,
+                         keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"), 0, 0});
+    }
+    std::string program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
+    steps.push_back({MountStep::File, nullptr, at(program), nullptr, 0, nullptr, 0, 0});
+    readOnlyBind(request.program, program);
+    for (const Binding& file : request.files) {
+        // Its directories, then a place for the file.
+        for (std::size_t slash = file.target.find('/', 1); slash != std::string::npos;
+             slash = file.target.find('/', slash + 1))
+            steps.push_back({MountStep::Directory, nullptr, at(file.target.substr(0, slash)),
+                             nullptr, 0, nullptr, 0, 0});
+        steps.push_back({MountStep::File, nullptr, at(file.target), nullptr, 0, nullptr, 0, 0});
+        readOnlyBind(file.source, file.target);
+    }
+    steps.push_back(
+        {MountStep::ReadOnly, nullptr, root.c_str(), nullptr, programFlags, nullptr, 0, 0});
+
+    // init's command line (init_protocol.h), and the program's environment.
+    std::vector<int> groupFiles = group ? group->joinDescriptors() : std::vector<int>{};
+    std::vector<std::string> argumentTexts{
+        "init", rootRunner ? std::to_string(user) : "-", rootRunner ? std::to_string(user) : "-",
+        std::to_string(groupFiles.size()),
+        std::to_string(group || limits.processes <= 0 ? 0 : limits.processes)};
+    if (endsWith(request.program, ".py")) argumentTexts.push_back(python);
+    argumentTexts.push_back(program);
+    argumentTexts.insert(argumentTexts.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<std::string> environmentTexts{"PATH=/usr/bin:/bin", "HOME=/tmp"};
+    if (request.keepSanitizerOptions) {
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name))
+                environmentTexts.push_back(std::string(name) + "=" + value);
+        }
+    }
+    std::vector<char*> argv, environment;
+    for (std::string& text : argumentTexts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    for (std::string& text : environmentTexts) environment.push_back(text.data());
+    environment.push_back(nullptr);
+    std::vector<ChildLimit> childLimitList = childLimits(limits, group != nullptr, true);
+
+    DescriptorPair report = makePipe(), exec = makePipe(), output = makePipe(), error = makePipe();
+    // No user namespace here: made together with a mount namespace it costs the kernel a great
+    // deal; a runner that is not root gives the program one of its own instead (init.cpp).
+    int namespaces = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS;
+    std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
+    SandboxPlan plan{namespaces,
+                     slot.network.get(),
+                     steps.data(),
+                     steps.size(),
+                     root.c_str(),
+                     request.workingDirectory.empty() ? "/" : sandboxBox,
+                     input.c_str(),
+                     output.write.get(),
+                     error.write.get(),
+                     report.write.get(),
+                     exec.write.get(),
+                     request.forbidTracing ? solutionFilter.get() : juryFilter.get(),
+                     groupFiles.data(),
+                     static_cast<int>(groupFiles.size()),
+                     initFile.get(),
+                     childLimitList.data(),
+                     childLimitList.size(),
+                     argv.data(),
+                     environment.data()};
+
+    ProcessResult result;
+    int pidfdValue = -1;
+    double spawnTime = monotonicSeconds();
+    pid_t pid = startRegistered([&] { return startSandbox(plan, pidfdValue); });
+    int startError = errno;
+    Descriptor pidfd(pidfdValue);
+    report.write.reset();
+    exec.write.reset();
+    output.write.reset();
+    error.write.reset();
+    if (pid == 0) {
+        result.termination = Termination::Interrupted;
+        return result;
+    }
+    if (pid < 0) throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            // init's end takes the whole pid namespace with it; it is reaped here, whatever
+            // ended the run, and nothing of the run is left behind.
+            kill(pid, SIGKILL);
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            unregisterProcess(pid);
+        }
+    } reaper{pid};
+
+    Drain outputDrain, errorDrain;
+    outputDrain.fd = std::move(output.read);
+    outputDrain.limit = request.keptOutputBytes;
+    errorDrain.fd = std::move(error.read);
+    errorDrain.limit = request.keptOutputBytes;
+    fcntl(outputDrain.fd.get(), F_SETFL, O_NONBLOCK);
+    fcntl(errorDrain.fd.get(), F_SETFL, O_NONBLOCK);
+    fcntl(report.read.get(), F_SETFL, O_NONBLOCK);
+    fcntl(exec.read.get(), F_SETFL, O_NONBLOCK);
+
+    init::Report setupFailure, ended;
+    init::ChildFailure childFailure{};
+    bool failed = false, execFailed = false, started = false, hasEnded = false, exited = false;
+    double startTime = 0, endTime = 0;
+    Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
+    double sampledCpu = 0;
+    std::uint64_t sampledMemory = 0;
+    auto readReports = [&] {
+        init::Report message;
+        while (report.read.valid()) {
+            ssize_t got = read(report.read.get(), &message, sizeof message);
+            if (got == static_cast<ssize_t>(sizeof message)) {
+                switch (message.kind) {
+                    case init::ReportKind::SetupFailed:
+                        failed = true;
+                        setupFailure = message;
+                        break;
+                    case init::ReportKind::Ended:
+                        hasEnded = true;
+                        ended = message;
+                        endTime = monotonicSeconds();
+                        break;
+                }
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) report.read.reset();  // init and the child are gone
+            return;
+        }
+    };
+    // The exec pipe ends when the program's exec closes it: the run's clock starts there.
+    auto readExec = [&] {
+        while (exec.read.valid()) {
+            ssize_t got = read(exec.read.get(), &childFailure, sizeof childFailure);
+            if (got < 0 && errno == EINTR) continue;
+            if (got == static_cast<ssize_t>(sizeof childFailure)) {
+                if (childFailure.step == init::SetupStep::Init) {
+                    execFailed = true;
+                } else {
+                    failed = true;
+                    setupFailure.step = childFailure.step;
+                    setupFailure.error = childFailure.error;
+                }
+                continue;
+            }
+            if (got == 0) {
+                exec.read.reset();
+                if (!failed && !execFailed) {
+                    started = true;
+                    startTime = monotonicSeconds();
+                }
+            }
+            return;
+        }
+    };
+    auto cpuNow = [&] {
+        if (group) return group->cpuSeconds();
+        // The program's processes: init's descendants (init's own time is the setup's).
+        return std::max(0.0, treeCpuSeconds(pid) - processCpuSeconds(pid));
+    };
+    for (;;) {
+        outputDrain.readAvailable();
+        errorDrain.readAvailable();
+        readExec();
+        readReports();
+        siginfo_t info{};
+        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+            exited = true;
+            if (!hasEnded) endTime = monotonicSeconds();
+            break;
+        }
+        if (hasEnded || failed || execFailed) {
+            // init ends right after its report; waiting for it is a matter of microseconds.
+            poll(nullptr, 0, 0);
+        }
+        double now = monotonicSeconds();
+        double cpu = started ? cpuNow() : 0;
+        if (started && !group) {
+            sampledCpu = std::max(sampledCpu, cpu);
+            sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+        }
+        if (stoppedBy == Termination::Exited && !hasEnded) {
+            if (interruptRequested()) {
+                stoppedBy = Termination::Interrupted;
+            } else if (started && limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
+                stoppedBy = Termination::CpuLimit;
+            } else if (started && limits.wallSeconds > 0 && now - startTime >= limits.wallSeconds) {
+                stoppedBy = Termination::WallLimit;
+            } else if (!started && now - spawnTime >= setupTimeoutSeconds) {
+                kill(pid, SIGKILL);
+                throw SandboxError(messages::sandboxTooSlow(setupTimeoutSeconds));
+            }
+            if (stoppedBy != Termination::Exited) {
+                endTime = now;
+                kill(pid, SIGKILL);
+            }
+        }
+        // Several processes may burn CPU at once, so the CPU limit is looked at often.
+        double untilLimit = 0.02;
+        if (started && stoppedBy == Termination::Exited) {
+            if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
+            if (limits.wallSeconds > 0)
+                untilLimit = std::min(untilLimit, limits.wallSeconds - (now - startTime));
+        }
+        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
+        pollfd entries[5];
+        nfds_t count = 0;
+        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get(), report.read.get(),
+                       exec.read.get()}) {
+            if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+        }
+        poll(entries, count, milliseconds);
+    }
+    (void)exited;
+    readExec();
+    readReports();
+    outputDrain.readAvailable();
+    errorDrain.readAvailable();
+    result.standardOutput = outputDrain.kept;
+    result.standardError = errorDrain.kept;
+    result.standardOutputBytes = outputDrain.total;
+    result.standardErrorBytes = errorDrain.total;
+    if (failed) {
+        if (setupFailure.step == init::SetupStep::User && !rootRunner &&
+            (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
+            throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
+        std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
+        throw SandboxError(
+            messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
+    }
+    if (execFailed) {
+        result.termination = Termination::StartFailed;
+        result.startError = messages::withReason(messages::cannotExecute(), childFailure.error);
+        return result;
+    }
+    result.wallSeconds = started ? std::max(0.0, endTime - startTime) : 0;
+    if (group) {
+        result.cpuSeconds = group->cpuSeconds();
+        // The program's own resident peak is a floor (the group's counts its page cache too).
+        result.peakMemoryBytes = std::max(group->peakMemoryBytes(),
+                                          static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
+        result.memoryLimitKilled = group->memoryLimitKilled();
+        result.memoryLimitReached = group->memoryLimitReached();
+        result.processLimitReached = group->processLimitReached();
+    } else {
+        result.cpuSeconds = std::max(sampledCpu, ended.cpuMicroseconds / 1e6);
+        result.peakMemoryBytes =
+            std::max(sampledMemory, static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
+    }
+    if (hasEnded) {
+        if (WIFEXITED(ended.status)) {
+            result.termination = Termination::Exited;
+            result.exitCode = WEXITSTATUS(ended.status);
+        } else {
+            result.termination = Termination::Signaled;
+            result.signal = WIFSIGNALED(ended.status) ? WTERMSIG(ended.status) : 0;
+        }
+        return result;
+    }
+    if (stoppedBy != Termination::Exited) {
+        result.termination = stoppedBy;
+        return result;
+    }
+    if (interruptRequested()) {
+        result.termination = Termination::Interrupted;
+        return result;
+    }
+    throw SandboxError(messages::sandboxEndedUnreported());
+}
+
+ProcessResult Sandbox::State::runPlain(const LaunchRequest& request,
+                                       const ProcessLimits& limits) const {
+    std::vector<std::string> argumentTexts;
+    if (endsWith(request.program, ".py")) argumentTexts.push_back(python);
+    argumentTexts.push_back(request.program);
+    argumentTexts.insert(argumentTexts.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : argumentTexts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    std::vector<ChildLimit> childLimitList = childLimits(limits, false, false);
+    DescriptorPair failurePipe = makePipe(), output = makePipe(), error = makePipe();
+    std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
+    PlainPlan plan{argumentTexts[0].c_str(),
+                   argv.data(),
+                   request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
+                   input.c_str(),
+                   output.write.get(),
+                   error.write.get(),
+                   failurePipe.write.get(),
+                   childLimitList.data(),
+                   childLimitList.size()};
+    ProcessResult result;
+    double startTime = monotonicSeconds();
+    pid_t pid = startRegistered([&] { return startPlain(plan); });
+    int startError = errno;
+    failurePipe.write.reset();
+    output.write.reset();
+    error.write.reset();
+    if (pid == 0) {
+        result.termination = Termination::Interrupted;
+        return result;
+    }
+    if (pid < 0) throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
+    // The child made its session before exec, so once the pipe reports exec (or a failure) the
+    // group exists.
+    PlainFailure failure{};
+    ssize_t reported;
+    do {
+        reported = read(failurePipe.read.get(), &failure, sizeof failure);
+    } while (reported < 0 && errno == EINTR);
+    Descriptor pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+
+    Drain outputDrain, errorDrain;
+    outputDrain.fd = std::move(output.read);
+    outputDrain.limit = request.keptOutputBytes;
+    errorDrain.fd = std::move(error.read);
+    errorDrain.limit = request.keptOutputBytes;
+    fcntl(outputDrain.fd.get(), F_SETFL, O_NONBLOCK);
+    fcntl(errorDrain.fd.get(), F_SETFL, O_NONBLOCK);
+    Termination stoppedBy = Termination::Exited;
+    double endTime = startTime;
+    for (;;) {
+        outputDrain.readAvailable();
+        errorDrain.readAvailable();
+        siginfo_t info{};
+        // WNOWAIT leaves the zombie in place, so the group id stays ours until it is killed.
+        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+            endTime = monotonicSeconds();
+            break;
+        }
+        double elapsed = monotonicSeconds() - startTime;
+        double cpu = treeCpuSeconds(pid);
+        if (stoppedBy == Termination::Exited) {
+            if (interruptRequested()) {
+                stoppedBy = Termination::Interrupted;
+            } else if (limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
+                stoppedBy = Termination::CpuLimit;
+            } else if (limits.wallSeconds > 0 && elapsed >= limits.wallSeconds) {
+                stoppedBy = Termination::WallLimit;
+            }
+            if (stoppedBy != Termination::Exited) kill(-pid, SIGKILL);
+        }
+        double untilLimit = 0.02;
+        if (stoppedBy == Termination::Exited) {
+            if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
+            if (limits.wallSeconds > 0)
+                untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
+        }
+        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
+        pollfd entries[3];
+        nfds_t count = 0;
+        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get()}) {
+            if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+        }
+        if (!pidfd.valid()) milliseconds = std::min(milliseconds, 5);
+        poll(entries, count, milliseconds);
+    }
+    kill(-pid, SIGKILL);  // whatever of the group is left
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    unregisterProcess(pid);
+    isolation::killStrayDescendants();
+    outputDrain.readAvailable();
+    errorDrain.readAvailable();
+    result.standardOutput = outputDrain.kept;
+    result.standardError = errorDrain.kept;
+    result.standardOutputBytes = outputDrain.total;
+    result.standardErrorBytes = errorDrain.total;
+    result.wallSeconds = endTime - startTime;
+    auto seconds = [](const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; };
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    result.peakMemoryBytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+    if (reported == static_cast<ssize_t>(sizeof failure)) {
+        result.termination = Termination::StartFailed;
+        const std::string what =
+            failure.step == PlainDirectory ? messages::cannotEnterDirectory()
+            : failure.step == PlainInput   ? messages::cannotOpenStandardStream("input")
+            : failure.step == PlainStreams ? messages::cannotOpenStandardStream("output")
+            : failure.step == PlainLimits  ? messages::cannotSetLimit()
+                                           : messages::cannotExecute();
+        result.startError = messages::withReason(what, failure.error);
+    } else if (stoppedBy != Termination::Exited) {
+        result.termination = stoppedBy;
+    } else if (WIFEXITED(status)) {
+        result.termination = Termination::Exited;
+        result.exitCode = WEXITSTATUS(status);
+    } else {
+        result.termination = Termination::Signaled;
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return result;
+}
+
+namespace {
+
+// The runs' spaces are mounted in a mount namespace of the runner's own, so that they vanish
+// with the runner whatever ends it, and nothing a sandbox mounts reaches the host. Root makes
+// one directly; another user first makes a user namespace in which it is root (and stays itself
+// outside).
+std::string enterPrivateMounts(bool rootRunner) {
+    uid_t uid = getuid();
+    gid_t gid = getgid();
+    if (rootRunner) {
+        if (unshare(CLONE_NEWNS) != 0) return messages::noPrivateMounts(errno);
+    } else {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            int error = errno;
+            return error == EPERM || error == ENOSPC || error == EINVAL
+                       ? messages::userNamespacesDisabled(error)
+                       : messages::noPrivateMounts(error);
+        }
+        writeFileText("/proc/self/setgroups", "deny");
+        if (!writeFileText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeFileText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return messages::userNamespacesDisabled(errno);
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        // In a chroot, / is a directory of some mount, not a mount of its own.
+        return errno == EINVAL ? messages::inChroot() : messages::noPrivateMounts(errno);
+    }
+    return "";
+}
+
+// Root of the machine's own user namespace, where every uid is there to be taken; root inside a
+// user namespace has only the uids mapped into it.
+bool rootOfTheMachine() {
+    if (geteuid() != 0) return false;
+    std::ifstream map("/proc/self/uid_map");
+    unsigned long inside = 1, outside = 1, count = 0;
+    map >> inside >> outside >> count;
+    return inside == 0 && outside == 0 && count == 4294967295ul;
+}
+
+// Roots of runners that ended without removing theirs.
+void removeAbandonedRoots() {
+    if (DIR* directory = opendir("/tmp")) {
+        const std::string prefix = baseName(rootPrefix);
+        while (dirent* entry = readdir(directory)) {
+            std::string name = entry->d_name;
+            if (name.rfind(prefix, 0) != 0) continue;
+            long pid = std::atol(name.c_str() + prefix.size());
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                rmdir(("/tmp/" + name).c_str());
+        }
+        closedir(directory);
+    }
+}
+
+}  // namespace
+
+Sandbox::Sandbox(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Sandbox::~Sandbox() {
+    if (!state_) return;
+    state_->slots.clear();  // their groups, emptied and removed
+    state_->groups.reset();
+    if (!state_->root.empty()) rmdir(state_->root.c_str());
+}
+
+std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    auto state = std::make_unique<State>();
+    if (!isolate) {
+        watchInterrupts();
+        return std::unique_ptr<Sandbox>(new Sandbox(std::move(state)));
+    }
+    state->rootRunner = rootOfTheMachine();
+    Descriptor initFile(open(HAUL_SANDBOX_INIT, O_RDONLY | O_CLOEXEC));
+    if (!initFile.valid()) throw SandboxError(messages::initMissing(HAUL_SANDBOX_INIT, errno));
+    std::string problem = enterPrivateMounts(state->rootRunner);
+    if (!problem.empty()) throw SandboxError(problem);
+    watchInterrupts();
+    removeAbandonedRoots();
+    state->root = rootPrefix + std::to_string(getpid());
+    if (mkdir(state->root.c_str(), 0755) != 0 && errno != EEXIST)
+        throw SandboxError(messages::cannotMakeRoot(state->root, errno));
+    state->initFile = std::move(initFile);
+    state->isolated = true;
+    state->solutionFilter = makeSystemCallFilter(true);
+    state->juryFilter = makeSystemCallFilter(false);
+    state->groups = ControlGroups::make();
+    state->buildCommonSteps();
+    std::unique_ptr<Sandbox> sandbox(new Sandbox(std::move(state)));
+    // A sandbox that cannot be made shows here, not as a failure of every run.
+    LaunchRequest probe;
+    probe.program = "/usr/bin/true";
+    ProcessResult result;
+    try {
+        result = sandbox->run(probe, ProcessLimits{});
+    } catch (const SandboxError& error) {
+        throw SandboxError(messages::sandboxDoesNotWork(error.what()));
+    }
+    if (result.termination != Termination::Exited || result.exitCode != 0)
+        throw SandboxError(messages::sandboxDoesNotWork(
+            result.startError.empty() ? "/usr/bin/true failed" : result.startError));
+    return sandbox;
+}
+
+ProcessResult Sandbox::run(const LaunchRequest& request, const ProcessLimits& limits) const {
+    return state_->isolated ? state_->runIsolated(request, limits)
+                            : state_->runPlain(request, limits);
+}
+
+bool Sandbox::isolated() const { return state_->isolated; }
+
+Accounting Sandbox::accounting() const {
+    if (!state_->isolated) return Accounting::NotIsolated;
+    return state_->groups ? Accounting::ControlGroups : Accounting::ProcessLimit;
+}
+
+std::string Sandbox::visiblePath(const Binding& binding) const {
+    return state_->isolated ? binding.target : binding.source;
+}
+
+void Sandbox::makeRunSpace(const std::string& directory, std::uint64_t bytes) const {
+    if (!state_->isolated) return;
+    std::string options = "size=" + std::to_string(bytes) + ",nr_inodes=4096,mode=0755";
+    if (mount("tmpfs", directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        throw SandboxError(messages::cannotMakeRunSpace(directory, errno));
+}
+
+bool Sandbox::runSpaceFull(const std::string& directory) const {
+    if (!state_->isolated) return false;
+    struct statvfs space {};
+    // Full of data, or of files (the space holds a few thousand).
+    return statvfs(directory.c_str(), &space) == 0 && (space.f_bavail == 0 || space.f_favail == 0);
+}
+
+void Sandbox::removeRunSpace(const std::string& directory) const {
+    if (state_->isolated) umount2(directory.c_str(), MNT_DETACH);
+}
+
+void Sandbox::killStrayDescendants() const { isolation::killStrayDescendants(); }
+
+}  // namespace isolation
