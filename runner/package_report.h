@@ -12,7 +12,7 @@
 #include "package/declarations.h"
 #include "judging/judging.h"
 #include "package/test_manifest.h"
-#include "package/test_set_rules.h"
+#include "package/test_set_files.h"
 
 namespace runner {
 

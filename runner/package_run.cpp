@@ -22,7 +22,7 @@
 #include "runner/conformance.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
-#include "package/test_set_rules.h"
+#include "task/test_set_rules.h"
 #include "runner/messages.h"
 #include "isolation/process.h"
 
@@ -357,11 +357,11 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
             {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule : package::testSetRuleBreaks(tests, configuration.taskRules))
+    for (const package::RuleBreak& rule : task::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
     if (configuration.taskRules && !configuration.layout.statement.empty()) {
         for (const std::string& mismatch :
-             package::samplesMismatches(configuration.layout.statement, tests))
+             task::samplesMismatches(configuration.layout.statement, tests))
             report.packageFaults.push_back({mismatch, ""});
     }
     if (configuration.layout.sums.empty()) {

@@ -11,7 +11,7 @@
 #include "generator/make_test.h"
 #include "generator/test_recipe.h"
 #include "stress/messages.h"
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 namespace stress {
 

@@ -7,8 +7,8 @@
 
 #include "generator/make_test.h"
 #include "generator/price_family.h"
-#include "generator/task_limits.h"
 #include "generator/uniform_range.h"
+#include "task/limits.h"
 
 namespace stress {
 
@@ -34,14 +34,15 @@ struct LoadRange {
     int high;
 };
 constexpr LoadRange loadRanges[] = {
-    {1, 200}, {1, 10000}, {haul_generator::minLoad, haul_generator::maxLoad}, {90000, 100000}};
+    {1, 200}, {1, 10000}, {task::minLoad, task::maxLoad}, {90000, 100000}};
 
 // Pairs of a family come by T ascending, so those with T <= 10 are its first ones.
 std::size_t smallPricePairCount(PriceFamily family) {
     static const std::array<std::size_t, 8> counts = [] {
         std::array<std::size_t, 8> result{};
         for (std::size_t f = 0; f < randomFamilies.size(); ++f) {
-            for (const haul_generator::PricePair& pair : haul_generator::familyPairs(randomFamilies[f]))
+            for (const haul_generator::PricePair& pair :
+                 haul_generator::familyPairs(randomFamilies[f]))
                 result[f] += pair.smallPrice <= smallPriceLimit ? 1 : 0;
         }
         return result;
@@ -74,9 +75,8 @@ std::mt19937_64 engineFor(std::uint64_t seed, std::uint64_t index) {
 }  // namespace
 
 bool isValid(const StressInput& input) {
-    return input.n >= haul_generator::minLoad && input.n <= haul_generator::maxLoad &&
-           input.t >= haul_generator::minSmallPrice && input.t < input.b &&
-           input.b <= haul_generator::maxLargePrice;
+    return input.n >= task::minLoad && input.n <= task::maxLoad && input.t >= task::minSmallPrice &&
+           input.t < input.b && input.b <= task::maxLargePrice;
 }
 
 std::uint64_t exhaustiveInputCount() {

@@ -12,8 +12,9 @@
 #include <set>
 #include <sstream>
 
-#include "package/test_set_rules.h"
-#include "testset/load_rules.h"
+#include "task/statement_samples.h"
+#include "task/test_set_rules.h"
+#include "task/load_rules.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -30,10 +31,10 @@ class GeneratedTestSet : public ::testing::Test {
 };
 std::vector<GeneratedTest> GeneratedTestSet::tests_;
 
-// The rules about the bytes are the package's, which the runner checks too.
-using package::answerFault;
-using package::holdsOnlyAValidTest;
-using package::loadOf;
+// The rules about the bytes are the task's, which the runner checks too.
+using task::answerFault;
+using task::holdsOnlyAValidTest;
+using task::loadOf;
 
 TEST_F(GeneratedTestSet, FollowsThePlanLineByLine) {
     std::ifstream plan(PLAN_PATH);
@@ -104,7 +105,7 @@ std::vector<std::string> statementSampleBlocks() {
     std::ifstream statement(STATEMENT_PATH, std::ios::binary);
     std::ostringstream text;
     text << statement.rdbuf();
-    return package::statementSampleBlocks(text.str());
+    return task::statementSampleBlocks(text.str());
 }
 
 TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {
