@@ -12,9 +12,10 @@
 #include <set>
 #include <sstream>
 
+#include "package/declarations.h"
+#include "task/load_rules.h"
 #include "task/statement_samples.h"
 #include "task/test_set_rules.h"
-#include "task/load_rules.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -118,6 +119,18 @@ TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {
         EXPECT_EQ(input, tests_[sample].input) << "sample " << sample + 1;
         EXPECT_EQ(blocks[2 * sample + 1], tests_[sample].answer) << "sample " << sample + 1;
     }
+}
+
+// The build takes the answer writer from the declarations as it reads them; the runner's reading
+// of the same file must name the same one solution permitted exactly [AC].
+TEST(AnswerWriter, IsTheOneSolutionTheDeclarationsPermitExactlyAccepted) {
+    std::vector<std::string> exactlyAccepted;
+    for (const package::SolutionDeclaration& declaration :
+         package::loadSubmissions(SUBMISSIONS_PATH)) {
+        if (declaration.permitted == std::set<package::Verdict>{package::Verdict::Accepted})
+            exactlyAccepted.push_back(declaration.name);
+    }
+    EXPECT_EQ(exactlyAccepted, std::vector<std::string>{ANSWER_WRITER});
 }
 
 }  // namespace
