@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-namespace package::messages {
+#include "package/message_text.h"
 
-inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+namespace package::messages {
 
 inline std::string at(const std::string& file, int line) {
     return file + ":" + std::to_string(line) + ": ";

@@ -77,7 +77,7 @@ std::string formatJsonReport(const PackageReport& report) {
 
     Json selfTests = Json::array();
     for (const SelfTestResult& selfTest : report.selfTests) {
-        selfTests.push_back({{"kind", selfTest.kind},
+        selfTests.push_back({{"kind", selfTestKindName(selfTest.kind)},
                              {"name", selfTest.name},
                              {"passed", selfTest.passed},
                              {"message", selfTest.message}});

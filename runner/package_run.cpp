@@ -19,12 +19,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runner/conformance.h"
+#include "isolation/process.h"
+#include "package/file_bytes.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
-#include "task/test_set_rules.h"
+#include "runner/conformance.h"
 #include "runner/messages.h"
-#include "isolation/process.h"
+#include "task/test_set_rules.h"
 
 namespace runner {
 namespace {
@@ -67,13 +68,6 @@ void runInParallel(std::size_t count, int jobs, const std::function<void(std::si
     worker();
     for (std::thread& thread : pool) thread.join();
     if (failure) std::rethrow_exception(failure);
-}
-
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -141,7 +135,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
     std::vector<std::string> inputs =
         sortedEntries(configuration.layout.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
-        return {{"validator", "-", false,
+        return {{SelfTestKind::Validator, "-", false,
                  messages::noSelfTests("validator", configuration.layout.validatorSelfTests)}};
     }
     std::vector<SelfTestResult> results(inputs.size());
@@ -149,14 +143,14 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         fs::path input = fs::path(configuration.layout.validatorSelfTests) / inputs[i];
         std::string name = input.stem().string();
         SelfTestResult& result = results[i];
-        result = {"validator", name, false, ""};
+        result = {SelfTestKind::Validator, name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
             result.message = messages::badSelfTest("validator", name,
                                                    package::messages::missingTestFile(verdictPath.string()));
             return;
         }
-        std::string expected = readWholeFile(verdictPath.string());
+        std::string expected = package::readWholeFile(verdictPath.string());
         JuryRun run = runJuryProgram(configuration.layout.validator, {}, {}, input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
@@ -172,14 +166,14 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
 std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration) {
     std::vector<std::string> cases = sortedEntries(configuration.layout.checkerSelfTests, true, "");
     if (cases.empty()) {
-        return {{"checker", "-", false,
+        return {{SelfTestKind::Checker, "-", false,
                  messages::noSelfTests("checker", configuration.layout.checkerSelfTests)}};
     }
     std::vector<SelfTestResult> results(cases.size());
     runInParallel(cases.size(), configuration.jobs, [&](std::size_t i) {
         fs::path directory = fs::path(configuration.layout.checkerSelfTests) / cases[i];
         SelfTestResult& result = results[i];
-        result = {"checker", cases[i], false, ""};
+        result = {SelfTestKind::Checker, cases[i], false, ""};
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
@@ -187,7 +181,8 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
                 return;
             }
         }
-        std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
+        std::string expected =
+            withoutLineEnd(package::readWholeFile((directory / "expected").string()));
         JuryRun run = runChecker(configuration.layout.checker, (directory / "input").string(),
                                  (directory / "output").string(), (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
@@ -209,7 +204,7 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
         const TestCase& test = tests[i];
         JuryRun validation = runJuryProgram(configuration.layout.validator, {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
-        valid = {"test", test.id,
+        valid = {SelfTestKind::Test, test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
         if (!validation.finished) {
             valid.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
@@ -221,7 +216,7 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
         JuryRun check = runChecker(configuration.layout.checker, test.inputPath, test.answerPath,
                                    test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
-        answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
+        answer = {SelfTestKind::Answer, test.id, check.finished && check.exitCode == 0, ""};
         if (!check.finished) {
             answer.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
                                                                      "checker", check.end);
@@ -243,7 +238,7 @@ bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declarat
     if (run.stoppedAtLimit) return false;
     double share = run.timeSeconds / timeLimit;
     if (near(share, 1)) return true;
-    if (declaration.mustBeAccepted() && near(share, 0.5)) return true;
+    if (declaration.mustBeAccepted() && near(share, package::acceptedShareOfTimeLimit)) return true;
     return declaration.mustExceedTimeLimit() && share >= stopFactor - nearBand;
 }
 

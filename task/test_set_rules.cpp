@@ -2,9 +2,8 @@
 #include "task/test_set_rules.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "package/file_bytes.h"
 #include "task/limits.h"
 #include "task/messages.h"
 #include "task/statement_samples.h"
@@ -15,12 +14,7 @@ namespace {
 using package::RuleBreak;
 using package::TestCase;
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using package::readWholeFile;
 
 std::vector<std::string> splitOn(const std::string& text, char separator) {
     std::vector<std::string> parts(1);
@@ -80,11 +74,9 @@ std::optional<std::string> answerFault(const load_rules::Load& load, const std::
 
 std::vector<std::string> samplesMismatches(const std::string& statementPath,
                                            const std::vector<TestCase>& tests) {
-    std::ifstream file(statementPath, std::ios::binary);
-    if (!file) return {package::messages::cannotReadFile(statementPath)};
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::vector<std::string> blocks = statementSampleBlocks(text.str());
+    const std::optional<std::string> statement = package::fileBytes(statementPath);
+    if (!statement) return {package::messages::cannotReadFile(statementPath)};
+    std::vector<std::string> blocks = statementSampleBlocks(*statement);
     if (blocks.empty() || blocks.size() % 2 != 0 || blocks.size() / 2 > tests.size())
         return {messages::samplesUnreadable(statementPath, blocks.size(), tests.size())};
     std::vector<std::string> mismatches;
