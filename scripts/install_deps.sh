@@ -10,7 +10,7 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           bubblewrap)  # the runner isolates every judged run with bwrap
 
 # Needed by some tests only, never by the main job.
-test_packages=()
+test_packages=(g++-mingw-w64-x86-64-posix)  # the validator's Windows build (validator_builds_for_windows)
 
 case "${1:-}" in
   "") ;;
