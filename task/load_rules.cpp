@@ -37,13 +37,13 @@ enum Size { SmallLoad, LargeLoad };
 const char* const sizeNames[] = {"n <= 10000", "n >= 90000"};
 
 enum Structure {
-    NoLarge,       // 0 large carriers
-    OneLarge,      // 1, fewer than n / 50 rounded down
-    BetweenLarge,  // more than 1, fewer than n / 50 rounded down
-    FloorLarge,    // n / 50 rounded down, at least 1
-    CeilLarge,     // n / 50 rounded up, above the rounded-down count
-    UniquePair,    // one cheapest pair
-    TiedPairs,     // several
+    NoLarge,        // 0 large carriers
+    OneLarge,       // 1, fewer than n / 50 rounded down
+    BetweenLarge,   // more than 1, fewer than n / 50 rounded down
+    FloorLarge,     // n / 50 rounded down, at least 1
+    CeilLarge,      // n / 50 rounded up, above the rounded-down count
+    UniquePair,     // one cheapest pair
+    TiedPairs,      // several
     structureCount
 };
 const char* const structureNames[] = {
@@ -77,7 +77,8 @@ const Reachable reachable[familyCount] = {
      {NoLarge, OneLarge, BetweenLarge, FloorLarge, CeilLarge, TiedPairs}},
     // 12.5T < B < 13T: small carriers are cheaper, but one large carrier can beat 13 of them;
     // no two counts tie.
-    {{NoLarge, OneLarge, FloorLarge, CeilLarge, UniquePair}, {NoLarge, OneLarge, UniquePair}},
+    {{NoLarge, OneLarge, FloorLarge, CeilLarge, UniquePair},
+     {NoLarge, OneLarge, UniquePair}},
     // B = 13T: one large carrier ties with the 13 small ones it replaces.
     {{NoLarge, OneLarge, FloorLarge, CeilLarge, UniquePair, TiedPairs},
      {NoLarge, OneLarge, UniquePair, TiedPairs}},
@@ -136,8 +137,7 @@ std::vector<std::string> buildRequiredCoverage() {
         for (int f = 0; f < familyCount; ++f) {
             const std::set<Structure>& structures =
                 size == SmallLoad ? reachable[f].small : reachable[f].large;
-            for (Structure structure : structures)
-                cells.push_back(cellName(size, families[f], structure));
+            for (Structure structure : structures) cells.push_back(cellName(size, families[f], structure));
         }
     }
     for (const Family& family : families) {
@@ -232,8 +232,7 @@ std::vector<std::string> ruleBreaks(const std::vector<Load>& loads) {
         if (reached.count(cell) == 0) breaks.push_back(messages::noTestReaches(cell));
     }
     for (const Load& load : loads) {
-        if (inMachineDependentBand(load))
-            breaks.push_back(messages::loadInBand(load.n, load.b, load.t));
+        if (inMachineDependentBand(load)) breaks.push_back(messages::loadInBand(load.n, load.b, load.t));
     }
     return breaks;
 }

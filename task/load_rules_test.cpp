@@ -20,19 +20,12 @@ TEST(LeastPrice, MatchesTheTaskTable) {
         long long least;
     };
     const Row rows[] = {
-        {{1, 2, 1}, 1},
-        {{2, 3, 1}, 1},
-        {{5, 2, 1}, 2},
-        {{49, 13, 1}, 13},
-        {{52, 37, 3}, 39},
-        {{96, 1000, 80}, 1920},
-        {{99999, 37, 3}, 74000},
-        {{100000, 1000, 1}, 25000},
-        {{100000, 1000, 999}, 2000000},
+        {{1, 2, 1}, 1},         {{2, 3, 1}, 1},         {{5, 2, 1}, 2},
+        {{49, 13, 1}, 13},      {{52, 37, 3}, 39},      {{96, 1000, 80}, 1920},
+        {{99999, 37, 3}, 74000}, {{100000, 1000, 1}, 25000}, {{100000, 1000, 999}, 2000000},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(leastPrice(row.load), row.least)
-            << row.load.n << " " << row.load.b << " " << row.load.t;
+        EXPECT_EQ(leastPrice(row.load), row.least) << row.load.n << " " << row.load.b << " " << row.load.t;
     }
 }
 
@@ -59,25 +52,20 @@ TEST(CoverageOf, NamesTheStructuresBoundsAndRemainders) {
         std::vector<std::string> cells;
     };
     const Row rows[] = {
-        {"small load, bounds",
-         {1, 1000, 1},
-         {"n = 1", "B = 1000", "T = 1", "n <= 10000, B > 13T: cheapest with no large carrier",
+        {"small load, bounds", {1, 1000, 1}, {"n = 1", "B = 1000", "T = 1",
+          "n <= 10000, B > 13T: cheapest with no large carrier",
           "n <= 10000, B > 13T: a unique cheapest pair"}},
-        {"tie of none and one",
-         {49, 13, 1},
-         {"T = 1", "n <= 10000, B = 13T: cheapest with no large carrier",
+        {"tie of none and one", {49, 13, 1}, {"T = 1",
+          "n <= 10000, B = 13T: cheapest with no large carrier",
           "n <= 10000, B = 13T: cheapest with n / 50 rounded up large carriers",
           "n <= 10000, B = 13T: tied cheapest pairs"}},
-        {"remainders at a large load",
-         {99901, 999, 80},
-         {"n >= 90000, 12T < B < 12.5T: cheapest with more than one and fewer than n / 50 "
+        {"remainders at a large load", {99901, 999, 80}, {
+          "n >= 90000, 12T < B < 12.5T: cheapest with more than one and fewer than n / 50 "
           "rounded down large carriers",
           "n >= 90000, 12T < B < 12.5T: a unique cheapest pair",
           "12T < B < 12.5T: n >= 50 with n mod 4 = 1",
           "12T < B < 12.5T: n >= 50 with n mod 50 = 1"}},
-        {"n mod 50 counts only where large carriers are cheaper",
-         {99901, 1000, 79},
-         {"B = 1000",
+        {"n mod 50 counts only where large carriers are cheaper", {99901, 1000, 79}, {"B = 1000",
           "n >= 90000, 12.5T < B < 13T: cheapest with one large carrier, fewer than n / 50 "
           "rounded down",
           "n >= 90000, 12.5T < B < 13T: a unique cheapest pair",
@@ -97,9 +85,8 @@ TEST(RuleBreaks, NamesEveryUnreachedCellAndEveryLoadInTheBand) {
         ruleBreaks({{1, 2, 1}, {10001, 2, 1}, {89999, 3, 1}, {10000, 2, 1}, {90000, 2, 1}});
     EXPECT_FALSE(contains(breaks, "no test with n = 1"));
     EXPECT_TRUE(contains(breaks, "no test with n = 100000"));
-    const std::string band =
-        ", with n between 10000 and 90000, where the time of a search over "
-        "both counts depends on the machine";
+    const std::string band = ", with n between 10000 and 90000, where the time of a search over "
+                             "both counts depends on the machine";
     EXPECT_TRUE(contains(breaks, "a test holds \"10001 2 1\"" + band));
     EXPECT_TRUE(contains(breaks, "a test holds \"89999 3 1\"" + band));
     EXPECT_FALSE(contains(breaks, "a test holds \"10000 2 1\"" + band));
