@@ -70,6 +70,8 @@ void runInParallel(std::size_t count, int jobs, const std::function<void(std::si
     if (failure) std::rethrow_exception(failure);
 }
 
+using package::readWholeFile;
+
 bool isExecutableFile(const std::string& path) {
     return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
 }
@@ -150,7 +152,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
                                                    package::messages::missingTestFile(verdictPath.string()));
             return;
         }
-        std::string expected = package::readWholeFile(verdictPath.string());
+        std::string expected = readWholeFile(verdictPath.string());
         JuryRun run = runJuryProgram(configuration.layout.validator, {}, {}, input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
@@ -181,8 +183,7 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
                 return;
             }
         }
-        std::string expected =
-            withoutLineEnd(package::readWholeFile((directory / "expected").string()));
+        std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
         JuryRun run = runChecker(configuration.layout.checker, (directory / "input").string(),
                                  (directory / "output").string(), (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
