@@ -53,6 +53,15 @@ PackageLayout makeLayout(const LayoutOptions& options) {
     layout.checker = orDefault(options.checker, build / "checker" / "checker");
     layout.work = orDefault(options.work, build / "runner" / "work");
     layout.report = orDefault(options.report, build / "runner" / "report.json");
+    // The page's name: the report's with ".html" for ".json", or appended.
+    const std::string json = ".json";
+    const std::string name = fs::path(layout.report).filename().string();
+    const bool jsonEnding = name.size() > json.size() &&
+                            name.compare(name.size() - json.size(), json.size(), json) == 0;
+    layout.reportPage =
+        (fs::path(layout.report).parent_path() /
+         ((jsonEnding ? name.substr(0, name.size() - json.size()) : name) + ".html"))
+            .string();
     layout.exportOutput = orDefault(options.exportOutput, build / "export");
     layout.exportWork = (build / "export" / "work").string();
     layout.judgeSources = (build / "export" / "judge_sources.txt").string();

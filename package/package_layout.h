@@ -53,6 +53,8 @@ struct PackageLayout {
     std::string exportOutput;  // where the exports go
     std::string exportWork;    // where the export's own runs make their directories
     std::string judgeSources;  // the sources of the judge-built programs, listed by the build
+    // The page drawn from the report, beside it: its name with ".html" for ".json" (or appended).
+    std::string reportPage;
 
     // A solution's program: the executable <solutions>/NAME, or its Python source
     // <solutions>/NAME.py, which judging runs with python3.

@@ -39,6 +39,7 @@ TEST(PackageLayout, EveryPathHasItsDefaultBelowThePackageOrTheBuild) {
         {"checker", layout.checker, "/p/pkg/build/release/checker/checker"},
         {"work", layout.work, "/p/pkg/build/release/runner/work"},
         {"report", layout.report, "/p/pkg/build/release/runner/report.json"},
+        {"report page", layout.reportPage, "/p/pkg/build/release/runner/report.html"},
         {"export output", layout.exportOutput, "/p/pkg/build/release/export"},
         {"export work", layout.exportWork, "/p/pkg/build/release/export/work"},
         {"judge sources", layout.judgeSources, "/p/pkg/build/release/export/judge_sources.txt"},
@@ -64,6 +65,23 @@ TEST(PackageLayout, AGivenPathWinsAndIsMadeAbsolute) {
     EXPECT_EQ(layout.plan, "");
     EXPECT_EQ(layout.solutionSources, "");
     EXPECT_EQ(layout.problem, "/p/problem.yaml");
+}
+
+TEST(PackageLayout, ReportPageGoesBesideTheJsonReport) {
+    const struct {
+        const char* json;
+        const char* page;
+    } rows[] = {
+        {"/out/report.json", "/out/report.html"},
+        {"/out/result", "/out/result.html"},
+        {"/out/report.json.old", "/out/report.json.old.html"},
+        {"/out/.json", "/out/.json.html"},
+    };
+    for (const auto& row : rows) {
+        LayoutOptions options;
+        options.report = row.json;
+        EXPECT_EQ(makeLayout(options).reportPage, row.page) << row.json;
+    }
 }
 
 TEST(PackageLayout, ASolutionsProgramIsItsExecutableOrItsPythonSource) {

@@ -7,7 +7,9 @@
 // set, export/judge_sources.txt, and the solutions and checker, which run to see a solution's
 // first failing test where a format needs it). Every path can be given on its own (--help).
 // Outputs: <output>/<short>-<format>/<short>/ and <output>/<short>-<format>.zip, one line per
-// format on standard output; an error as one line "runner export: ..." on standard error.
+// format on standard output, and the exports listed in the report of the last sound package
+// run (<build>/runner/report.json and its page report.html); an error as one line
+// "runner export: ..." on standard error.
 // Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
 // written then); 2 bad options, or the runs cannot be isolated here (--no-isolation); 128 + the
 // signal when interrupted.
@@ -24,6 +26,7 @@
 #include "package/package_layout.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/report_exports.h"
 
 namespace runner {
 namespace {
@@ -97,12 +100,15 @@ int exportCommand(int argc, char** argv) {
         std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
         return BadOptions;
     }
+    std::vector<ExportEntry> exports;
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
             std::cout << messages::exportedLine(exported.format, shown(exported.directory),
                                                 shown(exported.zip), exported.files,
                                                 exported.zipBytes)
                       << "\n";
+            exports.push_back({exported.format, shown(exported.directory), shown(exported.zip),
+                               exported.files, exported.zipBytes});
         }
     } catch (const std::exception& error) {
         if (isolation::interruptRequested()) {
@@ -110,6 +116,13 @@ int exportCommand(int argc, char** argv) {
             return InterruptedBase + isolation::interruptSignal();
         }
         std::cerr << messages::commandError(error.what()) << "\n";
+        return CannotExport;
+    }
+    // The last package run's report and page list what was written.
+    const std::string unrecorded =
+        recordExports(configuration.layout.report, configuration.layout.reportPage, exports);
+    if (!unrecorded.empty()) {
+        std::cerr << messages::commandError(unrecorded) << "\n";
         return CannotExport;
     }
     return Exported;

@@ -43,18 +43,30 @@ const char* accountingText(isolation::Accounting accounting) {
 
 }  // namespace
 
+std::string formatJsonDocument(const ReportDocument& document) {
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 std::string formatIncompleteJsonReport(const std::string& reason,
                                        isolation::Accounting accounting) {
+    return formatJsonDocument(incompleteJsonReport(reason, accounting));
+}
+
+std::string formatJsonReport(const PackageReport& report) {
+    return formatJsonDocument(jsonReport(report));
+}
+
+ReportDocument incompleteJsonReport(const std::string& reason, isolation::Accounting accounting) {
     Json root;
     root["complete"] = false;
     root["sound"] = false;
     root["reason"] = reason;
     root["isolation"] = isolationText(accounting);
     root["accounting"] = accountingText(accounting);
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return root;
 }
 
-std::string formatJsonReport(const PackageReport& report) {
+ReportDocument jsonReport(const PackageReport& report) {
     double timeLimit = report.limits.timeLimitSeconds;
     Json root;
     root["complete"] = true;
@@ -62,18 +74,32 @@ std::string formatJsonReport(const PackageReport& report) {
     // A partial run never calls the package sound; asDeclared tells whether its part behaved.
     root["partial"] = report.partial;
     root["asDeclared"] = report.asDeclared();
+    root["declaredSolutions"] = report.declaredSolutions;
+    root["testsInSet"] = report.testsInSet;
     root["notes"] = report.notes;
     root["isolation"] = isolationText(report.accounting);
     root["accounting"] = accountingText(report.accounting);
+    root["startedAt"] = report.startedAt;
+    root["elapsedSeconds"] = report.elapsedSeconds;
     root["limits"] = {{"timeLimitSeconds", timeLimit},
                       {"stopFactor", report.stopFactor},
                       {"memoryLimitBytes", report.limits.memoryLimitBytes},
                       {"outputLimitBytes", report.limits.outputLimitBytes},
-                      {"processes", report.limits.processes}};
+                      {"processes", report.limits.processes},
+                      {"repeatBand", repeatBand}};
     Json tests = Json::array();
-    for (const TestCase& test : report.tests)
-        tests.push_back({{"id", test.id}, {"plan", test.planLine}});
+    for (std::size_t i = 0; i < report.tests.size(); ++i) {
+        Json test = {{"id", report.tests[i].id}, {"plan", report.tests[i].planLine}};
+        if (i < report.testFacts.size() && report.testFacts[i].loadKnown) {
+            const TestFacts& facts = report.testFacts[i];
+            test["load"] = {{"n", facts.load.n}, {"B", facts.load.b}, {"T", facts.load.t}};
+            test["leastPrice"] = facts.leastPrice;
+            test["coverage"] = facts.coverage;
+        }
+        tests.push_back(test);
+    }
     root["tests"] = tests;
+    root["requiredCoverage"] = report.requiredCoverage;
 
     Json selfTests = Json::array();
     for (const SelfTestResult& selfTest : report.selfTests) {
@@ -116,8 +142,7 @@ std::string formatJsonReport(const PackageReport& report) {
     root["mismatches"] = report.mismatches;
     root["slowestAccepted"] = notable(report.slowestAccepted, timeLimit);
     root["fastestTimeLimit"] = notable(report.fastestTimeLimit, timeLimit);
-    // Messages quote what programs wrote, which need not be UTF-8.
-    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return root;
 }
 
 }  // namespace runner

@@ -13,6 +13,7 @@
 #include "judging/judging.h"
 #include "package/test_manifest.h"
 #include "package/test_set_files.h"
+#include "task/load_rules.h"
 
 namespace runner {
 
@@ -61,6 +62,19 @@ struct SolutionResult {
     bool matched = false;         // set by the declaration check
 };
 
+// Runs this close to a deciding threshold, as a share of the time limit, are repeated one at a
+// time and judged by their median attempt.
+constexpr double repeatBand = 0.1;
+
+// What a test holds and which structures of the answer it reaches, as the test set's load rules
+// compute them (load_rules::coverageOf); known only for a test of this task's exact layout.
+struct TestFacts {
+    bool loadKnown = false;
+    load_rules::Load load;
+    long long leastPrice = 0;
+    std::vector<std::string> coverage;
+};
+
 // A run singled out by the timing rules.
 struct NotableRun {
     std::string solution;
@@ -72,6 +86,9 @@ struct PackageReport {
     ProblemLimits limits;
     double stopFactor = 1.5;
     std::vector<TestCase> tests;  // the tests run: all of them unless the run is partial
+    std::vector<TestFacts> testFacts;  // one per test run, when the task's rules are checked
+    // Every structure, bound and remainder the test set must reach (load_rules), when checked.
+    std::vector<std::string> requiredCoverage;
     // Faults of the package found before any run: sources against declarations, the test set's
     // rules, the committed sums. Each is a mismatch; one may name a test's jury answer.
     std::vector<package::RuleBreak> packageFaults;
@@ -89,6 +106,8 @@ struct PackageReport {
     // How the runs were isolated and accounted for.
     isolation::Accounting accounting = isolation::Accounting::ControlGroups;
     bool interrupted = false;  // the runner was stopped before the end; the report is partial
+    std::string startedAt;     // UTC, "2026-12-24T15:04:05Z"
+    double elapsedSeconds = 0;  // from loading the declarations to the last check
 
     // Everything run behaved as declared.
     bool asDeclared() const { return mismatches.empty(); }

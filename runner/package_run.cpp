@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -41,8 +42,7 @@ using judging::removeDirectoryTree;
 namespace fs = std::filesystem;
 
 constexpr int validatorRejects = 3;
-// Runs this close to a threshold (as a share of the time limit) are repeated.
-constexpr double nearBand = 0.1;
+constexpr double nearBand = repeatBand;
 
 // Calls work(i) for every i below count on `jobs` threads; the first exception is rethrown.
 void runInParallel(std::size_t count, int jobs, const std::function<void(std::size_t)>& work) {
@@ -372,11 +372,38 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
 }
 
+// Each test's load, least price and the structures it reaches, by the test set's own rules.
+std::vector<TestFacts> factsOf(const std::vector<TestCase>& tests) {
+    std::vector<TestFacts> facts;
+    for (const TestCase& test : tests) {
+        TestFacts fact;
+        if (std::optional<load_rules::Load> load = task::loadOf(readWholeFile(test.inputPath))) {
+            fact.loadKnown = true;
+            fact.load = *load;
+            fact.leastPrice = load_rules::leastPrice(*load);
+            fact.coverage = load_rules::coverageOf(*load);
+        }
+        facts.push_back(fact);
+    }
+    return facts;
+}
+
+std::string utcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
 }  // namespace
 
 PackageReport runPackage(const PackageConfiguration& configuration,
                          const ProgressCallback& progress) {
+    const auto start = std::chrono::steady_clock::now();
     PackageReport report;
+    report.startedAt = utcNow();
     report.limits = package::loadProblemLimits(configuration.layout.problem);
     std::vector<SolutionDeclaration> declared =
         package::loadSubmissions(configuration.layout.submissions);
@@ -389,6 +416,10 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     report.partial = report.someTestsOnly || declarations.size() < declared.size();
     if (report.someTestsOnly) report.notes.push_back(messages::someTestsOnly());
     checkPackageFiles(report, configuration, declared, allTests);
+    if (configuration.taskRules) {
+        report.testFacts = factsOf(report.tests);
+        report.requiredCoverage = load_rules::requiredCoverage();
+    }
     report.accounting = isolation::accounting();
     for (const auto& [what, path] :
          {std::pair<std::string, std::string>{"validator", configuration.layout.validator},
@@ -497,6 +528,8 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     }
     report.interrupted = report.interrupted || interruptRequested();
     checkConformance(report);
+    report.elapsedSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return report;
 }
 

@@ -7,9 +7,10 @@
 // checker/checker); every path can be given on its own (runner --help).
 // Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
 // report (default <build>/runner/report.json: removed at the start, written whole at the end,
-// and one that says "complete": false and why when the run did not reach its end), errors as one
-// line on standard error. Every program is run isolated (bubblewrap); where that is impossible
-// the runner says why and judges nothing unless started with --no-isolation.
+// and one that says "complete": false and why when the run did not reach its end) and the page
+// drawn from it beside it (report.html, the same way), errors as one line on standard error.
+// Every program is run isolated (bubblewrap); where that is impossible the runner says why and
+// judges nothing unless started with --no-isolation.
 // A partial run (--solution, --test) runs only the chosen solutions and tests; it says so and never
 // calls the package sound.
 // Exit codes: 0 the package (or the part run) behaves as declared, 1 it does not, 2 the runner
@@ -29,6 +30,7 @@
 #include "package/package_layout.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/html_report.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
 #include "runner/package_run.h"
@@ -70,6 +72,13 @@ bool writeReport(const std::string& path, const std::string& text) {
         return false;
     }
     return true;
+}
+
+// report.json and report.html beside it, from one document.
+bool writeReports(const package::PackageLayout& layout, const runner::ReportDocument& document) {
+    bool json = writeReport(layout.report, runner::formatJsonDocument(document));
+    bool page = writeReport(layout.reportPage, runner::formatHtmlReport(document));
+    return json && page;
 }
 
 }  // namespace
@@ -166,6 +175,7 @@ int runCommand(int argc, char** argv) {
     // No earlier report may stand for this run, whatever happens to it.
     std::error_code removeError;
     fs::remove(reportPath, removeError);
+    fs::remove(configuration.layout.reportPage, removeError);
 
     bool terminal = isatty(STDOUT_FILENO) == 1;
     bool useColour = colour == "always" || (colour == "auto" && terminal);
@@ -175,9 +185,9 @@ int runCommand(int argc, char** argv) {
     } guardRelease;
     if (!isolationProblem.empty()) {
         std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(
-                                    messages::cannotIsolate(isolationProblem),
-                                    isolation::accounting()));
+        writeReports(configuration.layout,
+                     runner::incompleteJsonReport(messages::cannotIsolate(isolationProblem),
+                                                  isolation::accounting()));
         return CannotRun;
     }
     runner::ProgressCallback progress;
@@ -201,20 +211,21 @@ int runCommand(int argc, char** argv) {
         bool interrupted = isolation::interruptRequested();
         std::string reason = interrupted ? messages::reportInterrupted(isolation::interruptSignal())
                                          : messages::setupError(error.what());
-        writeReport(reportPath,
-                    runner::formatIncompleteJsonReport(reason, isolation::accounting()));
+        writeReports(configuration.layout,
+                     runner::incompleteJsonReport(reason, isolation::accounting()));
         return interrupted ? InterruptedBase + isolation::interruptSignal() : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {
         std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
-        writeReport(reportPath, runner::formatIncompleteJsonReport(
-                                    messages::reportInterrupted(isolation::interruptSignal()),
-                                    isolation::accounting()));
+        writeReports(
+            configuration.layout,
+            runner::incompleteJsonReport(messages::reportInterrupted(isolation::interruptSignal()),
+                                         isolation::accounting()));
         return InterruptedBase + isolation::interruptSignal();
     }
 
-    bool written = writeReport(reportPath, runner::formatJsonReport(report));
+    bool written = writeReports(configuration.layout, runner::jsonReport(report));
     std::cout << runner::formatTextReport(report, useColour) << std::flush;
     if (!written) {
         std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";

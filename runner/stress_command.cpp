@@ -3,8 +3,8 @@
 //
 // Inputs: the package root (problem.yaml, solutions/submissions.yaml, testset/plan.txt) and a
 // build of it (solutions/, checker/checker); every path can be given on its own.
-// Outputs: the report on standard output, progress on a terminal only, errors as one line on
-// standard error.
+// Outputs: the report on standard output, progress on a terminal only, the page of the run
+// with --html, errors as one line on standard error.
 // Exit codes: 0 every solution behaved as declared, 1 some solution got a verdict its
 // declaration does not permit, 2 could not run, 128 + the signal when interrupted.
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include "package/verdict.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"
+#include "runner/stress_page.h"
 #include "stress/messages.h"
 #include "stress/plan_line.h"
 #include "stress/stress_report.h"
@@ -84,6 +85,7 @@ int stressCommand(int argc, char** argv) {
     CLI::App app{messages::commandDescription, "runner stress"};
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     package::LayoutOptions paths;
+    std::string pagePath;
     std::vector<std::string> chosen;
     std::uint64_t seed = 1;
     std::uint64_t runLimit = 0;
@@ -118,6 +120,10 @@ int stressCommand(int argc, char** argv) {
     app.add_flag("--no-isolation", noIsolation,
                  "run the programs without a sandbox (only where isolation is impossible; the "
                  "report says \"not isolated\")");
+    app.add_option("--html", pagePath,
+                   "also write the run as a page: its rate over time, each breaking input and "
+                   "every step of its shrinking")
+        ->type_name("FILE");
     app.add_flag("--add", add,
                  "append each breaking input to the plan, after a comment naming the solution");
     if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
@@ -151,8 +157,15 @@ int stressCommand(int argc, char** argv) {
     }
     stress::StressProgressCallback progress;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-    if (terminal) {
+    StressPageFacts pageFacts;
+    pageFacts.rate.push_back({0, 0});
+    if (terminal || !pagePath.empty()) {
         progress = [&](const stress::StressProgress& state) {
+            // The page's rate: a sample every tenth of a second at the most.
+            if (!pagePath.empty() && state.shrinking.empty() &&
+                state.seconds >= pageFacts.rate.back().seconds + 0.1)
+                pageFacts.rate.push_back({state.seconds, state.runs});
+            if (!terminal) return;
             const auto now = std::chrono::steady_clock::now();
             if (state.shrinking.empty() && now - lastShown < std::chrono::milliseconds(100)) return;
             lastShown = now;
@@ -195,6 +208,15 @@ int stressCommand(int argc, char** argv) {
     if (isolation::accounting() == isolation::Accounting::NotIsolated)
         std::cout << messages::notIsolated() << "\n";
     std::cout << stress::formatStressReport(report, settings);
+    if (!pagePath.empty()) {
+        pageFacts.rate.push_back({report.searchSeconds, report.runs});
+        pageFacts.isolated = isolation::accounting() != isolation::Accounting::NotIsolated;
+        const std::string unwritten = writeStressPage(pagePath, report, settings, pageFacts);
+        if (!unwritten.empty()) {
+            std::cerr << messages::commandError(unwritten) << "\n";
+            return CannotRun;
+        }
+    }
 
     if (add) {
         // One plan line per breaking input, naming every solution it catches.

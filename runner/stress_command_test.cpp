@@ -49,6 +49,29 @@ TEST(StressCommand, BreaksAWrongSolutionAndShrinksTheInputIntoAPlanLine) {
     }
 }
 
+// The page names the breaking input as found, each input the shrinking stepped to, and the plan
+// line; a page that cannot be written is one line and exit code 2, after the report.
+TEST(StressCommand, WritesThePageOfTheRunOnRequest) {
+    TemporaryDirectory directory;
+    const ChildResult run = runStress({"--solution", "haul_greedy", "--runs", "2000", "--jobs", "2",
+                                       "--html", directory.file("stress.html")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string page = readWholeFile(directory.file("stress.html"));
+    EXPECT_NE(
+        page.find("<tr class=\"step\"><td>found (run 36)</td><td>6</td><td>3</td><td>2</td></tr>\n"
+                  "<tr class=\"step\"><td>1</td><td>5</td><td>3</td><td>2</td></tr>\n</tbody>"),
+        std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<code>gen fixed 5 3 2</code>"), std::string::npos);
+    EXPECT_NE(page.find("<svg class=\"rate\""), std::string::npos);
+
+    const std::string nowhere = directory.file("no/such/stress.html");
+    const ChildResult unwritable =
+        runStress({"--solution", "haul_scan", "--runs", "5", "--html", nowhere});
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_EQ(unwritable.errors, "runner stress: cannot write the page " + nowhere + "\n");
+}
+
 TEST(StressCommand, ReportsACorrectSolutionAsNotBrokenWithinItsBudget) {
     const ChildResult run = runStress({"--solution", "haul_scan", "--runs", "40", "--jobs", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;

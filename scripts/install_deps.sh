@@ -10,7 +10,8 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           bubblewrap)  # the runner isolates every judged run with bwrap
 
 # Needed by some tests only, never by the main job.
-test_packages=(g++-mingw-w64-x86-64-posix)  # the validator's Windows build (validator_builds_for_windows)
+test_packages=(chromium tidy  # the report page: rendered in a headless browser, and validated
+               g++-mingw-w64-x86-64-posix)  # the validator's Windows build (validator_builds_for_windows)
 
 case "${1:-}" in
   "") ;;

@@ -3,6 +3,7 @@
 # the test set), then runs the runner on the package with that build: the validator and checker
 # self-tests, every test validated, every solution on every test, and the check against
 # problem.yaml and solutions/submissions.yaml. Arguments go to the runner (see runner --help).
+# The page of the result, build/release/runner/report.html, is named once the runner is done.
 # Once the package is sound, it is exported in every judge format (runner export) and the
 # places of the exports are printed.
 # Exit code: the runner's (0 sound, 1 not as declared, 2 could not run, 128 + signal
@@ -21,6 +22,7 @@ for argument in "$@"; do
 done
 status=0
 build/release/runner/runner --package . --build build/release "$@" || status=$?
+[ ! -f build/release/runner/report.html ] || echo "report page: build/release/runner/report.html"
 [ "$status" -eq 0 ] || exit "$status"
 echo
 echo "exports (a directory named haul and a zip of its contents per judge format):"

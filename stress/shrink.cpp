@@ -148,6 +148,7 @@ ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFai
                 if (result.interrupted) return result;
                 if (found < 0) break;
                 result.input = candidates[static_cast<std::size_t>(found)];
+                result.path.push_back(result.input);
                 ++result.steps;
                 changed = true;
             }

@@ -14,6 +14,7 @@ using FailurePredicate = std::function<bool(const StressInput&)>;
 struct ShrinkResult {
     StressInput input;
     int steps = 0;       // candidates that replaced the input
+    std::vector<StressInput> path;  // those candidates, in the order they replaced it
     int attempts = 0;    // candidates tried
     bool interrupted = false;
 };

@@ -240,6 +240,7 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         }
         finding->shrunk = shrunk.input;
         finding->shrinkSteps = shrunk.steps;
+        finding->shrinkPath = shrunk.path;
         if (shrunk.steps > 0) {
             const judging::RunRecord record = JudgedInput(settings, shrunk.input).judge(s);
             finding->message = record.message;

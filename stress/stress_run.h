@@ -48,6 +48,7 @@ struct Finding {
     std::string message;    // the checker's message, or what ended the run, on the shrunk input
     bool declared = false;  // the failure the solution is declared to have
     int shrinkSteps = 0;
+    std::vector<StressInput> shrinkPath;  // the input after each step of the shrinking
 };
 
 struct SolutionOutcome {

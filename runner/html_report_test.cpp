@@ -1,0 +1,206 @@
+// The report page as text: the escaper, the verdicts' colours against their letters, the
+// verdict at the top for each kind of run, the exports, nothing fetched from
+// anywhere, and a page that tidy accepts without a warning. What a browser renders of it is
+// html_report_browser_test's.
+#include "runner/html_report.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "runner/html_report_test_support.h"
+#include "runner/messages.h"
+#include "runner/report_exports.h"
+#include "testing/child_process.h"
+
+namespace runner {
+namespace {
+
+TEST(HtmlReport, EscapesMarkupAndShowsBytesThatAreNoText) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } rows[] = {
+        {"markup", "<a href=\"x\">'&'</a>",
+         "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"},
+        {"line end and tab kept", "a\nb\tc", "a\nb\tc"},
+        {"control bytes", std::string("\x1b[2J\r\x7f\0", 7), "\\x1b[2J\\x0d\\x7f\\x00"},
+        {"two-, three- and four-byte UTF-8 kept", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"bytes that start no sequence", "\xff\xfe\x80", "\\xff\\xfe\\x80"},
+        {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
+        {"an overlong three-byte form", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+        {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"a sequence cut short at the end", "ok\xe2\x82", "ok\\xe2\\x82"},
+        {"a sequence cut short by a letter", "\xe2\x82x", "\\xe2\\x82x"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(html::escaped(row.text), row.expected) << row.name;
+}
+
+TEST(HtmlReport, EveryVerdictsLetterStandsOutFromItsColour) {
+    EXPECT_DOUBLE_EQ(html::contrastRatio("#000000", "#FFFFFF"), 21);
+    EXPECT_DOUBLE_EQ(html::contrastRatio("#777777", "#777777"), 1);
+    // Normal text needs 4.5 : 1 to be read by low-vision and colour-blind readers alike.
+    for (const html::VerdictStyle& style : html::verdictStyles()) {
+        EXPECT_GE(html::contrastRatio(style.background, style.text), 4.5) << style.code;
+    }
+    std::set<char> letters;
+    for (const html::VerdictStyle& style : html::verdictStyles()) letters.insert(style.letter);
+    EXPECT_EQ(letters.size(), html::verdictStyles().size()) << "two verdicts share a letter";
+}
+
+TEST(HtmlReport, NothingIsFetchedAndProgramsBytesStayText) {
+    std::string page = formatHtmlReport(jsonReport(testing::sampleReport()));
+    // The only address on the page is the name of SVG's namespace, which is never fetched.
+    const std::string svgNamespace = "xmlns=\"http://www.w3.org/2000/svg\"";
+    for (std::size_t at; (at = page.find(svgNamespace)) != std::string::npos;)
+        page.erase(at, svgNamespace.size());
+    for (const char* reference : {"<script", "<link", "<img", "<iframe", "<object", "src=", "url(",
+                                  "@import", "http:", "https:", "//"}) {
+        EXPECT_EQ(page.find(reference), std::string::npos) << reference;
+    }
+    EXPECT_NE(page.find("WA &lt;/td&gt;&lt;script&gt;alert(1)&lt;/script&gt; &quot;quoted&quot; "
+                        "&amp; \\xff\\xfe bytes"),
+              std::string::npos);
+}
+
+TEST(HtmlReport, VerdictOnThePackageHeadsThePage) {
+    const PackageReport sample = testing::sampleReport();
+    ASSERT_FALSE(sample.mismatches.empty());
+    PackageReport sound = sample;
+    sound.mismatches.clear();
+    PackageReport partial = sample;
+    partial.partial = true;
+    const struct {
+        const char* name;
+        ReportDocument document;
+        std::string headline;
+        const char* kind;
+    } rows[] = {
+        {"sound", jsonReport(sound), messages::packageSound(4, 12), "good"},
+        {"not sound", jsonReport(sample),
+         messages::packageNotSound(static_cast<int>(sample.mismatches.size())), "bad"},
+        {"partial", jsonReport(partial),
+         messages::partialRun(4, 4, 12, 12, static_cast<int>(sample.mismatches.size())), "bad"},
+        {"incomplete",
+         incompleteJsonReport("interrupted by signal 2", isolation::Accounting::ControlGroups),
+         messages::pageIncomplete("interrupted by signal 2"), "bad"},
+    };
+    for (const auto& row : rows) {
+        const std::string page = formatHtmlReport(row.document);
+        EXPECT_NE(page.find("<title>" + html::escaped(row.headline) + "</title>"),
+                  std::string::npos)
+            << row.name;
+        EXPECT_NE(page.find("<header class=\"verdict " + std::string(row.kind) +
+                            "\" id=\"verdict\">\n<h1>" + html::escaped(row.headline) + "</h1>"),
+                  std::string::npos)
+            << row.name;
+    }
+    // Every mismatch in the runner's words, in its order.
+    const std::string page = formatHtmlReport(jsonReport(sample));
+    std::size_t at = page.find("<h2>" + std::string(messages::pageMismatches()) + "</h2>");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& mismatch : sample.mismatches) {
+        at = page.find("<li>" + html::escaped(mismatch) + "</li>", at);
+        EXPECT_NE(at, std::string::npos) << mismatch;
+    }
+    // An incomplete report draws no matrix: it has no runs to show.
+    EXPECT_EQ(formatHtmlReport(rows[3].document).find("<table"), std::string::npos);
+}
+
+TEST(HtmlReport, ExportsAreListedOnceWritten) {
+    PackageReport sound = testing::sampleReport();
+    sound.mismatches.clear();
+    ReportDocument written = jsonReport(sound);
+    written["exports"] = {{{"format", "domjudge"},
+                           {"directory", "build/export/haul-domjudge/haul"},
+                           {"zip", "build/export/haul-domjudge.zip"},
+                           {"files", 190},
+                           {"zipBytes", 51234}},
+                          {{"format", "a-new-one"},
+                           {"directory", "d"},
+                           {"zip", "d.zip"},
+                           {"files", 1},
+                           {"zipBytes", 22}}};
+    const std::string page = formatHtmlReport(written);
+    EXPECT_NE(
+        page.find("<tr><td>domjudge</td><td class=\"mono\">build/export/haul-domjudge/haul</td>"
+                  "<td class=\"mono\">build/export/haul-domjudge.zip</td><td>190</td>"
+                  "<td>51234</td></tr>"),
+        std::string::npos);
+    EXPECT_NE(page.find("<tr><td>a-new-one</td>"), std::string::npos);
+    EXPECT_NE(formatHtmlReport(jsonReport(sound)).find(messages::pageNotExportedYet()),
+              std::string::npos);
+    EXPECT_NE(
+        formatHtmlReport(jsonReport(testing::sampleReport())).find(messages::pageNotExported()),
+        std::string::npos);
+}
+
+TEST(HtmlReport, ExportCommandListsItsExportsOnASoundReportOnly) {
+    PackageReport sound = testing::sampleReport();
+    sound.mismatches.clear();
+    const std::vector<ExportEntry> exports = {{"icpc-legacy", "out/haul", "out/haul.zip", 7, 900}};
+    const struct {
+        const char* name;
+        std::string json;  // empty: no report
+        bool takesThem;
+    } rows[] = {
+        {"no report", "", false},
+        {"sound", formatJsonReport(sound), true},
+        {"not sound", formatJsonReport(testing::sampleReport()), false},
+        {"incomplete",
+         formatIncompleteJsonReport("interrupted by signal 2",
+                                    isolation::Accounting::ControlGroups),
+         false},
+        {"not JSON", "{\"complete\": tru", false},
+    };
+    for (const auto& row : rows) {
+        TemporaryDirectory directory;
+        const std::string json = directory.file("report.json");
+        if (!row.json.empty()) directory.write("report.json", row.json);
+        EXPECT_EQ(recordExports(json, directory.file("report.html"), exports), "") << row.name;
+        if (!row.takesThem) {
+            EXPECT_EQ(row.json.empty() ? "" : readWholeFile(json), row.json) << row.name;
+            EXPECT_FALSE(std::filesystem::exists(directory.file("report.html"))) << row.name;
+            continue;
+        }
+        const ReportDocument written = ReportDocument::parse(readWholeFile(json));
+        EXPECT_EQ(written["exports"][0]["zip"], "out/haul.zip") << row.name;
+        EXPECT_EQ(readWholeFile(directory.file("report.html")), formatHtmlReport(written))
+            << row.name;
+    }
+    TemporaryDirectory directory;
+    directory.write("report.json", formatJsonReport(sound));
+    std::filesystem::create_directory(directory.file("report.html"));  // in the page's way
+    EXPECT_EQ(recordExports(directory.file("report.json"), directory.file("report.html"), exports),
+              messages::cannotRecordExports(directory.file("report.json")));
+}
+
+// tidy is installed for the tests only (scripts/install_deps.sh --for-tests).
+TEST(HtmlReport, TidyFindsNothingToSay) {
+    const std::string tidy = "/usr/bin/tidy";
+    if (access(tidy.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << tidy << " on this machine";
+    PackageReport sound = testing::sampleReport();
+    sound.mismatches.clear();
+    const struct {
+        const char* name;
+        ReportDocument document;
+    } rows[] = {
+        {"not sound", jsonReport(testing::sampleReport())},
+        {"sound", jsonReport(sound)},
+        {"incomplete", incompleteJsonReport("cannot isolate", isolation::Accounting::NotIsolated)},
+    };
+    for (const auto& row : rows) {
+        TemporaryDirectory directory;
+        directory.write("report.html", formatHtmlReport(row.document));
+        const ChildResult result = runChild(tidy, {"-q", "-e", directory.file("report.html")}, "");
+        EXPECT_EQ(result.exitCode, 0) << row.name;
+        EXPECT_EQ(result.output + result.errors, "") << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace runner
