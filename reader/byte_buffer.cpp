@@ -28,9 +28,6 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 // reader, which takes it a block at a time.
 constexpr std::size_t kPipeSize = std::size_t{1} << 20;
 
-// How much of a mapped file is scanned and handed on at a time when a token is streamed.
-constexpr std::size_t kMappedWindow = std::size_t{1} << 20;
-
 // Gathered tokens start with this much room and double; above kLargePagesWorthIt the kernel is
 // asked for large pages, since touching a gigabyte page by page costs more than filling it.
 constexpr std::size_t kFirstStorage = std::size_t{1} << 16;
@@ -192,59 +189,12 @@ bool TokenStorage::append(const unsigned char* bytes, std::size_t length) {
     return true;
 }
 
-ByteBuffer::~ByteBuffer() {
-#ifndef _WIN32
-    if (mapping_ != nullptr) ::munmap(mapping_, mappingLength_);
-#endif
-}
-
-void ByteBuffer::reset(bool mayMapFile) {
-#ifndef _WIN32
-    if (mapping_ != nullptr) ::munmap(mapping_, mappingLength_);
-#endif
-    mapping_ = nullptr;
-    mappingLength_ = 0;
-    inMapping_ = false;
-    mappingTried_ = false;
-    mayMapFile_ = mayMapFile;
+void ByteBuffer::reset() {
     region_ = nullptr;
     position_ = 0;
     length_ = 0;
     endSeen_ = false;
     gathered_.release();
-}
-
-bool ByteBuffer::mapFile(std::FILE* handle) {
-#ifndef _WIN32
-    const int descriptor = fileno(handle);
-    struct stat status;
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
-    if (at < 0 || status.st_size <= at) return false;
-    // A mapping starts at a page boundary; the bytes before the current offset are skipped.
-    const off_t first = at / static_cast<off_t>(pageSize()) * static_cast<off_t>(pageSize());
-    const unsigned long long length = static_cast<unsigned long long>(status.st_size - first);
-    if (length > static_cast<std::size_t>(-1)) return false;
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_PRIVATE,
-                          descriptor, first);
-    if (mapped == MAP_FAILED) return false;  // no room for it: read in blocks instead
-#ifdef MADV_SEQUENTIAL
-    ::madvise(mapped, static_cast<std::size_t>(length), MADV_SEQUENTIAL);
-#endif
-    mapping_ = mapped;
-    mappingLength_ = static_cast<std::size_t>(length);
-    mappingEndOffset_ = static_cast<long long>(status.st_size);
-    region_ = static_cast<const unsigned char*>(mapped) + (at - first);
-    position_ = 0;
-    length_ = static_cast<std::size_t>(status.st_size - at);
-    inMapping_ = true;
-    return true;
-#else
-    (void)handle;
-    return false;
-#endif
 }
 
 bool ByteBuffer::refill(std::FILE* handle) {
@@ -254,29 +204,12 @@ bool ByteBuffer::refill(std::FILE* handle) {
         endSeen_ = true;
         return false;
     }
-    if (mayMapFile_ && !mappingTried_) {
-        mappingTried_ = true;
-        if (mapFile(handle)) return true;
-    }
-#ifndef _WIN32
-    if (inMapping_) {
-        // Past the mapped bytes: a file that grew since is read on from there.
-        inMapping_ = false;
-        if (::lseek(fileno(handle), static_cast<off_t>(mappingEndOffset_), SEEK_SET) < 0) {
-            endSeen_ = true;
-            return false;
-        }
-    }
-#endif
-    return refillBlock(handle);
-}
-
-bool ByteBuffer::refillBlock(std::FILE* handle) {
     if (!block_) block_.reset(new unsigned char[kBlockSize]);
     region_ = block_.get();
 #ifndef _WIN32
     // The descriptor gives whatever is available at once, so a pipe or terminal is not waited on
-    // beyond the bytes already there. Nothing reads the handle through its own buffer.
+    // beyond the bytes already there. Nothing reads the handle through its own buffer. A file
+    // truncated or rewritten meanwhile gives the bytes it holds at each read, and its end.
     const int descriptor = fileno(handle);
     if (descriptor >= 0) {
         for (;;) {
@@ -359,25 +292,6 @@ ByteBuffer::Token ByteBuffer::readToken(std::FILE* handle) {
             if (token.terminator == 0xFF) ++position_;
             return token;
         }
-        if (!gathering && inMapping_) {
-            // The mapping outlives the read that follows, so a token that runs to the end of
-            // the file stays a view of it; only bytes written behind the mapped ones since it
-            // was mapped make it a token to gather.
-            const std::string_view mapped(reinterpret_cast<const char*>(region_ + start),
-                                          static_cast<std::size_t>(to - region_) - start);
-            position_ = length_;
-            if (!refill(handle)) {
-                token.bytes = mapped;
-                token.terminator = kEndOfData;
-                return token;
-            }
-            if (!gathered_.append(reinterpret_cast<const unsigned char*>(mapped.data()),
-                                  mapped.size())) {
-                break;
-            }
-            gathering = true;
-            continue;
-        }
         // The token goes on past the bytes at hand: they are kept, and more are read.
         const unsigned char* kept = gathering ? from : region_ + start;
         if (!gathered_.append(kept, static_cast<std::size_t>(to - kept))) break;
@@ -385,7 +299,7 @@ ByteBuffer::Token ByteBuffer::readToken(std::FILE* handle) {
         position_ = length_;
 #ifndef _WIN32
         const int descriptor = handle != nullptr ? fileno(handle) : -1;
-        if (!endSeen_ && descriptor >= 0 && !(mayMapFile_ && !mappingTried_) && !inMapping_) {
+        if (!endSeen_ && descriptor >= 0) {
             widenPipe(handle);
             if (!readTokenRestDirectly(descriptor, token)) break;
             return token;
@@ -433,25 +347,20 @@ ByteBuffer::StreamedToken ByteBuffer::readToken(
         // still in the processor's caches.
         const unsigned char* from = region_ + position_;
         const unsigned char* to = region_ + length_;
-        const std::size_t window = inMapping_ ? kMappedWindow : kBlockSize;
-        const unsigned char* limit =
-            static_cast<std::size_t>(to - from) > window ? from + window : to;
-        const unsigned char* end = findTerminator(from, limit);
+        const unsigned char* end = findTerminator(from, to);
         position_ = static_cast<std::size_t>(end - region_);
         takePiece();
-        if (end != limit) {
+        if (end != to) {
             token.terminator = *end;
             // A 0xFF byte ends a token like the end of the data and, unlike a blank, is consumed.
             if (token.terminator == 0xFF) ++position_;
             break;
         }
-        if (limit == to) {
-            // A token that runs on beyond the bytes at hand may be long: a pipe is let hold
-            // a whole block, so that it arrives in few reads.
-            if (!widened && handle != nullptr) widenPipe(handle);
-            widened = true;
-            if (!refill(handle)) break;  // the end of the data ends the token
-        }
+        // A token that runs on beyond the bytes at hand may be long: a pipe is let hold a whole
+        // block, so that it arrives in few reads.
+        if (!widened && handle != nullptr) widenPipe(handle);
+        widened = true;
+        if (!refill(handle)) break;  // the end of the data ends the token
         pieceStart = position_;
     }
     if (!token.streamed) token.bytes = kept_;

@@ -1,9 +1,10 @@
 // The byte layer under a stream: hands out the bytes of its handle one at a time, with one byte
-// of push-back, and reads a whole token at once. A regular file on standard input is mapped
-// into memory and its bytes are taken from the mapping, so a huge token is a view of the file,
-// never a copy; any other handle is read in blocks into a private buffer, and a token that
-// crosses blocks is gathered in storage of its own. Reading ahead is invisible from outside for a
-// file or a pipe; which byte counts as consumed is decided here exactly as with single reads.
+// of push-back, and reads a whole token at once. Every handle, a regular file as much as a
+// pipe, is read in blocks into a private buffer, and a token that crosses blocks is gathered in
+// storage of its own. A file is never mapped: a mapped file that another process truncates
+// ends its reader with a signal, while a read of a truncated file is simply the end of the data.
+// Reading ahead is invisible from outside for a file or a pipe; which byte counts as consumed is
+// decided here exactly as with single reads.
 #pragma once
 
 #include <cstddef>
@@ -48,13 +49,12 @@ class ByteBuffer {
     static constexpr int kEndOfData = -1;
 
     ByteBuffer() = default;
-    ~ByteBuffer();
+    ~ByteBuffer() = default;
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
 
-    // Forgets buffered bytes and the end of the data; used when a stream is (re)bound. With
-    // `mayMapFile`, a regular file behind the handle is mapped at the first read.
-    void reset(bool mayMapFile = false);
+    // Forgets buffered bytes and the end of the data; used when a stream is (re)bound.
+    void reset();
 
     // The next byte (0..255), or kEndOfData. A null handle has no data.
     int read(std::FILE* handle) {
@@ -96,8 +96,6 @@ class ByteBuffer {
 
   private:
     bool refill(std::FILE* handle);
-    bool refillBlock(std::FILE* handle);
-    bool mapFile(std::FILE* handle);
     int refillAndRead(std::FILE* handle);
     // The rest of a gathered token read from the descriptor straight into its storage, the
     // bytes after its terminator put into the block; false when memory runs out.
@@ -109,12 +107,6 @@ class ByteBuffer {
     bool endSeen_ = false;
 
     std::unique_ptr<unsigned char[]> block_;  // allocated at the first block read
-    bool mayMapFile_ = false;
-    bool mappingTried_ = false;
-    void* mapping_ = nullptr;  // the mapped file, from a page boundary
-    std::size_t mappingLength_ = 0;
-    bool inMapping_ = false;          // region_ lies in the mapping
-    long long mappingEndOffset_ = 0;  // the file offset after the mapped bytes
     TokenStorage gathered_;
     std::string kept_;  // the first bytes of a token that may still be streamed
 };

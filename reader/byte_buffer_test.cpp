@@ -1,5 +1,5 @@
-// The byte layer on real handles: a mapped regular file, a file read in blocks, a pipe, and a
-// memory stream without a descriptor.
+// The byte layer on real handles: a regular file, a pipe, and a memory stream without a
+// descriptor; a file that grows or is truncated while it is read.
 #include "reader/byte_buffer.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Source { MappedFile, FileInBlocks, Pipe, MemoryStream };
+enum class Source { File, Pipe, MemoryStream };
 
 // A handle over some bytes, and whatever keeps it fed.
 struct Holder {
@@ -29,8 +29,7 @@ struct Holder {
 std::unique_ptr<Holder> holding(Source source, const std::string& bytes) {
     auto holder = std::make_unique<Holder>();
     switch (source) {
-        case Source::MappedFile:
-        case Source::FileInBlocks:
+        case Source::File:
             holder->handle = std::tmpfile();
             std::fwrite(bytes.data(), 1, bytes.size(), holder->handle);
             std::rewind(holder->handle);
@@ -62,7 +61,7 @@ std::unique_ptr<Holder> holding(Source source, const std::string& bytes) {
 
 class ByteBufferTest : public ::testing::TestWithParam<Source> {
   protected:
-    void SetUp() override { bytes.reset(GetParam() == Source::MappedFile); }
+    void SetUp() override { bytes.reset(); }
     ByteBuffer bytes;
 };
 
@@ -112,7 +111,7 @@ TEST_P(ByteBufferTest, TokenUpToEachTerminator) {
     };
     for (const auto& row : rows) {
         const auto holder = holding(GetParam(), row.data);
-        bytes.reset(GetParam() == Source::MappedFile);
+        bytes.reset();
         ASSERT_EQ(bytes.read(holder->handle), row.data[0] & 0xFF) << row.name;
         const ByteBuffer::Token token = bytes.readToken(holder->handle);
         EXPECT_FALSE(token.outOfMemory) << row.name;
@@ -128,7 +127,7 @@ TEST_P(ByteBufferTest, TerminatorAtEveryOffset) {
         for (std::size_t length = 1; length < 40; ++length) {
             const std::string run(length, '5');
             const auto holder = holding(GetParam(), run + terminator + "9");
-            bytes.reset(GetParam() == Source::MappedFile);
+            bytes.reset();
             ASSERT_EQ(bytes.read(holder->handle), '5');
             const ByteBuffer::Token token = bytes.readToken(holder->handle);
             EXPECT_EQ(token.terminator, terminator & 0xFF) << length;
@@ -162,7 +161,7 @@ TEST_P(ByteBufferTest, TokenBeyondTheKeptLengthIsStreamed) {
     };
     for (const auto& row : rows) {
         const auto holder = holding(GetParam(), row.data);
-        bytes.reset(GetParam() == Source::MappedFile);
+        bytes.reset();
         ASSERT_EQ(bytes.read(holder->handle), row.data[0] & 0xFF) << row.name;
         std::string handedOn;
         std::size_t parts = 0;
@@ -183,14 +182,11 @@ TEST_P(ByteBufferTest, TokenBeyondTheKeptLengthIsStreamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, ByteBufferTest,
-                         ::testing::Values(Source::MappedFile, Source::FileInBlocks, Source::Pipe,
-                                           Source::MemoryStream),
+                         ::testing::Values(Source::File, Source::Pipe, Source::MemoryStream),
                          [](const ::testing::TestParamInfo<Source>& info) {
                              switch (info.param) {
-                                 case Source::MappedFile:
-                                     return "MappedFile";
-                                 case Source::FileInBlocks:
-                                     return "FileInBlocks";
+                                 case Source::File:
+                                     return "File";
                                  case Source::Pipe:
                                      return "Pipe";
                                  case Source::MemoryStream:
@@ -199,16 +195,20 @@ INSTANTIATE_TEST_SUITE_P(Handles, ByteBufferTest,
                              return "MemoryStream";
                          });
 
-// Bytes written behind a mapped file after it was mapped are read on from the file.
-TEST(ByteBuffer, MappedFileThatGrowsIsReadOn) {
+// A file changed by another writer while it is read: bytes written behind it are read on, and
+// a file truncated behind the read position ends the data there, with no signal.
+TEST(ByteBuffer, FileThatGrowsIsReadOn) {
     std::FILE* file = std::tmpfile();
     std::fputs("12345", file);
     std::fflush(file);
     std::rewind(file);
     ByteBuffer bytes;
-    bytes.reset(true);
+    bytes.reset();
     ASSERT_EQ(bytes.read(file), '1');
-    std::FILE* appender = ::fdopen(::dup(fileno(file)), "ab");
+    // Another writer has a file offset of its own, as a second opening of the file gives.
+    const std::string path = "/proc/self/fd/" + std::to_string(fileno(file));
+    std::FILE* appender = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(appender, nullptr);
     std::fputs("678 x", appender);
     std::fclose(appender);
     const ByteBuffer::Token token = bytes.readToken(file);
@@ -218,6 +218,37 @@ TEST(ByteBuffer, MappedFileThatGrowsIsReadOn) {
     EXPECT_EQ(bytes.read(file), 'x');
     EXPECT_EQ(bytes.read(file), ByteBuffer::kEndOfData);
     std::fclose(file);
+}
+
+TEST(ByteBuffer, FileTruncatedWhileReadEndsTheData) {
+    // Three blocks of a token; the file loses all but its first bytes after the first block.
+    const std::string run(3 << 16, '4');
+    for (const bool streamed : {false, true}) {
+        std::FILE* file = std::tmpfile();
+        std::fwrite(run.data(), 1, run.size(), file);
+        std::fflush(file);
+        std::rewind(file);
+        ByteBuffer bytes;
+        bytes.reset();
+        ASSERT_EQ(bytes.read(file), '4');
+        ASSERT_EQ(::ftruncate(fileno(file), 100), 0);
+        std::string token;
+        int terminator = 0;
+        if (streamed) {
+            const ByteBuffer::StreamedToken read =
+                bytes.readToken(file, 20, [&token](std::string_view part) { token.append(part); });
+            terminator = read.terminator;
+        } else {
+            const ByteBuffer::Token read = bytes.readToken(file);
+            token = std::string(read.bytes);
+            terminator = read.terminator;
+        }
+        // The first block was read before the truncation; nothing after it is.
+        EXPECT_EQ(token, run.substr(0, 1 << 16)) << (streamed ? "streamed" : "held");
+        EXPECT_EQ(terminator, ByteBuffer::kEndOfData);
+        EXPECT_EQ(bytes.read(file), ByteBuffer::kEndOfData);
+        std::fclose(file);
+    }
 }
 
 }  // namespace

@@ -109,6 +109,13 @@ extern InStream answerStream;
 // Binds inputStream to standard input as the test input, with strict mode on.
 void registerValidation();
 
+// What ends the run once a verdict line is written: by default the process exits with the
+// outcome's code. A program that judges many inputs in one process (a fuzz target) installs a
+// handler of its own, which must not return: it leaves the run by throwing. Null restores the
+// default.
+using RunEndHandler = void (*)(int exitCode);
+void setRunEndHandler(RunEndHandler handler);
+
 // Decimal text of a 32-bit integer.
 std::string toText(std::int32_t value);
 

@@ -54,9 +54,9 @@ void InStream::attachFile(const std::string& path, StreamMode mode, const std::s
 void InStream::reopen() {
     // A standard handle is read as it is; a named file is already open by now.
     isOpen = true;
-    // Standard input may be a regular file, which is then mapped rather than copied; a named
-    // file (the checker's) is read in blocks, since only bounded parts of it are ever kept.
-    bytes_.reset(onStandardHandle);
+    // Every handle is read in blocks: a regular file too, which is never mapped, so that a file
+    // truncated while it is read ends the data rather than the process.
+    bytes_.reset();
 #ifdef _WIN32
     // Without this a CR LF would arrive as LF and a 0x1A byte would end the data early.
     _setmode(_fileno(handle), _O_BINARY);

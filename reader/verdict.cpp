@@ -46,7 +46,11 @@ void closeHandle(const InStream& stream) {
     if (stream.handle != nullptr) std::fclose(stream.handle);
 }
 
+RunEndHandler runEndHandler = nullptr;
+
 }  // namespace
+
+void setRunEndHandler(RunEndHandler handler) { runEndHandler = handler; }
 
 void InStream::finish(Outcome outcome, std::string&& message) {
     finishParts(outcome, std::move(message), std::string_view(), std::string());
@@ -93,6 +97,7 @@ void InStream::endVerdict(const VerdictStart& start, std::string_view tail) {
     closeHandle(outputStream);
     closeHandle(answerStream);
     setConsoleColour(kNormalColour);
+    if (runEndHandler != nullptr) runEndHandler(static_cast<int>(start.outcome));
     std::exit(static_cast<int>(start.outcome));
 }
 

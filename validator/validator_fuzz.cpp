@@ -58,13 +58,10 @@ std::string validTest(Random& random) {
     const std::int64_t n = valueNear(random, 1, 100000);
     const std::int64_t large = valueNear(random, 2, 1000);
     const std::int64_t small = valueNear(random, 1, large - 1);
-    const char* endings[] = {"",
-                             "",
-                             "",
-                             "\x1a",
-                             "\xff",
-                             "\x1a"
-                             "5 5\r\n",
+    const char* endings[] = {"", "", "", "\x1a", "\xff",
+                             // Two literals, so that the escape does not take the digit in.
+                             ("\x1a"
+                              "5 5\r\n"),
                              "\xff\xff\0"};
     std::string test =
         std::to_string(n) + " " + std::to_string(large) + " " + std::to_string(small) + "\r\n";

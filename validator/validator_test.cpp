@@ -25,8 +25,8 @@ struct Case {
 
 std::string fail(const std::string& message) { return "FAIL " + message + " (stdin)\n"; }
 
-// Every table runs twice: with the test in a regular file on standard input, which the reader
-// maps, and through a pipe, which it reads in blocks.
+// Every table runs twice: with the test in a regular file on standard input and through a pipe;
+// the reader reads both in blocks.
 void expectVerdicts(const std::vector<Case>& cases) {
     for (const bool throughPipe : {false, true}) {
         ChildOptions options;
@@ -174,8 +174,8 @@ TEST(Validator, MegabytesTokenIsQuotedWhole) {
 }
 
 // Tokens of every length where the reading changes its way: 20 bytes are still held (here an
-// int64 fault), 21 are streamed into the verdict; and the edges of a 64 KiB read, of a 1 MiB
-// window of a mapped file and of the 1 MiB stage of the output.
+// int64 fault), 21 are streamed into the verdict; and the edges of a 64 KiB read and of the
+// 1 MiB stage of the output.
 TEST(Validator, TokensAtEveryReadingEdgeAreQuotedWhole) {
     const std::size_t lengths[] = {
         20, 21, (1 << 16) - 1, 1 << 16, (1 << 16) + 1, (1 << 20) - 1, 1 << 20, (1 << 20) + 1};
