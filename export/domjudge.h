@@ -1,15 +1,18 @@
-// DOMjudge's problem zip: the legacy ICPC tree, which DOMjudge imports, plus what DOMjudge reads
-// beyond it:
+// DOMjudge's problem zip: the legacy tree (icpc_legacy.h), and
 //   .timelimit             the time limit in seconds
-//   domjudge-problem.ini   the problem's name and time limit
-//   problem.html           the statement as one HTML page
+//   domjudge-problem.ini   name, timelimit, externalid and short-name (without these two,
+//                          DOMjudge names the problem after the zip's file name)
+//   problem.html           the statement as a page
+// DOMjudge expects of a jury submission the one result its folder names (an "@EXPECTED_RESULTS@"
+// line in the source is cut down to the folder's result on import), so a solution that no
+// legacy folder fits is left out here too.
 #pragma once
 
-#include "export/file_tree.h"
+#include "export/formats.h"
 #include "export/material.h"
 
 namespace haul_export {
 
-FileTree writeDomjudge(const ExportMaterial& material);
+FormatTree writeDomjudge(const ExportMaterial& material);
 
 }  // namespace haul_export

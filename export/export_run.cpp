@@ -50,7 +50,7 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
     }
 
     const ExportMaterial material = loadMaterial(configuration.layout);
-    std::vector<FileTree> trees;
+    std::vector<FormatTree> trees;
     for (const ExportFormat* format : chosen) {
         stopWhenInterrupted();
         try {
@@ -75,8 +75,8 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         removeIfPresent(staging);
         fs::create_directory(staging, error);
         if (error) throw ExportError(messages::cannotWrite(staging.string()));
-        writeTree(trees[i], staging / shortName);
-        writeZip(trees[i], (staging / "package.zip").string());
+        writeTree(trees[i].files, staging / shortName);
+        writeZip(trees[i].files, (staging / "package.zip").string());
         stopWhenInterrupted();
         // The new export replaces the old one only once it is whole.
         removeIfPresent(zip);
@@ -88,7 +88,8 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         result.format = chosen[i]->name;
         result.directory = (directory / shortName).string();
         result.zip = zip.string();
-        result.files = trees[i].files().size();
+        result.files = trees[i].files.files().size();
+        result.leftOut = trees[i].leftOut;
         result.zipBytes = fs::file_size(zip);
         exported.push_back(result);
     }

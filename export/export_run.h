@@ -22,6 +22,7 @@ struct ExportedFormat {
     std::string zip;
     std::size_t files = 0;
     std::uintmax_t zipBytes = 0;
+    std::vector<std::string> leftOut;  // a line for each solution the format has no folder for
 };
 
 // Throws ExportError (and DeclarationError, TestSetError) with one line.

@@ -9,10 +9,17 @@
 
 namespace haul_export {
 
+// What a format writes: its tree, and a line for each solution it leaves out (a format
+// without a folder for it), which `runner export` prints.
+struct FormatTree {
+    FileTree files;
+    std::vector<std::string> leftOut;
+};
+
 struct ExportFormat {
     const char* name;     // "icpc-legacy": the export is <short name>-<name>/ and .zip
     const char* purpose;  // one line for --help and the README
-    FileTree (*write)(const ExportMaterial& material);
+    FormatTree (*write)(const ExportMaterial& material);
 };
 
 const std::vector<ExportFormat>& exportFormats();

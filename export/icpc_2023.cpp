@@ -1,19 +1,23 @@
-// The 2023-07 draft tree.
+// The trees of the 2023-07 draft and of version 2025-09.
 #include "export/icpc_2023.h"
 
 #include <yaml-cpp/yaml.h>
+
+#include "export/judge_programs.h"
+#include "export/messages.h"
+#include "export/placement.h"
 
 namespace haul_export {
 namespace {
 
 constexpr double bytesPerMebibyte = 1024.0 * 1024.0;
 
-std::string problemYaml(const ExportMaterial& material) {
+std::string problemYaml(const ExportMaterial& material, const char* version) {
     const package::ProblemMetadata& metadata = material.problem.metadata;
     const package::ProblemLimits& limits = material.problem.limits;
     YAML::Emitter yaml;
     yaml << YAML::BeginMap;
-    yaml << YAML::Key << "problem_format_version" << YAML::Value << "2023-07-draft";
+    yaml << YAML::Key << "problem_format_version" << YAML::Value << version;
     yaml << YAML::Key << "type" << YAML::Value << "pass-fail";
     yaml << YAML::Key << "name" << YAML::Value << YAML::BeginMap;
     yaml << YAML::Key << "en" << YAML::Value << metadata.name << YAML::EndMap;
@@ -44,13 +48,15 @@ void verdictList(YAML::Emitter& yaml, const char* key, const std::set<package::V
     yaml << YAML::EndSeq;
 }
 
-std::string submissionsYaml(const ExportMaterial& material) {
+// Each solution's own rule under its folder: with the folder's default, which the rule
+// implies, it is exactly our declaration.
+std::string submissionsYaml(
+    const std::vector<std::pair<std::string, const ExportSolution*>>& placed) {
     YAML::Emitter yaml;
     yaml << YAML::BeginMap;
-    for (const ExportSolution& solution : material.solutions) {
-        const package::SolutionDeclaration& declaration = solution.declaration;
-        yaml << YAML::Key << verdictDirectory(declaration) + "/" + solution.fileName;
-        yaml << YAML::Value << YAML::BeginMap;
+    for (const auto& [path, solution] : placed) {
+        const package::SolutionDeclaration& declaration = solution->declaration;
+        yaml << YAML::Key << path << YAML::Value << YAML::BeginMap;
         verdictList(yaml, "permitted", declaration.permitted);
         if (!declaration.required.empty()) verdictList(yaml, "required", declaration.required);
         yaml << YAML::EndMap;
@@ -61,19 +67,33 @@ std::string submissionsYaml(const ExportMaterial& material) {
 
 }  // namespace
 
-FileTree writeIcpc2023(const ExportMaterial& material) {
-    FileTree tree;
-    tree.add("problem.yaml", problemYaml(material));
-    tree.add("statement/problem.en.md", material.statements.markdown);
+FormatTree icpcRulesTree(const ExportMaterial& material, const char* version) {
+    FormatTree result;
+    FileTree& tree = result.files;
+    tree.add("problem.yaml", problemYaml(material, version));
+    tree.add("statement/problem.en.tex", material.statements.latex);
     tree.addTree("", material.data);
-    tree.addTree("input_validators/haul_validator", material.validatorProgram);
-    tree.addTree("output_validator", material.checkerProgram);
+    tree.addTree("input_validators/haul_validator",
+                 programDirectory("haul_validator.cpp", material.validatorSource));
+    tree.addTree("output_validator",
+                 programDirectory("haul_checker.cpp", material.outputValidatorSource));
+    std::vector<std::pair<std::string, const ExportSolution*>> placed;
     for (const ExportSolution& solution : material.solutions) {
-        tree.add("submissions/" + verdictDirectory(solution.declaration) + "/" + solution.fileName,
-                 solution.adaptedSource);
+        const std::optional<std::string> directory = ruleDirectory(solution.declaration);
+        if (!directory) {
+            result.leftOut.push_back(messages::leftOutOfRules(solution.declaration.name));
+            continue;
+        }
+        const std::string path = *directory + "/" + solution.fileName;
+        tree.add("submissions/" + path, solution.adaptedSource);
+        placed.emplace_back(path, &solution);
     }
-    tree.add("submissions/submissions.yaml", submissionsYaml(material));
-    return tree;
+    tree.add("submissions/submissions.yaml", submissionsYaml(placed));
+    return result;
+}
+
+FormatTree writeIcpc2023(const ExportMaterial& material) {
+    return icpcRulesTree(material, "2023-07-draft");
 }
 
 }  // namespace haul_export

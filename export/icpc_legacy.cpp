@@ -4,7 +4,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include "export/export_error.h"
+#include "export/judge_programs.h"
 #include "export/messages.h"
+#include "export/placement.h"
 
 namespace haul_export {
 namespace {
@@ -41,45 +43,30 @@ std::string problemYaml(const ExportMaterial& material) {
     return std::string(yaml.c_str()) + "\n";
 }
 
-// The directory of a solution, once its first failure agrees with it.
-std::string checkedDirectory(const ExportMaterial& material, const ExportSolution& solution) {
-    const package::SolutionDeclaration& declaration = solution.declaration;
-    const JudgeVerdict verdict = directoryVerdict(declaration);
-    const std::string directory = verdictDirectory(declaration);
-    if (verdict == JudgeVerdict::Accepted) return directory;
-    std::set<JudgeVerdict> open = judgeVerdicts(declaration.permitted);
-    open.erase(JudgeVerdict::Accepted);
-    open.erase(verdict);
-    // Only the directory's verdict besides AC is permitted: our runner's proof that the
-    // solution is as declared fixes its first failure.
-    if (open.empty()) return directory;
-    const std::optional<FirstFailure> failure = material.firstFailure(declaration);
-    if (!failure) throw ExportError(messages::neverFails(declaration.name));
-    if (failure->verdict != verdict) {
-        throw ExportError(messages::firstFailureDiffers(declaration.name, failure->test,
-                                                        judgeVerdictCode(failure->verdict),
-                                                        directory, judgeVerdictCode(verdict)));
-    }
-    return directory;
-}
-
 }  // namespace
 
-FileTree icpcLegacyTree(const ExportMaterial& material) {
-    FileTree tree;
+FormatTree icpcLegacyTree(const ExportMaterial& material) {
+    FormatTree result;
+    FileTree& tree = result.files;
     tree.add("problem.yaml", problemYaml(material));
     tree.add("problem_statement/problem.en.tex", material.statements.latex);
     tree.addTree("", material.data);
-    tree.addTree("input_validators/haul_validator", material.validatorProgram);
-    tree.addTree("output_validators/haul_checker", material.checkerProgram);
+    tree.addTree("input_validators/haul_validator",
+                 programDirectory("haul_validator.cpp", material.validatorSource));
+    tree.addTree("output_validators/haul_checker",
+                 programDirectory("haul_checker.cpp", material.outputValidatorSource));
     for (const ExportSolution& solution : material.solutions) {
-        tree.add("submissions/" + checkedDirectory(material, solution) + "/" + solution.fileName,
-                 solution.adaptedSource);
+        const std::optional<std::string> directory = legacyDirectory(solution.declaration);
+        if (!directory) {
+            result.leftOut.push_back(messages::leftOutOfLegacy(solution.declaration.name));
+            continue;
+        }
+        tree.add("submissions/" + *directory + "/" + solution.fileName, solution.adaptedSource);
     }
-    return tree;
+    return result;
 }
 
-FileTree writeIcpcLegacy(const ExportMaterial& material) {
+FormatTree writeIcpcLegacy(const ExportMaterial& material) {
     if (material.problem.limits.timeLimitSeconds != computedTimeLimit) {
         throw ExportError(messages::legacyTimeLimit(
             decimalText(material.problem.limits.timeLimitSeconds), ratioText(acceptedToTimeLimit)));

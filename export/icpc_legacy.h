@@ -1,26 +1,25 @@
-// The ICPC/Kattis problem package format, legacy version (Kattis; DOMjudge's "legacy-icpc"):
+// The ICPC/Kattis problem package format, legacy version (Kattis, problemtools):
 //   problem.yaml                          metadata, validation: custom, time_multiplier and
 //                                         time_safety_margin (the format states no time limit)
 //   problem_statement/problem.en.tex      the statement, \problemname first
 //   data/sample/, data/secret/            NNN.in (LF) with NNN.ans
-//   input_validators/haul_validator/      our validator, built by its `build`
-//   output_validators/haul_checker/       our checker's judgement, built by its `build`
-//   submissions/<verdict>/NAME.cpp        the adapted solutions
+//   input_validators/haul_validator/      our validator, one source file
+//   output_validators/haul_checker/       our checker's judgement, one source file
+//   submissions/<verdict>/NAME.cpp        the adapted solutions that a folder fits
 #pragma once
 
 #include "export/file_tree.h"
+#include "export/formats.h"
 #include "export/material.h"
 
 namespace haul_export {
 
-// The format's tree. A legacy judge files a submission under one directory and takes its
-// verdict from its first failing test, so each solution that is not accepted must fail first
-// with the verdict of its directory: where its permitted verdicts leave that open, the built
-// solution is run on the tests in order to see it. Throws ExportError when a solution fails
-// first otherwise, or when the time limit is not the one a judge computes (1 s).
-FileTree writeIcpcLegacy(const ExportMaterial& material);
+// The format's tree. A folder names the one verdict of a submission's failing tests
+// (export/placement.h); a solution that no folder fits is left out, with a line saying so.
+// Throws ExportError when the time limit is not the one a judge computes (1 s).
+FormatTree writeIcpcLegacy(const ExportMaterial& material);
 
 // The same tree without the time-limit check, for formats that state their limit themselves.
-FileTree icpcLegacyTree(const ExportMaterial& material);
+FormatTree icpcLegacyTree(const ExportMaterial& material);
 
 }  // namespace haul_export

@@ -1,7 +1,9 @@
-// The exported programs as a judge builds and runs them: one export (legacy format) made by
-// `runner export`, its input and output validator directories copied to a scratch place and
-// built there by their own `build` scripts (static link), its adapted solutions compiled alone
-// as a judge compiles a submission. Then:
+// The exported programs as a judge builds and runs them: one export (2025-09, which holds every
+// solution; its programs are those of every format) made by `runner export`, each validator's
+// one source file copied as DOMjudge
+// stores it (flat, under its base name) and compiled with the judges' own lines and nothing
+// else (DOMjudge's gnu++20 line, and C++17 as problemtools and BAPCtools build), its adapted
+// solutions compiled alone as a judge compiles a submission. Then:
 //  - the input validator gives 42 on every exported test, 43 with our validator's own verdict
 //    line on every validator self-test in its LF form, and 43 on a judge's junk probes;
 //  - the output validator gives 42 on every answer judged as a team output, and on our checker
@@ -23,7 +25,7 @@
 #include <sstream>
 #include <thread>
 
-#include "export/export_test_support.h"
+#include "export/judge_side/judge_form.h"
 #include "export/material.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"
@@ -102,26 +104,40 @@ class JudgeBuilt : public testing::Test {
         const ChildResult exported =
             runChild(RUNNER_PATH,
                      {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR, "--output",
-                      (scratch / "exports").string(), "--format", "icpc-legacy", "--solutions",
-                      judgeableSolutions(scratch.string())},
+                      (scratch / "exports").string(), "--format", "icpc-2025-09"},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
-        const fs::path package = scratch / "exports" / "haul-icpc-legacy" / "haul";
+        const fs::path package = scratch / "exports" / "haul-icpc-2025-09" / "haul";
 
-        // Scratch copies, as a judge unpacks a program before building it.
-        fs::copy(package / "input_validators" / "haul_validator", scratch / "validator",
-                 fs::copy_options::recursive);
-        fs::copy(package / "output_validators" / "haul_checker", scratch / "checker",
-                 fs::copy_options::recursive);
-
+        // Every program directory as a judge takes it: one source file, nothing else in it
+        // (a judge compiles each entry of a validator folder as a program of its own, and
+        // BAPCtools refuses a subfolder). DOMjudge stores the files under their base names in
+        // one flat folder and compiles the first C++ source with its own line; BAPCtools and
+        // problemtools compile it under C++17. Both are built here.
         std::vector<std::function<ChildResult()>> jobs;
-        for (const char* program : {"validator", "checker"}) {
-            const std::string directory = (scratch / program).string();
-            jobs.push_back([directory] {
-                ChildOptions options;
-                options.workingDirectory = directory;
-                return runChild(directory + "/build", {}, "", options);
-            });
+        for (const auto& [program, directory] :
+             {std::pair<std::string, fs::path>{"validator",
+                                               package / "input_validators" / "haul_validator"},
+              {"checker", package / "output_validator"}}) {
+            std::vector<fs::path> files;
+            for (const auto& entry : fs::directory_iterator(directory)) files.push_back(entry);
+            ASSERT_EQ(files.size(), 1u) << directory;
+            ASSERT_TRUE(fs::is_regular_file(files[0])) << files[0];
+            ASSERT_EQ(files[0].extension(), ".cpp") << files[0];
+            for (const char* standard : {"gnu++20", "c++17"}) {
+                const fs::path flat = scratch / (program + "-" + standard);
+                fs::create_directories(flat);
+                fs::copy_file(files[0], flat / files[0].filename());
+                const std::string source = files[0].filename().string();
+                jobs.push_back([flat, source, standard] {
+                    ChildOptions options;
+                    options.workingDirectory = flat.string();
+                    return runChild(
+                        JUDGE_COMPILER,
+                        {"-Wall", "-O2", std::string("-std=") + standard, source, "-o", "run"}, "",
+                        options);
+                });
+            }
         }
         for (const package::SolutionDeclaration& declaration :
              package::loadSubmissions(std::string(PACKAGE_ROOT) + "/solutions/submissions.yaml")) {
@@ -164,9 +180,13 @@ class JudgeBuilt : public testing::Test {
         for (std::thread& thread : threads) thread.join();
         for (const ChildResult& result : results) {
             ASSERT_EQ(result.exitCode, 0) << result.output << result.errors;
+            // The judge's -Wall: a warning in the one file is a fault of the amalgamation.
+            EXPECT_EQ(result.errors, "");
         }
-        validator_ = (scratch / "validator" / "run").string();
-        checker_ = (scratch / "checker" / "run").string();
+        validator_ = (scratch / "validator-gnu++20" / "run").string();
+        checker_ = (scratch / "checker-gnu++20" / "run").string();
+        validatorCpp17_ = (scratch / "validator-c++17" / "run").string();
+        checkerCpp17_ = (scratch / "checker-c++17" / "run").string();
 
         for (const char* kind : {"sample", "secret"}) {
             for (const auto& entry : fs::directory_iterator(package / "data" / kind)) {
@@ -205,7 +225,8 @@ class JudgeBuilt : public testing::Test {
     static CheckerRun runChecker(const std::string& input, const std::string& answer,
                                  const std::string& teamOutput,
                                  const std::vector<std::string>& extra = {},
-                                 const std::string& feedbackSuffix = "") {
+                                 const std::string& feedbackSuffix = "",
+                                 const std::string& program = checker_) {
         TemporaryDirectory files;
         files.write("input", input);
         files.write("answer", answer);
@@ -213,7 +234,7 @@ class JudgeBuilt : public testing::Test {
         std::vector<std::string> arguments{files.file("input"), files.file("answer"),
                                            files.file("feedback") + feedbackSuffix};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const ChildResult result = runChild(checker_, arguments, teamOutput);
+        const ChildResult result = runChild(program, arguments, teamOutput);
         CheckerRun run;
         run.exitCode = result.exitCode;
         run.errors = result.errors;
@@ -224,8 +245,10 @@ class JudgeBuilt : public testing::Test {
     }
 
     static TemporaryDirectory* scratch_;
-    static std::string validator_;
+    static std::string validator_;  // compiled as DOMjudge does (gnu++20)
     static std::string checker_;
+    static std::string validatorCpp17_;
+    static std::string checkerCpp17_;
     static std::vector<ExportedTest> tests_;
     static std::vector<BuiltSolution> solutions_;
 };
@@ -233,6 +256,8 @@ class JudgeBuilt : public testing::Test {
 TemporaryDirectory* JudgeBuilt::scratch_ = nullptr;
 std::string JudgeBuilt::validator_;
 std::string JudgeBuilt::checker_;
+std::string JudgeBuilt::validatorCpp17_;
+std::string JudgeBuilt::checkerCpp17_;
 std::vector<ExportedTest> JudgeBuilt::tests_;
 std::vector<BuiltSolution> JudgeBuilt::solutions_;
 
@@ -263,15 +288,54 @@ TEST_F(JudgeBuilt, ValidatorRejectsEverySelfTestInItsLineFeedForm) {
             continue;
         }
         fs::path verdict = entry.path();
-        const ChildResult result = runChild(validator_, {}, form);
-        EXPECT_EQ(result.exitCode, judgeRejects) << entry.path().filename();
-        EXPECT_EQ(result.output, readFile(verdict.replace_extension(".verdict")))
-            << entry.path().filename();
+        // Our line, describing the test as the judge holds it.
+        const std::string expected = judge_side::inJudgeForm(
+            readFile(verdict.replace_extension(".verdict")), form.find('\r') != std::string::npos);
+        for (const std::string& validator : {validator_, validatorCpp17_}) {
+            const ChildResult result = runChild(validator, {}, form);
+            EXPECT_EQ(result.exitCode, judgeRejects) << entry.path().filename() << validator;
+            EXPECT_EQ(result.output, expected) << entry.path().filename() << validator;
+            if (form.find('\r') == std::string::npos) {
+                EXPECT_EQ(result.output.find("#13"), std::string::npos) << "no CR in " << form;
+            }
+        }
         ++judged;
     }
     EXPECT_GT(judged, 50);
     std::cout << "validator self-tests: " << judged << " rejected in their LF form, "
               << lineEndCases << " are about the CR LF line end itself\n";
+}
+
+// A message about the test speaks of the judge's file: its line end is LF, and a byte where our
+// CR LF form has the CR is the judge's LF.
+TEST_F(JudgeBuilt, MessagesDescribeTheTestInTheJudgesForm) {
+    const struct {
+        const char* name;
+        std::string test;
+        std::string validatorLine, checkerMessage;
+    } cases[] = {
+        {"a line end right after n", "5\n10 5\n",
+         "FAIL Unexpected character #10, but ' ' expected (stdin)\n",
+         "FAIL Expected one space after n, but found the blank #10 (input)\n"},
+        {"no line end", "5 10 5", "FAIL Expected EOLN (stdin)\n",
+         "FAIL Expected the line end LF right after T (input)\n"},
+        {"a CR of the judge's own before the line end", "5 10 5\r\n",
+         "FAIL Expected EOLN (stdin)\n", "FAIL Expected the line end LF right after T (input)\n"},
+        {"a token that reads #13 is quoted as it is", "#13 10 5\n",
+         "FAIL Expected integer, but \"#13\" found (stdin)\n",
+         "FAIL n is not an integer: \"#13\" (input)\n"},
+        {"a CR of the judge's own after n", "5\r 10 5\n",
+         "FAIL Unexpected character #13, but ' ' expected (stdin)\n",
+         "FAIL Expected one space after n, but found the blank #13 (input)\n"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(runChild(validator_, {}, row.test).output, row.validatorLine) << row.name;
+        EXPECT_EQ(runChecker(row.test, "0 2\n", "0 2\n").judgeMessage, row.checkerMessage)
+            << row.name;
+    }
+    // The team's output is no test: its bytes are named as they are.
+    EXPECT_EQ(runChecker("52 37 3\n", "0 13\n", "0\r\n13\n").judgeMessage.find("#10"),
+              std::string::npos);
 }
 
 TEST_F(JudgeBuilt, ValidatorRejectsJunkProbes) {
@@ -325,12 +389,20 @@ TEST_F(JudgeBuilt, CheckerJudgesSelfTestsAsOursDoes) {
         // LF in the test has no such form: there that LF is the line end.
         const std::string input = readFile(dir / "input");
         if (carriageReturnForm(lineFeedForm(input)) != input) continue;
-        const CheckerRun run =
-            runChecker(lineFeedForm(input), readFile(dir / "answer"), readFile(dir / "output"));
-        EXPECT_EQ(run.exitCode, judgeCode.at(expected))
-            << dir.filename() << ": " << run.judgeMessage;
-        if (fs::exists(dir / "verdict")) {
-            EXPECT_EQ(run.judgeMessage, readFile(dir / "verdict")) << dir.filename();
+        for (const std::string& checker : {checker_, checkerCpp17_}) {
+            const CheckerRun run = runChecker(lineFeedForm(input), readFile(dir / "answer"),
+                                              readFile(dir / "output"), {}, "", checker);
+            EXPECT_EQ(run.exitCode, judgeCode.at(expected))
+                << dir.filename() << ": " << run.judgeMessage << checker;
+            if (fs::exists(dir / "verdict")) {
+                std::string expected = readFile(dir / "verdict");
+                if (expected.find(" (input)\n") != std::string::npos) {
+                    expected = judge_side::inJudgeForm(
+                        expected, lineFeedForm(input).find('\r') != std::string::npos);
+                }
+                EXPECT_EQ(run.judgeMessage, expected) << dir.filename() << checker;
+            }
+            EXPECT_EQ(run.judgeMessage.find("CR LF"), std::string::npos) << dir.filename();
         }
         ++cases;
     }

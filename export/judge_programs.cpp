@@ -1,112 +1,32 @@
-// Assembling the judge-built program directories and their build scripts.
+// The judge programs' recipes, and the list of our sources that the build writes.
 #include "export/judge_programs.h"
 
-#include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 
+#include "export/amalgamation.h"
 #include "export/export_error.h"
 #include "export/messages.h"
 
 namespace haul_export {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readSource(const fs::path& root, const std::string& path) {
-    std::ifstream file(root / path, std::ios::binary);
-    if (!file) throw ExportError(messages::cannotRead((root / path).string()));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+std::vector<std::string> entryAndSources(const char* entry, const std::vector<std::string>& first,
+                                         const std::vector<std::string>& then = {}) {
+    std::vector<std::string> units{entry};
+    units.insert(units.end(), first.begin(), first.end());
+    units.insert(units.end(), then.begin(), then.end());
+    return units;
 }
 
-// The files that `#include "..."` lines name, as paths inside the package: from the package
-// root (the include path the build script gives) or beside the including file.
-std::vector<std::string> quotedIncludes(const std::string& text, const std::string& path,
-                                        const fs::path& root) {
-    std::vector<std::string> found;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t at = line.find_first_not_of(" \t");
-        if (at == std::string::npos || line[at] != '#') continue;
-        at = line.find_first_not_of(" \t", at + 1);
-        if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
-        const std::size_t open = line.find('"', at);
-        const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-        if (close == std::string::npos) continue;  // a system header <...>
-        const std::string name = line.substr(open + 1, close - open - 1);
-        const std::string beside =
-            (fs::path(path).parent_path() / name).lexically_normal().generic_string();
-        if (fs::is_regular_file(root / name)) {
-            found.push_back(fs::path(name).lexically_normal().generic_string());
-        } else if (fs::is_regular_file(root / beside)) {
-            found.push_back(beside);
-        } else {
-            throw ExportError(messages::includeNotFound(path, name));
-        }
-    }
-    return found;
-}
-
-// How one program is put together: its entry, our sources beside it, and for the output
-// validator our checker's own program source, whose main the entry calls under another name.
-struct Recipe {
-    const char* what = "";
-    std::string entry;
-    std::vector<std::string> sources;
-    std::vector<std::string> renamedMainSources;
-    const char* renamedMain = "";
-    const char* linkOptions = "";
-};
-
-std::string buildScript(const Recipe& recipe) {
-    std::string script =
-        "#!/bin/sh\n"
-        "# Builds the haul " +
-        std::string(recipe.what) +
-        " as one static program, ./run, from our sources at their\n"
-        "# paths in the haul package; a judge runs this script in the program's\n"
-        "# directory and then runs ./run.\n"
-        "set -e\n"
-        "cd \"$(dirname \"$0\")\"\n";
-    std::vector<std::string> objects;
-    for (const std::string& source : recipe.renamedMainSources) {
-        const std::string object = fs::path(source).stem().string() + "_main.o";
-        script += "g++ -std=c++17 -O2 -I. -Dmain=" + std::string(recipe.renamedMain) + " -c -o " +
-                  object + " " + source + "\n";
-        objects.push_back(object);
-    }
-    script += "g++ -std=c++17 -O2 -static -I.";
-    if (*recipe.linkOptions != '\0') script += " " + std::string(recipe.linkOptions);
-    script += " -o run";
-    for (const std::string& object : objects) script += " " + object;
-    script += " \\\n    " + recipe.entry;
-    for (const std::string& source : recipe.sources) script += " \\\n    " + source;
-    return script + "\n";
-}
-
-FileTree program(const Recipe& recipe, const std::string& packageRoot) {
-    const fs::path root = packageRoot;
-    std::vector<std::string> pending{recipe.entry};
-    pending.insert(pending.end(), recipe.sources.begin(), recipe.sources.end());
-    pending.insert(pending.end(), recipe.renamedMainSources.begin(),
-                   recipe.renamedMainSources.end());
-
-    FileTree tree;
-    std::set<std::string> copied;
-    while (!pending.empty()) {
-        const std::string path = pending.back();
-        pending.pop_back();
-        if (!copied.insert(path).second) continue;
-        std::string text = readSource(root, path);
-        for (const std::string& header : quotedIncludes(text, path, root))
-            pending.push_back(header);
-        tree.add(path, std::move(text));
-    }
-    tree.add("build", buildScript(recipe), true);
-    return tree;
+// Our checker program behind an entry that calls its main as haulCheckerMain.
+AmalgamationRecipe checkerRecipe(const char* title, const char* entry,
+                                 const JudgeSources& sources) {
+    AmalgamationRecipe recipe;
+    recipe.title = title;
+    recipe.units = entryAndSources(entry, sources.checkerProgram, sources.checker);
+    recipe.renamedMainUnit = sources.checkerProgram.front();
+    recipe.renamedMain = "haulCheckerMain";
+    return recipe;
 }
 
 }  // namespace
@@ -137,25 +57,31 @@ JudgeSources loadJudgeSources(const std::string& listPath) {
     return sources;
 }
 
-FileTree validatorProgram(const JudgeSources& sources, const std::string& packageRoot) {
-    Recipe recipe;
-    recipe.what = "input validator";
-    recipe.entry = validatorEntry;
-    recipe.sources = sources.validator;
-    return program(recipe, packageRoot);
+std::string validatorSource(const JudgeSources& sources, const std::string& packageRoot) {
+    AmalgamationRecipe recipe;
+    recipe.title = "The haul input validator as a judge builds it";
+    recipe.units = entryAndSources(validatorEntry, sources.validator);
+    return amalgamate(recipe, packageRoot);
 }
 
-FileTree checkerProgram(const JudgeSources& sources, const std::string& packageRoot) {
-    Recipe recipe;
-    recipe.what = "output validator";
-    recipe.entry = outputValidatorEntry;
-    recipe.sources = sources.checker;
-    recipe.renamedMainSources = sources.checkerProgram;
-    // The names the entry knows: it calls our checker's main as haulCheckerMain and opens the
-    // test and the team output through __wrap_fopen.
-    recipe.renamedMain = "haulCheckerMain";
-    recipe.linkOptions = "-Wl,--wrap=fopen";
-    return program(recipe, packageRoot);
+std::string outputValidatorSource(const JudgeSources& sources, const std::string& packageRoot) {
+    AmalgamationRecipe recipe = checkerRecipe("The haul output validator as a judge builds it",
+                                              outputValidatorEntry, sources);
+    // The entry opens the test and the team output under names of its own.
+    recipe.routedFunctions["fopen"] = "haulCheckerFopen";
+    return amalgamate(recipe, packageRoot);
+}
+
+std::string cmsCheckerSource(const JudgeSources& sources, const std::string& packageRoot) {
+    return amalgamate(
+        checkerRecipe("The haul checker in the convention of CMS", cmsCheckerEntry, sources),
+        packageRoot);
+}
+
+FileTree programDirectory(const std::string& fileName, const std::string& source) {
+    FileTree tree;
+    tree.add(fileName, source);
+    return tree;
 }
 
 }  // namespace haul_export

@@ -1,9 +1,11 @@
-// The two programs a judge builds from our sources: the input validator (our validator behind
-// export/judge_side/validator_entry.cpp) and the output validator (our checker program behind
-// export/judge_side/output_validator_entry.cpp, its main renamed). Each is one directory: the
-// sources at their paths in the package, every header they include, and a `build` script that
-// a judge runs there and that compiles them, with the include path they need, into one static
-// program `run`.
+// The programs a judge builds or runs from our sources, each one self-contained C++17 source
+// file (export/amalgamation.h) that a judge compiles with its own command alone:
+//   - the input validator: our validator behind export/judge_side/validator_entry.cpp;
+//   - the output validator: our checker program behind
+//     export/judge_side/output_validator_entry.cpp, its main renamed and its fopen routed
+//     through the entry;
+//   - the checker of CMS: our checker program behind export/judge_side/cms_checker_entry.cpp,
+//     which the export compiles itself (CMS takes a built program).
 #pragma once
 
 #include <string>
@@ -14,9 +16,9 @@
 namespace haul_export {
 
 // Which of our sources go into each program, as paths inside the package. The build writes
-// them, from the targets themselves, into <build>/export/judge_sources.txt: one line
-// "validator PATH", "checker PATH" (the libraries under the checker) or "checker_program PATH"
-// (the checker program's own source) per source.
+// them, from the targets and everything they link, into <build>/export/judge_sources.txt: one
+// line "validator PATH", "checker PATH" (the libraries under the checker) or "checker_program
+// PATH" (the checker program's own source) per source.
 struct JudgeSources {
     std::vector<std::string> validator;
     std::vector<std::string> checker;
@@ -24,12 +26,17 @@ struct JudgeSources {
 };
 JudgeSources loadJudgeSources(const std::string& listPath);
 
-// The program's directory as a tree; sources are read from `packageRoot`.
-FileTree validatorProgram(const JudgeSources& sources, const std::string& packageRoot);
-FileTree checkerProgram(const JudgeSources& sources, const std::string& packageRoot);
+// Each program's one source file; the sources are read from `packageRoot`.
+std::string validatorSource(const JudgeSources& sources, const std::string& packageRoot);
+std::string outputValidatorSource(const JudgeSources& sources, const std::string& packageRoot);
+std::string cmsCheckerSource(const JudgeSources& sources, const std::string& packageRoot);
+
+// A program directory as the formats hold it: the one source file under `fileName`.
+FileTree programDirectory(const std::string& fileName, const std::string& source);
 
 // Each program's judge-side entry, at its path in the package.
 inline const char* const validatorEntry = "export/judge_side/validator_entry.cpp";
 inline const char* const outputValidatorEntry = "export/judge_side/output_validator_entry.cpp";
+inline const char* const cmsCheckerEntry = "export/judge_side/cms_checker_entry.cpp";
 
 }  // namespace haul_export

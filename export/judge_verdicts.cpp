@@ -23,30 +23,6 @@ std::set<JudgeVerdict> judgeVerdicts(const std::set<package::Verdict>& verdicts)
     return result;
 }
 
-JudgeVerdict directoryVerdict(const package::SolutionDeclaration& declaration) {
-    const std::set<JudgeVerdict> permitted = judgeVerdicts(declaration.permitted);
-    if (permitted == std::set<JudgeVerdict>{JudgeVerdict::Accepted}) return JudgeVerdict::Accepted;
-    const std::set<JudgeVerdict> required = judgeVerdicts(declaration.required);
-    if (required.size() != 1 || *required.begin() == JudgeVerdict::Accepted) {
-        throw ExportError(messages::noSingleDirectory(declaration.name));
-    }
-    return *required.begin();
-}
-
-std::string verdictDirectory(const package::SolutionDeclaration& declaration) {
-    switch (directoryVerdict(declaration)) {
-        case JudgeVerdict::Accepted:
-            return "accepted";
-        case JudgeVerdict::WrongAnswer:
-            return "wrong_answer";
-        case JudgeVerdict::TimeLimit:
-            return "time_limit_exceeded";
-        case JudgeVerdict::RunTimeError:
-            return "run_time_error";
-    }
-    return "run_time_error";
-}
-
 std::string decimalText(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.10g", value);

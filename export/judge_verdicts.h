@@ -1,6 +1,6 @@
-// Our verdicts as the judge formats name them, and where a declared solution goes among a
-// package's submissions. The formats know AC, WA, TLE and RTE: a wrong format (our PE) is a
-// wrong answer there, a memory limit (our MLE) a run-time error.
+// Our verdicts as the judge formats name them, and the numbers of their files. The formats know AC,
+// WA, TLE and RTE: a wrong format (our PE) is a wrong answer there, a memory limit (our MLE) a
+// run-time error.
 #pragma once
 
 #include <set>
@@ -15,13 +15,6 @@ using package::JudgeVerdict;  // the judge formats' verdicts, spelt in package/v
 JudgeVerdict judgeVerdict(package::Verdict verdict);
 std::string judgeVerdictCode(JudgeVerdict verdict);  // "AC", "WA", "TLE", "RTE"
 std::set<JudgeVerdict> judgeVerdicts(const std::set<package::Verdict>& verdicts);
-
-// The directory of submissions/ that a declaration implies: "accepted" when only AC is
-// permitted, else the one verdict it requires ("wrong_answer", "time_limit_exceeded",
-// "run_time_error"). Throws ExportError when it requires none or several: a format that files
-// a submission by its directory alone cannot hold it.
-std::string verdictDirectory(const package::SolutionDeclaration& declaration);
-JudgeVerdict directoryVerdict(const package::SolutionDeclaration& declaration);
 
 // The time rule of our runner, as the formats state it: the slowest accepted run takes at most
 // half the time limit, and a run meant to be too slow runs past 1.5 times it.

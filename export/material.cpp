@@ -3,15 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <sstream>
 
 #include "export/adapted_solution.h"
 #include "export/export_error.h"
 #include "export/judge_programs.h"
 #include "export/messages.h"
-#include "judging/judging.h"
+#include "export/tool_run.h"
 
 namespace haul_export {
 namespace {
@@ -44,49 +42,35 @@ bool isShortName(const std::string& name) {
     return true;
 }
 
-// Runs the built solution on the tests in order until one fails, as our runner judges a run.
-FirstFailureFinder runningFinder(const package::PackageLayout& paths,
-                                 const package::ProblemLimits& limits,
-                                 const std::vector<package::TestCase>& tests) {
-    // Several formats ask about the same solution: each is run once.
-    auto known = std::make_shared<std::map<std::string, std::optional<FirstFailure>>>();
-    return [paths, limits, tests,
-            known](const package::SolutionDeclaration& declaration) -> std::optional<FirstFailure> {
-        const auto found = known->find(declaration.name);
-        if (found != known->end()) return found->second;
-        const std::string program = paths.programOf(declaration.name);
-        if (!package::isRunnableProgram(program)) {
-            throw ExportError(
-                messages::noSolutionProgram(declaration.name, paths.solutionPrograms));
-        }
-        judging::JudgeSettings settings = judging::judgeSettingsFor(limits, paths.checker);
-        std::error_code error;
-        fs::create_directories(paths.exportWork, error);
-        const std::string work =
-            judging::makeTemporaryDirectory(paths.exportWork, "first-failure-");
-        settings.workRoot = work;
-        struct Cleanup {
-            std::string path;
-            std::string parent;
-            ~Cleanup() {
-                judging::removeDirectoryTree(path);
-                std::error_code ignored;
-                fs::remove(parent, ignored);  // only when nothing else is in it
-            }
-        } cleanup{work, paths.exportWork};
-        for (const package::TestCase& test : tests) {
-            const judging::RunRecord run = judging::judgeRun(program, test, settings);
-            if (run.interrupted) throw ExportError(messages::interrupted());
-            if (run.verdict == package::Verdict::CheckerFailure) {
-                throw ExportError(messages::checkerFailed(declaration.name, test.id, run.message));
-            }
-            if (run.verdict != package::Verdict::Accepted) {
-                return (*known)[declaration.name] =
-                           FirstFailure{test.id, judgeVerdict(run.verdict)};
-            }
-        }
-        return (*known)[declaration.name] = std::nullopt;
-    };
+// The same bytes at every run: no time stamps, and the date pdfTeX would read fixed.
+const char* const fixedSourceDate = "SOURCE_DATE_EPOCH=946684800";
+
+// The machine's tools, found on the path: the C++ compiler that the formats promise a judge,
+// and TeX's pdflatex.
+const char* const compiler = "c++";
+const char* const pdflatex = "pdflatex";
+
+std::string compiledCmsChecker(const std::string& source) {
+    ScratchDirectory scratch;
+    std::ofstream(fs::path(scratch.path()) / "checker.cpp", std::ios::binary) << source;
+    // Static, as CMS runs it in its sandbox on machines that may lack our libraries; stripped
+    // and with a fixed seed, so that the program is the same at every build.
+    runTool({compiler, "-std=c++17", "-O2", "-static", "-s", "-frandom-seed=haul", "checker.cpp",
+             "-o", "checker"},
+            scratch.path());
+    const fs::path built = fs::path(scratch.path()) / "checker";
+    if (!fs::is_regular_file(built)) throw ExportError(messages::noCmsCheckerBuilt());
+    return readFile(built.string());
+}
+
+std::string renderedPdf(const std::string& document) {
+    ScratchDirectory scratch;
+    std::ofstream(fs::path(scratch.path()) / "statement.tex", std::ios::binary) << document;
+    runTool({pdflatex, "-interaction=nonstopmode", "-halt-on-error", "statement.tex"},
+            scratch.path(), {fixedSourceDate, "FORCE_SOURCE_DATE=1"});
+    const fs::path pdf = fs::path(scratch.path()) / "statement.pdf";
+    if (!fs::is_regular_file(pdf)) throw ExportError(messages::noStatementPdf());
+    return readFile(pdf.string());
 }
 
 }  // namespace
@@ -176,12 +160,27 @@ ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     }
     const std::vector<package::TestCase> tests = package::loadTestSet(paths.tests);
     material.data = judgeTestData(tests, material.statements.samples);
+    material.sampleCount = material.statements.samples.size();
+    for (const package::TestCase& test : tests) {
+        material.originalTests.push_back(
+            OriginalTest{test.id, readFile(test.inputPath), readFile(test.answerPath)});
+    }
+    const std::string document = [&] {
+        try {
+            return statementDocument(readFile(paths.statement), metadata.name);
+        } catch (const ExportError& error) {
+            throw ExportError(paths.statement + ": " + error.what());
+        }
+    }();
     material.solutions =
         adaptedSolutions(package::loadSubmissions(paths.submissions), paths.solutionSources);
     const JudgeSources sources = loadJudgeSources(paths.judgeSources);
-    material.validatorProgram = validatorProgram(sources, paths.packageRoot);
-    material.checkerProgram = checkerProgram(sources, paths.packageRoot);
-    material.firstFailure = runningFinder(paths, material.problem.limits, tests);
+    material.validatorSource = validatorSource(sources, paths.packageRoot);
+    material.outputValidatorSource = outputValidatorSource(sources, paths.packageRoot);
+    material.cmsCheckerSource = cmsCheckerSource(sources, paths.packageRoot);
+    const std::string cmsSource = material.cmsCheckerSource;
+    material.buildCmsChecker = [cmsSource] { return compiledCmsChecker(cmsSource); };
+    material.renderStatementPdf = [document] { return renderedPdf(document); };
     return material;
 }
 

@@ -23,29 +23,32 @@ struct ExportSolution {
     std::string adaptedSource;  // read from standard input, written to standard output
 };
 
-// The first failing test of a solution, in test order.
-struct FirstFailure {
-    std::string test;  // "001"
-    JudgeVerdict verdict = JudgeVerdict::WrongAnswer;
+// A test as the package holds it, for a format that takes the task's own form.
+struct OriginalTest {
+    std::string id;      // "001"
+    std::string input;   // its bytes, CR LF kept
+    std::string answer;  // the jury's answer
 };
-// Nothing when the solution passes every test.
-using FirstFailureFinder =
-    std::function<std::optional<FirstFailure>(const package::SolutionDeclaration&)>;
 
 struct ExportMaterial {
     package::ProblemDeclaration problem;
     std::vector<ExportSolution> solutions;  // in the order of submissions.yaml
     FileTree data;                          // data/sample/NNN.in|.ans, data/secret/NNN.in|.ans
     JudgeStatements statements;
-    FileTree validatorProgram;  // a directory with `build`
-    FileTree checkerProgram;
-    FirstFailureFinder firstFailure;
+    std::string validatorSource;        // each a program in one source file
+    std::string outputValidatorSource;  // (export/judge_programs.h)
+    std::string cmsCheckerSource;
+    std::vector<OriginalTest> originalTests;  // in test order; the first ones are the samples
+    std::size_t sampleCount = 0;
+    // Made with the machine's tools when a format asks: the checker of CMS, compiled from
+    // cmsCheckerSource, and the statement's PDF. Throw ExportError.
+    std::function<std::string()> buildCmsChecker;
+    std::function<std::string()> renderStatementPdf;
 };
 
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
-// From the layout: the declarations, the statement, the solution sources, the test set, the
-// judge sources, and for the first-failure runs the solution programs, the checker and the
-// export's work directory.
+// From the layout: the declarations, the statement, the solution sources, the test set and the
+// judge sources.
 ExportMaterial loadMaterial(const package::PackageLayout& layout);
 
 // The judge form of the tests: every CR LF line end becomes LF, and nothing else changes; the

@@ -90,11 +90,21 @@ inline std::string sampleDiffers(std::size_t sample, const std::string& test) {
 inline std::string includeNotFound(const std::string& file, const std::string& header) {
     return file + " includes " + quoted(header) + ", which is not in the package";
 }
+inline std::string unitTwice(const std::string& unit) {
+    return unit + " is given twice as a translation unit of one program";
+}
 inline std::string badJudgeSourceLine(const std::string& file, int line) {
     return file + ":" + std::to_string(line) +
            ": expected \"validator PATH\", \"checker PATH\" or \"checker_program PATH\" (and "
            "each kind); rebuild";
 }
+
+// The tools the export runs, and what they make.
+inline std::string toolFailed(const std::string& tool, const std::string& why) {
+    return tool + " failed: " + why;
+}
+inline std::string noCmsCheckerBuilt() { return "the compiler wrote no checker of CMS"; }
+inline std::string noStatementPdf() { return "pdflatex wrote no statement.pdf"; }
 
 // Solutions.
 inline std::string noSolutionSource(const std::string& name, const std::string& directory) {
@@ -116,31 +126,19 @@ inline std::string redirectionsNotTwo(const std::string& file, int input, int ou
     return file + ": " + std::to_string(input) + " redirections of stdin from \"haul.in\" and " +
            std::to_string(output) + " of stdout to \"haul.out\", expected one of each";
 }
-inline std::string noSolutionProgram(const std::string& name, const std::string& directory) {
-    return "no built program " + name + " in " + directory;
-}
-inline std::string checkerFailed(const std::string& name, const std::string& test,
-                                 const std::string& message) {
-    return name + " on test " + test + ": the checker failed: " + quoted(message);
-}
 inline std::string interrupted() { return "interrupted"; }
 
 // Where submissions go.
 inline std::string checkerFailureHasNoVerdict() {
     return "a checker failure is no verdict a judge files a submission under";
 }
-inline std::string noSingleDirectory(const std::string& name) {
-    return name + ": it requires no verdict or several, so no submissions directory holds it";
+inline std::string leftOutOfLegacy(const std::string& name) {
+    return name +
+           " left out: it is permitted more than one failing verdict, or not required its one, "
+           "and a folder of this format names the one verdict of every failing test";
 }
-inline std::string neverFails(const std::string& name) {
-    return name + ": passes every test, so a judge would accept it";
-}
-inline std::string firstFailureDiffers(const std::string& name, const std::string& test,
-                                       const std::string& verdict, const std::string& directory,
-                                       const std::string& expected) {
-    return name + ": its first failing test " + test + " gets " + verdict +
-           ", so a judge that takes the first failure would not give " + expected + " as " +
-           directory + "/ expects";
+inline std::string leftOutOfRules(const std::string& name) {
+    return name + " left out: no folder's default rule holds for every verdict it is permitted";
 }
 inline std::string legacyTimeLimit(const std::string& limit, const std::string& multiplier) {
     return "the format states no time limit; a judge computes 1 s from our accepted runs "
@@ -156,9 +154,6 @@ inline std::string nameNotForIni(const std::string& name) {
 // The command.
 inline std::string unknownFormat(const std::string& name) {
     return "unknown format " + quoted(name);
-}
-inline std::string cannotIsolate(const std::string& why) {
-    return "cannot isolate the runs here: " + why + " (--no-isolation runs them without)";
 }
 // The usage line after a misuse of the command.
 inline const char* usage() {

@@ -330,6 +330,47 @@ std::string mathToHtml(const std::string& tex) {
     return html;
 }
 
+std::string statementDocument(const std::string& source, const std::string& problemName) {
+    const ProtectedSource protectedSource = protectMath(source);
+    Document document = parse(protectedSource.text);
+    cmark_node* title = cmark_node_first_child(document.get());
+    if (title == nullptr || !isHeading(title, 1)) throw ExportError(messages::statementNoTitle());
+    if (plainText(title) != problemName) {
+        throw ExportError(messages::statementTitleDiffers(plainText(title), problemName));
+    }
+    cmark_node_free(title);
+    std::vector<cmark_node*> headings;
+    for (cmark_node* node = cmark_node_first_child(document.get()); node != nullptr;
+         node = cmark_node_next(node)) {
+        if (isHeading(node, 1)) throw ExportError(messages::statementSecondTitle());
+        if (isHeading(node, 2)) headings.push_back(node);
+    }
+    for (cmark_node* heading : headings) {
+        cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
+        cmark_node* wrapper = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
+        cmark_node_set_on_enter(wrapper, "\\section*{");
+        cmark_node_set_on_exit(wrapper, "}");
+        while (cmark_node* child = cmark_node_first_child(heading)) {
+            cmark_node_append_child(wrapper, child);
+        }
+        cmark_node_append_child(paragraph, wrapper);
+        cmark_node_replace(heading, paragraph);
+        cmark_node_free(heading);
+    }
+    const std::string body =
+        restoreMath(takeRendering(cmark_render_latex(document.get(), CMARK_OPT_DEFAULT, 0)),
+                    protectedSource.math, Target::Latex);
+    // The PDF is the same at every run: no dates, no trailer identifier (pdfTeX's primitives,
+    // skipped by any other engine).
+    return "\\documentclass[11pt,a4paper]{article}\n"
+           "\\ifdefined\\pdftrailerid\\pdftrailerid{}\\pdfinfoomitdate=1\\fi\n"
+           // The mathematics font's bullet: the text one would be a bitmap font made at the run.
+           "\\renewcommand{\\labelitemi}{$\\bullet$}\n"
+           "\\title{" +
+           latexText(problemName) + "}\n\\author{}\n\\date{}\n\\begin{document}\n\\maketitle\n\n" +
+           body + "\n\\end{document}\n";
+}
+
 JudgeStatements renderStatements(const std::string& source, const std::string& problemName) {
     const ProtectedSource protectedSource = protectMath(source);
     JudgeStatements statements;

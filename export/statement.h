@@ -38,6 +38,12 @@ struct JudgeStatements {
 // still names haul.in or haul.out.
 JudgeStatements renderStatements(const std::string& source, const std::string& problemName);
 
+// The whole statement as one LaTeX document for a PDF, in the task's own form (haul.in and
+// haul.out, the CR LF line end, the limits, the samples): the title, then every section as it
+// is, mathematics as TeX. Uses only LaTeX's base classes and packages. Throws ExportError as
+// renderStatements does.
+std::string statementDocument(const std::string& source, const std::string& problemName);
+
 // One mathematics span (the TeX between the "$" signs) as HTML: letters in italics, \le, \ge,
 // \lt, \gt, \times, \cdot, \ldots and "\," as their signs, "<", ">", "&" escaped. Throws
 // ExportError for any other command and for "{", "}", "^" and "_".

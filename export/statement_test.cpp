@@ -141,6 +141,23 @@ TEST(Statement, MathematicsAsHtml) {
 
 // The one source: it tells the file-based form's contestant what they need, and its exported
 // forms keep none of it but the samples, which are the test set's first tests.
+// The PDF's document keeps the task's own form whole: the title, every section (the files and
+// limits, the samples), mathematics as TeX.
+TEST(Statement, DocumentForAPdfIsTheWholeStatement) {
+    const std::string document = statementDocument(fixture, "Haul");
+    EXPECT_EQ(document.rfind("\\documentclass[11pt,a4paper]{article}\n", 0), 0u);
+    for (const char* part :
+         {"\\title{Haul}", "\\maketitle", "\\section*{Input}", "\\section*{Files and limits}",
+          "\\texttt{haul.in}", "\\section*{Samples}", "\\begin{verbatim}\n5 10 5\n\\end{verbatim}",
+          "$1 \\le n \\le 100\\,000$", "\\emph{quickly}", "\\pdftrailerid{}"}) {
+        EXPECT_NE(document.find(part), std::string::npos) << part << " in\n" << document;
+    }
+    EXPECT_EQ(document.substr(document.size() - 15), "\\end{document}\n");
+    EXPECT_EQ(document.find("The input is given on standard input."), std::string::npos);
+    EXPECT_THROW(statementDocument(fixture, "Other"), ExportError);
+    EXPECT_THROW(statementDocument("No title\n", "Haul"), ExportError);
+}
+
 TEST(Statement, TheRealStatement) {
     const std::string source = readFile(std::string(PACKAGE_ROOT) + "/statement/statement.md");
     const std::string fileForm = source.substr(source.find("## Files and limits"));

@@ -1,6 +1,6 @@
 // Fuzz target: the judge-side output validator against our checker, which it wraps. The input is
 // a team output; it is judged on one test of the test set (chosen by the input's bytes) by the
-// exported program, as its own build script builds it (its path in HAUL_JUDGE_CHECKER, set by
+// exported program, compiled alone as a judge compiles it (its path in HAUL_JUDGE_CHECKER, set by
 // scripts/fuzz.sh), run as a child on the judge's LF form of the test, and by our checker in
 // process on our form. The judge's 42 must stand for our OK, 43 for WA and PE, 1 for FAIL, and
 // judgemessage.txt must hold our verdict line; no signal.

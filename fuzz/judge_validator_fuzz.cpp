@@ -1,13 +1,15 @@
 // Fuzz target: the judge-side input validator against our validator, which it wraps. The input is
-// a test in the judge's form (any bytes); the exported program, as its own build script builds it
+// a test in the judge's form (any bytes); the exported program, compiled alone as a judge compiles it
 // (its path in HAUL_JUDGE_VALIDATOR, set by scripts/fuzz.sh), runs on it as a child, and our
 // validator runs in process on the same bytes with every LF written as CR LF. The judge's 42
-// must stand for our 0 and 43 for our 3, with the same standard output; no signal.
+// must stand for our 0 and 43 for our 3, with our verdict line as the judge's form of a test
+// words it (judge_form.h); no signal.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "export/judge_side/judge_form.h"
 #include "fuzz/in_process.h"
 
 // Our validator's main, compiled into this target under this name.
@@ -31,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int expected = ours.exitCode == kOurValid     ? kJudgeAccepts
                          : ours.exitCode == kOurInvalid ? kJudgeRejects
                                                         : -1;
-    if (judge.signalled || judge.run.exitCode != expected || judge.run.output != ours.output) {
+    const bool holdsCr = judgeForm.find('\r') != std::string_view::npos;
+    const std::string ourLine = judge_side::inJudgeForm(ours.output, holdsCr);
+    if (judge.signalled || judge.run.exitCode != expected || judge.run.output != ourLine) {
         fuzz::fail("judge-side validator on " + fuzz::shown(judgeForm) + ": exit " +
                    std::to_string(judge.run.exitCode) + ", output " +
                    fuzz::shown(judge.run.output) + "; ours: exit " + std::to_string(ours.exitCode) +
-                   ", output " + fuzz::shown(ours.output));
+                   ", output " + fuzz::shown(ourLine));
     }
     return 0;
 }

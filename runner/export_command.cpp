@@ -4,15 +4,15 @@
 //
 // Inputs: the package root (problem.yaml, solutions/submissions.yaml, statement/statement.md,
 // the solution sources, the validator, reader and checker sources) and a build of it (the test
-// set, export/judge_sources.txt, and the solutions and checker, which run to see a solution's
-// first failing test where a format needs it). Every path can be given on its own (--help).
+// set, export/judge_sources.txt). Every path can be given on its own (--help). The machine's
+// c++ builds the checker of CMS and its pdflatex the statement's PDF; no solution is run.
 // Outputs: <output>/<short>-<format>/<short>/ and <output>/<short>-<format>.zip, one line per
-// format on standard output, and the exports listed in the report of the last sound package
-// run (<build>/runner/report.json and its page report.html); an error as one line
+// format on standard output, followed by a line for each solution the format has no folder
+// for, and the exports listed in the report of the last sound package run
+// (<build>/runner/report.json and its page report.html); an error as one line
 // "runner export: ..." on standard error.
 // Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
-// written then); 2 bad options, or the runs cannot be isolated here (--no-isolation); 128 + the
-// signal when interrupted.
+// written then); 2 bad options; 128 + the signal when interrupted.
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <filesystem>
@@ -60,7 +60,6 @@ int exportCommand(int argc, char** argv) {
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     package::LayoutOptions paths;
     std::vector<std::string> formats;
-    bool noIsolation = false;
     command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
                                         paths.submissions, paths.solutions, paths.checker});
     app.add_option("--output", paths.exportOutput,
@@ -70,10 +69,7 @@ int exportCommand(int argc, char** argv) {
     app.add_option("--statement", paths.statement,
                    "the statement (default: <package>/statement/statement.md)");
     app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
-    app.add_flag("--no-isolation", noIsolation,
-                 "run solutions without isolation where the export runs one (as runner does)");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(),
-                                            "runner export")) {
+    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner export")) {
         return *exitCode;
     }
 
@@ -91,15 +87,12 @@ int exportCommand(int argc, char** argv) {
         }
     }
 
-    // A solution the export runs is judged as the runner judges it: isolated.
-    const std::string isolationProblem = isolation::installProcessGuard(!noIsolation);
+    // Nothing is isolated (the export runs no solution); the guard routes an interruption to
+    // the export, which stops at its next step and ends the tools it started.
+    isolation::installProcessGuard(false);
     struct GuardRelease {
         ~GuardRelease() { isolation::releaseProcessGuard(); }
     } guardRelease;
-    if (!isolationProblem.empty()) {
-        std::cerr << messages::commandError(messages::cannotIsolate(isolationProblem)) << "\n";
-        return BadOptions;
-    }
     std::vector<ExportEntry> exports;
     try {
         for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
@@ -107,6 +100,7 @@ int exportCommand(int argc, char** argv) {
                                                 shown(exported.zip), exported.files,
                                                 exported.zipBytes)
                       << "\n";
+            for (const std::string& line : exported.leftOut) std::cout << "  " << line << "\n";
             exports.push_back({exported.format, shown(exported.directory), shown(exported.zip),
                                exported.files, exported.zipBytes});
         }

@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The greedy closed form, wrong where it pays to carry less than the load's rounded share; it may
-// also crash, so that the export has to run it to see that its first failure is a wrong answer.
+// The greedy closed form, wrong where it pays to carry less than the load's rounded share; it is
+// permitted to crash too, so that only the versions with rules have a folder for it (rejected/).
 const char* const pythonSource =
     "import sys\n"
     "sys.stdin = open(\"haul.in\")\n"
@@ -87,20 +87,22 @@ TEST_F(PythonSolution, RunsUnderTheStressSearch) {
                                               "2", "--work", scratch.file("work")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    EXPECT_NE(run.output.find("haul_py             WA in run 36, as declared\n"
+    EXPECT_NE(run.output.find("haul_py             WA in run 4, as declared\n"
                               "gen fixed 5 3 2\n"),
               std::string::npos)
         << run.output;
 }
 
-TEST_F(PythonSolution, RunsUnderTheExport) {
-    const ChildResult run =
-        runner("export", {"--format", "icpc-legacy", "--output", scratch.file("out")});
+TEST_F(PythonSolution, IsPlacedByTheExport) {
+    const ChildResult run = runner("export", {"--format", "icpc-legacy", "--format", "icpc-2025-09",
+                                              "--output", scratch.file("out")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    // Placed by its first failure, which only a run of it shows.
+    // Its source, adapted, where its declaration fits; legacy has no folder for two failures.
     EXPECT_TRUE(fs::is_regular_file(
-        scratch.file("out/haul-icpc-legacy/haul/submissions/wrong_answer/haul_py.py")));
+        scratch.file("out/haul-icpc-2025-09/haul/submissions/rejected/haul_py.py")));
+    EXPECT_FALSE(fs::exists(scratch.file("out/haul-icpc-legacy/haul/submissions/rejected")));
+    EXPECT_NE(run.output.find("\n  haul_py left out: "), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ std::string withoutRate(const std::string& output) {
     const std::string rate = output.substr(end + 1);
     EXPECT_TRUE(std::regex_match(
         rate, std::regex("[0-9]+ runs? in [0-9]+\\.[0-9] s with [0-9]+ jobs?: [0-9]+ runs per "
-                         "second\n")))
+                         "second; [0-9]+\\.[0-9] s with the shrinking( \\(--seconds "
+                         "[0-9]+\\.[0-9]\\))?\n")))
         << rate;
     return output.substr(0, end + 1);
 }
@@ -36,10 +37,10 @@ const std::string header =
 
 TEST(StressCommand, BreaksAWrongSolutionAndShrinksTheInputIntoAPlanLine) {
     const std::string expected = header +
-                                 "haul_greedy         WA in run 36, as declared\n"
+                                 "haul_greedy         WA in run 4, as declared\n"
                                  "gen fixed 5 3 2\n"
                                  "    WA The pair 0 2 covers the load at price 4, but the least is 3\n"
-                                 "    shrunk from 6 3 2 in 1 step\n";
+                                 "    shrunk from 93146 126 10 in 3 steps\n";
     for (const char* jobs : {"1", "3"}) {
         const ChildResult run =
             runStress({"--solution", "haul_greedy", "--runs", "2000", "--jobs", jobs});
@@ -58,8 +59,10 @@ TEST(StressCommand, WritesThePageOfTheRunOnRequest) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     const std::string page = readWholeFile(directory.file("stress.html"));
     EXPECT_NE(
-        page.find("<tr class=\"step\"><td>found (run 36)</td><td>6</td><td>3</td><td>2</td></tr>\n"
-                  "<tr class=\"step\"><td>1</td><td>5</td><td>3</td><td>2</td></tr>\n</tbody>"),
+        page.find("<tr class=\"step\"><td>found (run 4)</td><td>93146</td><td>126</td><td>10</td></tr>\n"
+                  "<tr class=\"step\"><td>1</td><td>93146</td><td>3</td><td>2</td></tr>\n"
+                  "<tr class=\"step\"><td>2</td><td>46</td><td>3</td><td>2</td></tr>\n"
+                  "<tr class=\"step\"><td>3</td><td>5</td><td>3</td><td>2</td></tr>\n</tbody>"),
         std::string::npos)
         << page;
     EXPECT_NE(page.find("<code>gen fixed 5 3 2</code>"), std::string::npos);
@@ -86,7 +89,7 @@ TEST(StressCommand, AVerdictTheDeclarationDoesNotPermitFailsTheRun) {
         runStress({"--submissions", directory.file("submissions.yaml"), "--solution",
                    "haul_greedy", "--runs", "100", "--jobs", "2"});
     EXPECT_EQ(run.exitCode, 1) << run.errors;
-    EXPECT_NE(run.output.find("haul_greedy         WA in run 36, a verdict its declaration does "
+    EXPECT_NE(run.output.find("haul_greedy         WA in run 4, a verdict its declaration does "
                               "not permit\ngen fixed 5 3 2\n"),
               std::string::npos)
         << run.output;

@@ -58,27 +58,20 @@ fi
 mkdir -p "$work"
 rm -f "$work"/*.log "$work"/*.log.minimise
 
-# The judge-side programs as a judge gets them: exported, then built by their own build scripts.
+# The judge-side programs as a judge gets them: exported, each one source compiled alone with a
+# judge's own command line.
 judge="$work/judge_side"
 rm -rf "$judge"
 mkdir -p "$judge"
-# The export runs the solutions to check their verdicts; on a loaded machine a run near its time
-# limit may tip over, so a failed export is tried again before it counts.
-exported_ok=false
-for _ in 1 2 3; do
-  if "$release/runner/runner" export --package . --build "$release" --output "$judge/export" \
-       --format icpc-legacy >"$judge/export.log" 2>&1; then
-    exported_ok=true
-    break
-  fi
-done
-if [ "$exported_ok" != true ]; then
-  echo "fuzz.sh: runner export failed three times (see $judge/export.log)" >&2
+if ! "$release/runner/runner" export --package . --build "$release" --output "$judge/export" \
+     --format icpc-legacy >"$judge/export.log" 2>&1; then
+  echo "fuzz.sh: runner export failed (see $judge/export.log)" >&2
   exit 2
 fi
 exported="$judge/export/haul-icpc-legacy/haul"
 for program in input_validators/haul_validator output_validators/haul_checker; do
-  if ! "$exported/$program/build" >"$judge/build.log" 2>&1 || [ ! -x "$exported/$program/run" ]; then
+  source="$exported/$program/$(basename "$program").cpp"
+  if ! g++ -Wall -O2 -std=gnu++20 "$source" -o "$exported/$program/run" >"$judge/build.log" 2>&1; then
     echo "fuzz.sh: the exported $program did not build (see $judge/build.log)" >&2
     exit 2
   fi

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
           libyaml-cpp-dev nlohmann-json3-dev libcli11-dev libssl-dev python3 time
           libcmark-dev libzip-dev pkg-config  # the export: statements and zips
+          texlive-latex-base  # the CMS export renders statement.pdf with pdflatex (base LaTeX, CM fonts)
           bubblewrap)  # the runner isolates every judged run with bwrap
 
 # Needed by some tests only, never by the main job.

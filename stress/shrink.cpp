@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "task/load_rules.h"
+
 namespace stress {
 
 namespace {
@@ -16,8 +18,6 @@ namespace {
 constexpr int everyLoadUpTo = 100;
 constexpr int everyLargePriceUpTo = 12;
 constexpr int maxSteps = 1000;
-
-bool lessLoad(const StressInput& a, const StressInput& b) { return a.n < b.n; }
 
 bool lessPrices(const StressInput& a, const StressInput& b) {
     return std::tie(a.b, a.t) < std::tie(b.b, b.t);
@@ -76,7 +76,8 @@ int firstFailing(const std::vector<StressInput>& candidates, const FailurePredic
         worker();
         for (std::thread& thread : pool) thread.join();
         attempts += static_cast<int>(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i) known.remember(candidates[batch[i]], fails[i]);
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            known.remember(candidates[batch[i]], fails[i]);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (fails[i]) return static_cast<int>(batch[i]);
         }
@@ -87,35 +88,63 @@ int firstFailing(const std::vector<StressInput>& candidates, const FailurePredic
 
 }  // namespace
 
+namespace {
+
+bool inBand(int n) { return load_rules::inMachineDependentBand({n, 2, 1}); }
+
+// Better: outside the band before inside it, then the smaller load.
+bool betterLoad(const StressInput& a, const StressInput& b) {
+    return std::make_pair(inBand(a.n), a.n) < std::make_pair(inBand(b.n), b.n);
+}
+
+}  // namespace
+
 std::vector<StressInput> smallerLoads(const StressInput& input) {
     std::set<int> loads;
-    for (int n = 1; n < input.n && n <= everyLoadUpTo; ++n) loads.insert(n);
-    // The structure of the answer repeats with n mod 100 (n mod 4 and n mod 50 together).
     const int remainder = input.n % 100;
     const int hundreds = input.n / 100;
+    if (input.n <= load_rules::largestSmallLoad) {
+        for (int n = 1; n < input.n && n <= everyLoadUpTo; ++n) loads.insert(n);
+    }
+    // The structure of the answer repeats with n mod 100 (n mod 4 and n mod 50 together), so
+    // the loads of the same remainder come first: a few small ones, then halving the distance.
+    for (int j : {0, 1, 2, 5, 10, 20, 50, 99}) loads.insert(remainder + 100 * j);
     for (int step = 1; step <= hundreds; step *= 2) {
         loads.insert(remainder + 100 * (hundreds - step));
         loads.insert(remainder + 100 * (hundreds / step));
     }
-    for (int j = 1; j <= 10; ++j) loads.insert(remainder + 100 * j);
     for (int down : {1, 2, 3, 4, 50, 100}) loads.insert(input.n - down);
     loads.insert(input.n / 2);
+    // A failure that needs a large load stays at one: the large loads nearest the band.
+    if (input.n >= static_cast<int>(load_rules::largestSmallLoad)) {
+        const int lowest = static_cast<int>(load_rules::smallestLargeLoad);
+        for (int j = 0; j < 8; ++j) loads.insert(lowest + remainder + 100 * j);
+        for (int step = 1; lowest + 100 * step <= input.n; step *= 2)
+            loads.insert(input.n - 100 * step);
+    }
     std::vector<StressInput> candidates;
     for (int n : loads) {
         StressInput candidate{n, input.b, input.t};
-        if (n < input.n && isValid(candidate)) candidates.push_back(candidate);
+        if (!isValid(candidate) || inBand(n) || candidate == input) continue;
+        if (betterLoad(candidate, input)) candidates.push_back(candidate);
     }
-    std::sort(candidates.begin(), candidates.end(), lessLoad);
+    std::sort(candidates.begin(), candidates.end(), betterLoad);
     return candidates;
 }
 
 std::vector<StressInput> smallerPrices(const StressInput& input) {
     std::set<std::pair<int, int>> pairs;
-    for (int b = 2; b <= everyLargePriceUpTo; ++b) {
-        for (int t = 1; t < b; ++t) pairs.insert({b, t});
+    if (input.n <= load_rules::largestSmallLoad) {
+        for (int b = 2; b <= everyLargePriceUpTo; ++b) {
+            for (int t = 1; t < b; ++t) pairs.insert({b, t});
+        }
     }
-    // About the same ratio B / T with a smaller T: the ratio is what decides most answers.
-    for (int t = 1; t <= input.t; ++t) {
+    // About the same ratio B / T with a smaller T: the ratio is what decides most answers. The
+    // T tried are the small ones and fractions of the input's, not every one below it.
+    std::set<int> smallPrices;
+    for (int t = 1; t <= 10 && t <= input.t; ++t) smallPrices.insert(t);
+    for (int k = 1; k < 16; ++k) smallPrices.insert(std::max(1, input.t * k / 16));
+    for (int t : smallPrices) {
         const int scaled = static_cast<int>(static_cast<long long>(input.b) * t / input.t);
         for (int b = scaled - 1; b <= scaled + 2; ++b) pairs.insert({b, t});
     }
@@ -132,6 +161,44 @@ std::vector<StressInput> smallerPrices(const StressInput& input) {
     return candidates;
 }
 
+namespace {
+
+// The least value in (low, high] whose candidate fails, when the failure is monotone in it
+// (as a wrapped product is in T at a fixed ratio): `jobs` points of the range at a time, each
+// round keeping the part below the least failing point. `high` itself is known to fail.
+int leastFailingValue(int low, int high, const std::function<StressInput(int)>& candidateAt,
+                      const FailurePredicate& stillFails, int jobs, KnownResults& known,
+                      int& attempts, const std::function<bool()>& stopRequested, bool& stopped) {
+    const int points = std::max(jobs, 1);
+    while (high - low > 1) {
+        std::vector<StressInput> candidates;
+        std::vector<int> values;
+        for (int i = 1; i <= points; ++i) {
+            const int value =
+                low + static_cast<int>(static_cast<long long>(high - low) * i / (points + 1));
+            if (value <= low || value >= high || (!values.empty() && value == values.back()))
+                continue;
+            const StressInput candidate = candidateAt(value);
+            if (!isValid(candidate)) continue;
+            candidates.push_back(candidate);
+            values.push_back(value);
+        }
+        if (candidates.empty()) break;
+        const int found =
+            firstFailing(candidates, stillFails, jobs, known, attempts, stopRequested, stopped);
+        if (stopped) return high;
+        if (found < 0) {
+            low = values.back();
+        } else {
+            high = values[static_cast<std::size_t>(found)];
+            if (found > 0) low = values[static_cast<std::size_t>(found) - 1];
+        }
+    }
+    return high;
+}
+
+}  // namespace
+
 ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
                     const std::function<bool()>& stopRequested) {
     ShrinkResult result;
@@ -140,11 +207,42 @@ ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFai
     known.remember(failing, true);
     for (bool changed = true; changed && result.steps < maxSteps;) {
         changed = false;
+        // Straight toward small prices first: T at about the same ratio B / T, then B at that
+        // T, each by a search over its range instead of a walk down it.
+        const StressInput before = result.input;
+        const StressInput from = result.input;
+        const int t = leastFailingValue(
+            0, from.t,
+            [&](int value) {
+                const long long scaled = static_cast<long long>(from.b) * value / from.t;
+                return StressInput{from.n, static_cast<int>(std::max<long long>(scaled, value + 1)),
+                                   value};
+            },
+            stillFails, jobs, known, result.attempts, stopRequested, result.interrupted);
+        if (t != from.t) {
+            const long long scaled = static_cast<long long>(from.b) * t / from.t;
+            result.input = {from.n, static_cast<int>(std::max<long long>(scaled, t + 1)), t};
+        }
+        if (result.interrupted) return result;
+        const StressInput atT = result.input;
+        const int b = leastFailingValue(
+            atT.t, atT.b,
+            [&](int value) {
+                return StressInput{atT.n, value, atT.t};
+            },
+            stillFails, jobs, known, result.attempts, stopRequested, result.interrupted);
+        result.input.b = b;
+        if (result.interrupted) return result;
+        if (!(result.input == before)) {
+            result.path.push_back(result.input);
+            ++result.steps;
+            changed = true;
+        }
         for (auto candidatesOf : {smallerLoads, smallerPrices}) {
             for (;;) {
                 const std::vector<StressInput> candidates = candidatesOf(result.input);
-                const int found = firstFailing(candidates, stillFails, jobs, known,
-                                               result.attempts, stopRequested, result.interrupted);
+                const int found = firstFailing(candidates, stillFails, jobs, known, result.attempts,
+                                               stopRequested, result.interrupted);
                 if (result.interrupted) return result;
                 if (found < 0) break;
                 result.input = candidates[static_cast<std::size_t>(found)];

@@ -1,5 +1,5 @@
-// Shrinking a failing input: smaller loads first, then smaller prices, every candidate valid,
-// until no candidate keeps the failure.
+// Shrinking a failing input toward small prices and small loads, every candidate valid and
+// within the test set's rules on loads, until no candidate keeps the failure.
 #pragma once
 
 #include <functional>
@@ -13,17 +13,21 @@ using FailurePredicate = std::function<bool(const StressInput&)>;
 
 struct ShrinkResult {
     StressInput input;
-    int steps = 0;       // candidates that replaced the input
+    int steps = 0;                  // candidates that replaced the input
     std::vector<StressInput> path;  // those candidates, in the order they replaced it
-    int attempts = 0;    // candidates tried
+    int attempts = 0;               // candidates tried
     bool interrupted = false;
 };
 
-// Candidates of one step, best first: loads below n (every one up to 100, then loads of the
-// same remainder modulo 100 and a few nearer ones); then price pairs below (B, T) with the
-// same n (every pair with B <= 12, pairs of about the same ratio B / T, and a step down of B
-// or T). Each step takes the first candidate in this order that still fails; loads are shrunk
-// until none fails, then prices, and again until neither changes.
+// Each round first searches T at about the same ratio B / T, then B at that T, for the least
+// value that still fails (a few points of the range at a time, as a wrapped product fails for
+// every T above some bound), then tries the candidates of one step, best first: loads (every
+// one up to 100 for small loads, then loads of the same remainder modulo 100, a few nearer ones,
+// and for large loads the large ones nearest the band; never a load between 10000 and 90000,
+// and out of the band first when the input is in it); then price pairs below (B, T) with the
+// same n (every pair with B <= 12 at small loads, pairs of about the same ratio B / T with T
+// small or a fraction of the input's, and a step down of B or T). Each step takes the first
+// candidate in this order that still fails; rounds repeat until nothing changes.
 std::vector<StressInput> smallerLoads(const StressInput& input);
 std::vector<StressInput> smallerPrices(const StressInput& input);
 

@@ -32,10 +32,16 @@ bool closedFormFails(const StressInput& input) {
     long long large, small;
     if (4 * b > 50 * t) {
         const long long all = (n + 3) / 4, rest = n >= 50 ? (n - 50 + 3) / 4 : 0;
-        if (b + rest * t < all * t) large = 1, small = rest; else large = 0, small = all;
+        if (b + rest * t < all * t)
+            large = 1, small = rest;
+        else
+            large = 0, small = all;
     } else {
         const long long s = (n % 50 + 3) / 4;
-        if (b < s * t) large = n / 50 + 1, small = 0; else large = n / 50, small = s;
+        if (b < s * t)
+            large = n / 50 + 1, small = 0;
+        else
+            large = n / 50, small = s;
     }
     return priceOf(input, large, small) > leastPrice(input);
 }
@@ -45,6 +51,16 @@ bool greedyFails(const StressInput& input) {
     const long long s = (input.n % 50 + 3) / 4;
     return priceOf(input, input.n / 50, s) > leastPrice(input);
 }
+
+// A per-unit comparison 4nB <= 50nT formed in 32 bits: wrong where 50nT has wrapped negative
+// and large carriers are cheaper per unit, which needs n * T above 42.9 million.
+bool wrappedComparisonFails(const StressInput& input) {
+    const long long right = 50LL * input.n * input.t;
+    return right >= (1LL << 31) && right < (1LL << 32) && 4 * input.b < 50 * input.t;
+}
+
+// Fails only with n between 20000 and 80000, inside the band no test may hold.
+bool bandOnlyFails(const StressInput& input) { return input.n > 20000 && input.n < 80000; }
 
 // The smallest failing input by n, then B, then T, among loads up to maxLoad.
 StressInput smallestFailing(bool (*fails)(const StressInput&), int maxLoad) {
@@ -104,6 +120,51 @@ TEST(Shrink, KeepsTheFailureTriesOnlyValidInputsAndEndsWhereNoStepFails) {
     }
 }
 
+// Failures that need a large load stay at one, and are shrunk in prices there; one that shows
+// only in the band stays in it, and the shrinking says nothing smaller fails.
+TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
+    std::atomic<int> calls{0}, inBand{0};
+    const ShrinkResult result = shrink(
+        {99999, 1000, 999},
+        [&](const StressInput& input) {
+            ++calls;
+            inBand += input.n > 10000 && input.n < 90000;
+            return wrappedComparisonFails(input);
+        },
+        4);
+    EXPECT_EQ(inBand.load(), 0);
+    EXPECT_GE(result.input.n, 90000);
+    EXPECT_TRUE(wrappedComparisonFails(result.input));
+    // The least T that wraps at that load, and the least B above it.
+    const long long leastT = ((1LL << 31) + 50LL * result.input.n - 1) / (50LL * result.input.n);
+    EXPECT_EQ(result.input.t, leastT) << describe(result.input);
+    EXPECT_EQ(result.input.b, leastT + 1) << describe(result.input);
+    // Straight there: a few hundred judged inputs, not thousands.
+    EXPECT_LT(calls.load(), 400) << describe(result.input);
+
+    const ShrinkResult band = shrink({50001, 7, 3}, bandOnlyFails, 4);
+    EXPECT_EQ(band.input.n, 50001);
+    EXPECT_TRUE(bandOnlyFails(band.input));
+}
+
+TEST(Shrink, NoLoadCandidateIsInTheBandAndABandInputLeavesItFirst) {
+    for (const StressInput& input :
+         {StressInput{99999, 37, 3}, StressInput{90000, 37, 3}, StressInput{10001, 5, 2}}) {
+        for (const StressInput& candidate : smallerLoads(input)) {
+            EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000)
+                << describe(input) << " -> " << describe(candidate);
+        }
+    }
+    const std::vector<StressInput> fromBand = smallerLoads({50051, 37, 3});
+    ASSERT_FALSE(fromBand.empty());
+    bool large = false;
+    for (const StressInput& candidate : fromBand) {
+        EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000) << describe(candidate);
+        large = large || candidate.n >= 90000;
+    }
+    EXPECT_TRUE(large) << "a load in the band may move up to the large loads";
+}
+
 TEST(Shrink, CandidatesAreValidSmallerAndBestFirst) {
     for (const StressInput& input : {StressInput{1, 2, 1}, StressInput{51, 25, 2},
                                      StressInput{100000, 1000, 999}, StressInput{150, 3, 2}}) {
@@ -139,7 +200,8 @@ TEST(Shrink, StopsWhenAskedAndKeepsTheStepsMade) {
         [&] { return calls >= 1; });
     EXPECT_TRUE(result.interrupted);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(describe(result.input), "1 999 80");
+    // The one input tried, the middle of the search over T, is kept: the best so far.
+    EXPECT_EQ(describe(result.input), "99951 499 40");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "stress/stress_input.h"
 
 #include <array>
+#include <optional>
 #include <random>
 
 #include "generator/make_test.h"
@@ -83,13 +84,38 @@ std::uint64_t exhaustiveInputCount() {
     return static_cast<std::uint64_t>(exhaustiveLoads) * ratioFamilies.size();
 }
 
+namespace {
+
+// Every other input of the first 2 * exhaustiveInputCount() is the next small load of the
+// exhaustive part; the rest are random. So a short budget, or a busy machine, still reaches
+// random loads from its first runs, and the small loads are all tried within 1400 runs.
+std::optional<std::uint64_t> exhaustivePosition(std::uint64_t index) {
+    if (index % 2 == 0 && index / 2 < exhaustiveInputCount()) return index / 2;
+    return std::nullopt;
+}
+
+// A price pair at the edge that the remainder of n mod 50 decides, B = sT - 1, sT or sT + 1
+// with s = ceil(r / 4): where a slip at one remainder shows.
+bool drawRemainderEdgePrices(std::mt19937_64& engine, StressInput& input) {
+    const int s = (input.n % 50 + 3) / 4;
+    if (s == 0) return false;
+    const int t = static_cast<int>(draw(engine, 1, 80));
+    const int b = s * t + static_cast<int>(draw(engine, 0, 2)) - 1;
+    if (b <= t || b > task::maxLargePrice || 2 * b > 25 * t) return false;
+    input.b = b;
+    input.t = t;
+    return true;
+}
+
+}  // namespace
+
 StressInput inputAt(std::uint64_t seed, std::uint64_t index) {
     std::mt19937_64 engine = engineFor(seed, index);
     StressInput input;
     PriceFamily family;
-    if (index < exhaustiveInputCount()) {
-        input.n = static_cast<int>(index / ratioFamilies.size()) + 1;
-        family = ratioFamilies[index % ratioFamilies.size()];
+    if (const std::optional<std::uint64_t> position = exhaustivePosition(index)) {
+        input.n = static_cast<int>(*position / ratioFamilies.size()) + 1;
+        family = ratioFamilies[*position % ratioFamilies.size()];
     } else {
         const LoadRange range = loadRanges[draw(engine, 0, std::size(loadRanges) - 1)];
         input.n = static_cast<int>(draw(engine, range.low, range.high));
@@ -101,6 +127,7 @@ StressInput inputAt(std::uint64_t seed, std::uint64_t index) {
             if (input.n > range.high) input.n -= 50;
         }
         family = randomFamilies[draw(engine, 0, randomFamilies.size() - 1)];
+        if (draw(engine, 0, 3) == 0 && drawRemainderEdgePrices(engine, input)) return input;
     }
     const haul_generator::PricePair pair = drawPrices(engine, family);
     input.b = pair.largePrice;

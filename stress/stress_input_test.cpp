@@ -18,9 +18,9 @@ TEST(StressInput, ValidityFollowsTheTaskLimits) {
         bool valid;
     };
     const Row rows[] = {
-        {"smallest", {1, 2, 1}, true},         {"largest", {100000, 1000, 999}, true},
-        {"n = 0", {0, 2, 1}, false},           {"n too large", {100001, 2, 1}, false},
-        {"T = B", {5, 7, 7}, false},           {"T = 0", {5, 7, 0}, false},
+        {"smallest", {1, 2, 1}, true},        {"largest", {100000, 1000, 999}, true},
+        {"n = 0", {0, 2, 1}, false},          {"n too large", {100001, 2, 1}, false},
+        {"T = B", {5, 7, 7}, false},          {"T = 0", {5, 7, 0}, false},
         {"B too large", {5, 1001, 3}, false},
     };
     for (const Row& row : rows) EXPECT_EQ(isValid(row.input), row.valid) << row.name;
@@ -31,7 +31,7 @@ TEST(StressInput, FormatsTheBytesOfATest) {
     EXPECT_EQ(describe({51, 25, 2}), "51 25 2");
 }
 
-TEST(StressInput, SmallLoadsComeFirstOncePerFamily) {
+TEST(StressInput, SmallLoadsOncePerFamilyAlternateWithRandomOnesFromTheFirstRun) {
     ASSERT_EQ(exhaustiveInputCount(), 7u * exhaustiveLoads);
     const haul_generator::PriceFamily families[] = {
         haul_generator::PriceFamily::Below12,     haul_generator::PriceFamily::At12,
@@ -39,13 +39,24 @@ TEST(StressInput, SmallLoadsComeFirstOncePerFamily) {
         haul_generator::PriceFamily::Above12Half, haul_generator::PriceFamily::At13,
         haul_generator::PriceFamily::Above13,
     };
-    for (std::uint64_t index = 0; index < exhaustiveInputCount(); ++index) {
+    int randomAbove100 = 0;
+    for (std::uint64_t index = 0; index < 2 * exhaustiveInputCount(); ++index) {
         const StressInput input = inputAt(7, index);
         ASSERT_TRUE(isValid(input)) << index;
-        EXPECT_EQ(input.n, static_cast<int>(index / 7) + 1) << index;
-        EXPECT_TRUE(haul_generator::familyContains(families[index % 7], {input.b, input.t}))
+        if (index % 2 == 1) {
+            randomAbove100 += input.n > 100;
+            continue;
+        }
+        const std::uint64_t position = index / 2;
+        EXPECT_EQ(input.n, static_cast<int>(position / 7) + 1) << index;
+        EXPECT_TRUE(haul_generator::familyContains(families[position % 7], {input.b, input.t}))
             << index << ": " << describe(input);
     }
+    // Among the first ten runs already: the random loads are drawn from the whole range.
+    EXPECT_GT(randomAbove100, static_cast<int>(exhaustiveInputCount()) / 2);
+    int earlyRandom = 0;
+    for (std::uint64_t index = 1; index < 10; index += 2) earlyRandom += inputAt(7, index).n > 100;
+    EXPECT_GT(earlyRandom, 0);
 }
 
 TEST(StressInput, TheSeedAndIndexAloneDecideTheInput) {
@@ -59,14 +70,15 @@ TEST(StressInput, TheSeedAndIndexAloneDecideTheInput) {
     // Fixed values: the engine, its seeding and the mapping of its output are the same with
     // every compiler and standard library.
     EXPECT_EQ(describe(inputAt(1, 0)), "1 9 6");
-    EXPECT_EQ(describe(inputAt(1, 1400)), "96596 439 35");
-    EXPECT_EQ(describe(inputAt(1, 1401)), "9127 84 7");
+    EXPECT_EQ(describe(inputAt(1, 1)), "831 936 72");
+    EXPECT_EQ(describe(inputAt(1, 1400)), "96596 467 37");
+    EXPECT_EQ(describe(inputAt(1, 1401)), "9127 398 57");
 }
 
 TEST(StressInput, RandomInputsReachLargeLoadsDecidingRemaindersAndSmallPrices) {
-    int large = 0, decidingRemainder = 0, smallPrices = 0, random = 0;
-    for (std::uint64_t index = exhaustiveInputCount(); index < exhaustiveInputCount() + 4000;
-         ++index) {
+    int large = 0, decidingRemainder = 0, smallPrices = 0, remainderEdge = 0, random = 0;
+    for (std::uint64_t index = 2 * exhaustiveInputCount();
+         index < 2 * exhaustiveInputCount() + 4000; ++index) {
         const StressInput input = inputAt(3, index);
         ASSERT_TRUE(isValid(input)) << index << ": " << describe(input);
         ++random;
@@ -74,12 +86,15 @@ TEST(StressInput, RandomInputsReachLargeLoadsDecidingRemaindersAndSmallPrices) {
         const int remainder = input.n % 50;
         decidingRemainder += remainder <= 4 || remainder >= 45;
         smallPrices += input.t <= 10;
+        const int s = (remainder + 3) / 4;
+        remainderEdge += s > 0 && input.b >= s * input.t - 1 && input.b <= s * input.t + 1;
     }
     // A quarter of the loads are drawn from 90000 up, half moved to a deciding remainder, half
     // of the price pairs have T <= 10.
     EXPECT_GT(large, random / 5);
     EXPECT_GT(decidingRemainder, random / 2);
     EXPECT_GT(smallPrices, random / 3);
+    EXPECT_GT(remainderEdge, random / 6);
 }
 
 }  // namespace

@@ -37,11 +37,17 @@ std::string formatStressReport(const StressReport& report, const StressSettings&
         text += messages::broken(finding.run, verdict, finding.declared) + "\n";
         text += planLine(finding.shrunk) + "\n";
         text += "    " + messages::runMessage(finding.message) + "\n";
-        text += "    " + messages::shrunkFrom(describe(finding.found), finding.shrinkSteps) + "\n";
+        text += "    " +
+                messages::shrunkFrom(describe(finding.found), finding.shrinkSteps,
+                                     finding.shrinkCutByBudget) +
+                "\n";
+        if (finding.shrinkCutByBudget) text += "    " + messages::shrinkCutByBudget() + "\n";
+        if (finding.onlyInBand) text += "    " + messages::onlyInBand() + "\n";
     }
     const double perSecond =
         report.searchSeconds > 0 ? static_cast<double>(report.runs) / report.searchSeconds : 0;
-    text += messages::rate(report.runs, report.searchSeconds, settings.jobs, perSecond) + "\n";
+    text += messages::rate(report.runs, report.searchSeconds, settings.jobs, perSecond) + "; " +
+            messages::totalTime(report.totalSeconds, settings.secondsLimit) + "\n";
     return text;
 }
 

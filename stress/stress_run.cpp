@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "stress/messages.h"
 #include "stress/reference_answer.h"
 #include "stress/shrink.h"
+#include "task/load_rules.h"
 
 namespace stress {
 
@@ -54,8 +56,8 @@ class JudgedInput {
             referenceAnswer(settings.referencePath, test_.inputPath, referenceDirectory.string());
         if (!reference.answered && !isolation::interruptRequested()) {
             judging::removeDirectoryTree(directory_);
-            throw std::runtime_error(
-                messages::referenceGaveNoAnswer(settings.referenceName, describe(input), reference.why));
+            throw std::runtime_error(messages::referenceGaveNoAnswer(
+                settings.referenceName, describe(input), reference.why));
         }
         std::ofstream(test_.answerPath, std::ios::binary) << reference.answer;
     }
@@ -89,12 +91,24 @@ struct SearchState {
     std::exception_ptr failure;
 };
 
+// With a time budget, the search ends at this share of it once some solution is broken, so
+// that the shrinking has the rest; with nothing broken it may take the whole budget.
+constexpr double searchShareOnceBroken = 0.5;
+
+bool searchTimeIsUp(const StressSettings& settings, const SearchState& state,
+                    Clock::time_point start) {
+    if (settings.secondsLimit <= 0) return false;
+    const double elapsed = secondsSince(start);
+    return elapsed >= settings.secondsLimit ||
+           (state.broken > 0 && elapsed >= searchShareOnceBroken * settings.secondsLimit);
+}
+
 void searchInputs(const StressSettings& settings, SearchState& state, Clock::time_point start,
                   const StressProgressCallback& progress) {
     const std::size_t count = settings.solutions.size();
     for (;;) {
         if (state.stop || isolation::interruptRequested()) return;
-        if (settings.secondsLimit > 0 && secondsSince(start) >= settings.secondsLimit) return;
+        if (searchTimeIsUp(settings, state, start)) return;
         const std::uint64_t index = state.next++;
         if (settings.runLimit > 0 && index >= settings.runLimit) return;
         const StressInput input = inputAt(settings.seed, index);
@@ -109,11 +123,15 @@ void searchInputs(const StressSettings& settings, SearchState& state, Clock::tim
         if (!toJudge.empty()) {
             JudgedInput judged(settings, input);
             for (std::size_t s : toJudge) {
+                // A run of every open solution on one input can take long on a busy machine:
+                // the budget is asked before each, and an input left unfinished is not counted.
+                if (state.stop || searchTimeIsUp(settings, state, start)) return;
                 const judging::RunRecord record = judged.judge(s);
                 if (record.interrupted) return;
                 ++state.solutionRuns;
                 bool declared = false;
-                if (!isFailure(settings.solutions[s].declaration, record.verdict, declared)) continue;
+                if (!isFailure(settings.solutions[s].declaration, record.verdict, declared))
+                    continue;
                 std::lock_guard<std::mutex> lock(state.mutex);
                 if (index >= state.firstFailure[s]) continue;
                 if (state.firstFailure[s] == noFailure) ++state.broken;
@@ -147,7 +165,12 @@ class ShrinkJudge {
         try {
             JudgedInput judged(settings_, input);
             const judging::RunRecord record = judged.judge(solution_);
-            return !record.interrupted && record.verdict == verdict_;
+            const bool fails = !record.interrupted && record.verdict == verdict_;
+            if (fails) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                messages_[describe(input)] = record.message;
+            }
+            return fails;
         } catch (...) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!failure_) failure_ = std::current_exception();
@@ -157,6 +180,12 @@ class ShrinkJudge {
     void rethrowFailure() const {
         if (failure_) std::rethrow_exception(failure_);
     }
+    // The message of a run on an input that failed alike, so the shrunk input needs no run of
+    // its own after the budget.
+    std::string messageOf(const StressInput& input) const {
+        const auto found = messages_.find(describe(input));
+        return found == messages_.end() ? std::string() : found->second;
+    }
 
   private:
     const StressSettings& settings_;
@@ -164,6 +193,7 @@ class ShrinkJudge {
     Verdict verdict_;
     std::mutex mutex_;
     std::exception_ptr failure_;
+    std::map<std::string, std::string> messages_;
 };
 
 }  // namespace
@@ -224,28 +254,45 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
     }
     if (report.interrupted) return report;
 
+    // The shrinking shares what the budget has left: each finding gets an equal part of the
+    // time that remains when its turn comes, and keeps its best input when its part runs out.
+    std::size_t toShrink = 0;
+    for (const SolutionOutcome& outcome : report.solutions) toShrink += outcome.finding ? 1 : 0;
     for (std::size_t s = 0; s < count; ++s) {
         std::optional<Finding>& finding = report.solutions[s].finding;
         if (!finding) continue;
-        if (progress) progress({report.runs, state.broken, count, secondsSince(start),
-                                report.solutions[s].name + ": " + describe(finding->found)});
+        if (progress)
+            progress({report.runs, state.broken, count, secondsSince(start),
+                      report.solutions[s].name + ": " + describe(finding->found)});
+        double shrinkEnd = 0;  // seconds from the start; 0: no time budget
+        if (settings.secondsLimit > 0) {
+            const double now = secondsSince(start);
+            shrinkEnd =
+                now + std::max(0.0, settings.secondsLimit - now) / static_cast<double>(toShrink);
+        }
+        --toShrink;
         ShrinkJudge judge(settings, s, finding->verdict);
         const ShrinkResult shrunk = shrink(
             finding->found, [&](const StressInput& input) { return judge.stillFails(input); },
-            settings.jobs, [] { return isolation::interruptRequested(); });
+            settings.jobs,
+            [&] {
+                return isolation::interruptRequested() ||
+                       (shrinkEnd > 0 && secondsSince(start) >= shrinkEnd);
+            });
         judge.rethrowFailure();
-        if (shrunk.interrupted) {
+        if (isolation::interruptRequested()) {
             report.interrupted = true;
             return report;
         }
         finding->shrunk = shrunk.input;
         finding->shrinkSteps = shrunk.steps;
         finding->shrinkPath = shrunk.path;
-        if (shrunk.steps > 0) {
-            const judging::RunRecord record = JudgedInput(settings, shrunk.input).judge(s);
-            finding->message = record.message;
-        }
+        finding->shrinkCutByBudget = shrunk.interrupted;
+        finding->onlyInBand =
+            load_rules::inMachineDependentBand({shrunk.input.n, shrunk.input.b, shrunk.input.t});
+        if (shrunk.steps > 0) finding->message = judge.messageOf(shrunk.input);
     }
+    report.totalSeconds = secondsSince(start);
     return report;
 }
 

@@ -35,7 +35,7 @@ struct StressSettings {
     std::vector<StressSolution> solutions;
     std::uint64_t seed = 1;
     std::uint64_t runLimit = 0;  // 0: no limit
-    double secondsLimit = 0;     // 0: no limit
+    double secondsLimit = 0;     // 0: no limit; bounds the search and the shrinking together
     int jobs = 1;
     int slowLoadLimit = 3000;  // the largest load of a solution permitted TLE
 };
@@ -48,6 +48,8 @@ struct Finding {
     std::string message;    // the checker's message, or what ended the run, on the shrunk input
     bool declared = false;  // the failure the solution is declared to have
     int shrinkSteps = 0;
+    bool shrinkCutByBudget = false;       // the time budget ended the shrinking: the best so far
+    bool onlyInBand = false;              // no input outside the band fails alike
     std::vector<StressInput> shrinkPath;  // the input after each step of the shrinking
 };
 
@@ -63,6 +65,7 @@ struct StressReport {
     std::uint64_t runs = 0;          // inputs tried
     std::uint64_t solutionRuns = 0;  // judged runs of single solutions while searching
     double searchSeconds = 0;        // without the shrinking
+    double totalSeconds = 0;         // with it
     bool interrupted = false;
 
     // No solution got a verdict its declaration does not permit.

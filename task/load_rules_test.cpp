@@ -20,12 +20,19 @@ TEST(LeastPrice, MatchesTheTaskTable) {
         long long least;
     };
     const Row rows[] = {
-        {{1, 2, 1}, 1},         {{2, 3, 1}, 1},         {{5, 2, 1}, 2},
-        {{49, 13, 1}, 13},      {{52, 37, 3}, 39},      {{96, 1000, 80}, 1920},
-        {{99999, 37, 3}, 74000}, {{100000, 1000, 1}, 25000}, {{100000, 1000, 999}, 2000000},
+        {{1, 2, 1}, 1},
+        {{2, 3, 1}, 1},
+        {{5, 2, 1}, 2},
+        {{49, 13, 1}, 13},
+        {{52, 37, 3}, 39},
+        {{96, 1000, 80}, 1920},
+        {{99999, 37, 3}, 74000},
+        {{100000, 1000, 1}, 25000},
+        {{100000, 1000, 999}, 2000000},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(leastPrice(row.load), row.least) << row.load.n << " " << row.load.b << " " << row.load.t;
+        EXPECT_EQ(leastPrice(row.load), row.least)
+            << row.load.n << " " << row.load.b << " " << row.load.t;
     }
 }
 
@@ -52,27 +59,100 @@ TEST(CoverageOf, NamesTheStructuresBoundsAndRemainders) {
         std::vector<std::string> cells;
     };
     const Row rows[] = {
-        {"small load, bounds", {1, 1000, 1}, {"n = 1", "B = 1000", "T = 1",
-          "n <= 10000, B > 13T: cheapest with no large carrier",
+        {"small load, bounds",
+         {1, 1000, 1},
+         {"n = 1", "B = 1000", "T = 1", "n <= 10000, B > 13T: cheapest with no large carrier",
           "n <= 10000, B > 13T: a unique cheapest pair"}},
-        {"tie of none and one", {49, 13, 1}, {"T = 1",
-          "n <= 10000, B = 13T: cheapest with no large carrier",
+        {"tie of none and one",
+         {49, 13, 1},
+         {"T = 1", "n <= 10000, B = 13T: cheapest with no large carrier",
           "n <= 10000, B = 13T: cheapest with n / 50 rounded up large carriers",
           "n <= 10000, B = 13T: tied cheapest pairs"}},
-        {"remainders at a large load", {99901, 999, 80}, {
-          "n >= 90000, 12T < B < 12.5T: cheapest with more than one and fewer than n / 50 "
+        {"remainders at a large load",
+         {99901, 999, 80},
+         {"n >= 90000, 12T < B < 12.5T: cheapest with more than one and fewer than n / 50 "
           "rounded down large carriers",
           "n >= 90000, 12T < B < 12.5T: a unique cheapest pair",
-          "12T < B < 12.5T: n >= 50 with n mod 4 = 1",
-          "12T < B < 12.5T: n >= 50 with n mod 50 = 1"}},
-        {"n mod 50 counts only where large carriers are cheaper", {99901, 1000, 79}, {"B = 1000",
+          "12T < B < 12.5T: n >= 50 with n mod 4 = 1", "12T < B < 12.5T: n >= 50 with n mod 50 = 1",
+          "n >= 90000, 2B <= 25T: n mod 50 = 1",
+          "n >= 90000, 4B < 50T: 50 * n * B between 2^32 and 2^32 + 2^31",
+          "n >= 90000, 4B < 50T: 25 * n * B between 2^31 and 2^32"}},
+        {"n mod 50 counts only where large carriers are cheaper",
+         {99901, 1000, 79},
+         {"B = 1000",
           "n >= 90000, 12.5T < B < 13T: cheapest with one large carrier, fewer than n / 50 "
           "rounded down",
           "n >= 90000, 12.5T < B < 13T: a unique cheapest pair",
-          "12.5T < B < 13T: n >= 50 with n mod 4 = 1"}},
+          "12.5T < B < 13T: n >= 50 with n mod 4 = 1",
+          "n >= 90000, 4B > 50T: 50 * n * B between 2^32 and 2^32 + 2^31",
+          "n >= 90000, 4B > 50T: 25 * n * B between 2^31 and 2^32"}},
         {"a load in the band reaches no structure", {50001, 1000, 1}, {"B = 1000", "T = 1"}},
     };
     for (const Row& row : rows) EXPECT_EQ(coverageOf(row.load), row.cells) << row.name;
+}
+
+// The remainder and product cells, each named with one load that reaches it and one near it
+// that does not.
+TEST(CoverageOf, NamesRemaindersOnTheirSideAndWrappedProducts) {
+    struct Row {
+        const char* name;
+        Load load;
+        std::string cell;
+        bool reached;
+    };
+    const Row rows[] = {
+        {"one more large carrier pays",
+         {55, 3, 2},
+         "n <= 10000, 2B <= 25T: n mod 50 = 5 with B < 2T",
+         true},
+        {"the small carriers pay",
+         {55, 5, 2},
+         "n <= 10000, 2B <= 25T: n mod 50 = 5 with B > 2T",
+         true},
+        {"B = sT is neither side",
+         {55, 4, 2},
+         "n <= 10000, 2B <= 25T: n mod 50 = 5 with B > 2T",
+         false},
+        {"n mod 50 = 0 has no side", {100, 3, 1}, "n <= 10000, 2B <= 25T: n mod 50 = 0", true},
+        {"below one large carrier",
+         {38, 20, 2},
+         "n <= 10000, 2B <= 25T: n mod 50 = 38 with B > 10T",
+         false},
+        {"small carriers cheaper per unit",
+         {105, 26, 2},
+         "n <= 10000, 2B <= 25T: n mod 50 = 5 with B > 2T",
+         false},
+        {"large load, any side", {99938, 999, 80}, "n >= 90000, 2B <= 25T: n mod 50 = 38", true},
+        {"50nT just past 2^31",
+         {95000, 1000, 453},
+         "n >= 90000, 4B < 50T: 50 * n * T between 2^31 and 2^32",
+         true},
+        {"50nT just below 2^31",
+         {94000, 1000, 456},
+         "n >= 90000, 4B < 50T: 50 * n * T between 2^31 and 2^32",
+         false},
+        {"50nB past 2^32, small cheaper",
+         {99999, 1000, 1},
+         "n >= 90000, 4B > 50T: 50 * n * B between 2^32 and 2^32 + 2^31",
+         true},
+        {"int comparison turned",
+         {95000, 1000, 453},
+         "n >= 90000: 4 * n * B <= 50 * n * T decided the wrong way in 32 bits, its right side "
+         "between 2^31 and 2^32",
+         true},
+        {"past 2^32 the wrapped side stays above 4nB",
+         {100000, 1000, 999},
+         "n >= 90000: 4 * n * B <= 50 * n * T decided the wrong way in 32 bits, its right side "
+         "between 2^32 and 2^32 + 2^31",
+         false},
+        {"past 2^32 the wrapped side falls below 4nB",
+         {100000, 1000, 859},
+         "n >= 90000: 4 * n * B <= 50 * n * T decided the wrong way in 32 bits, its right side "
+         "between 2^32 and 2^32 + 2^31",
+         true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(contains(coverageOf(row.load), row.cell), row.reached) << row.name;
 }
 
 TEST(RuleBreaks, NamesEveryUnreachedCellAndEveryLoadInTheBand) {
@@ -85,8 +165,9 @@ TEST(RuleBreaks, NamesEveryUnreachedCellAndEveryLoadInTheBand) {
         ruleBreaks({{1, 2, 1}, {10001, 2, 1}, {89999, 3, 1}, {10000, 2, 1}, {90000, 2, 1}});
     EXPECT_FALSE(contains(breaks, "no test with n = 1"));
     EXPECT_TRUE(contains(breaks, "no test with n = 100000"));
-    const std::string band = ", with n between 10000 and 90000, where the time of a search over "
-                             "both counts depends on the machine";
+    const std::string band =
+        ", with n between 10000 and 90000, where the time of a search over "
+        "both counts depends on the machine";
     EXPECT_TRUE(contains(breaks, "a test holds \"10001 2 1\"" + band));
     EXPECT_TRUE(contains(breaks, "a test holds \"89999 3 1\"" + band));
     EXPECT_FALSE(contains(breaks, "a test holds \"10000 2 1\"" + band));
@@ -115,6 +196,13 @@ TEST(RequiredCoverage, IsExactlyWhatValidLoadsReach) {
             if (b > 15 * t && b != 1000) continue;
             for (long long n = 1; n <= 250; ++n) visit({n, b, t});
             for (long long n = 99900; n <= 100000; ++n) visit({n, b, t});
+        }
+    }
+    // Products of the inputs pass 2^31 only with large prices at large loads.
+    for (long long t : {1, 40, 55, 79, 430, 500, 700, 859, 999}) {
+        for (long long b : {t + 1, 2 * t, 10 * t, 12 * t, 13 * t, 800LL, 1000LL}) {
+            if (b <= t || b > 1000) continue;
+            for (long long n : {90000, 95000, 99999, 100000}) visit({n, b, t});
         }
     }
     for (const std::string& cell : requiredCoverage())

@@ -1,11 +1,13 @@
 // Every solution declared to get WA prints a dearer pair than the answer (or one that does not
-// cover the load) on at least one test of the set. The solutions come from submissions.yaml, so
-// a new wrong solution is checked as soon as it is declared. A solution permitted TLE (an
-// exhaustive search) is run only on the tests up to n = 10000, which it finishes in well under
-// a second; beyond them it would take minutes.
+// cover the load) on at least two tests of the set: a slip that one test alone catches is
+// caught by luck, and the next contestant's variant of it slips through. The solutions come from
+// submissions.yaml, so a new wrong solution is checked as soon as it is declared. A solution
+// permitted TLE (an exhaustive search) is run only on the tests up to n = 10000, which it finishes
+// in well under a second; beyond them it would take minutes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "package/declarations.h"
@@ -30,17 +32,18 @@ bool isDearer(const Pair& pair, const TaskValues& values) {
 constexpr long long largestLoadForSlowSolutions = 10000;
 
 // Solutions read haul.in and write haul.out in the directory they run in; a Python solution
-// is its NAME.py, run by python3.
-Pair runOn(const std::string& name, const TemporaryDirectory& work, const GeneratedTest& test) {
+// is its NAME.py, run by python3. A run that does not end normally prints no pair: a judge
+// rejects it too.
+std::optional<Pair> runOn(const std::string& name, const TemporaryDirectory& work,
+                          const GeneratedTest& test) {
     const fs::path program = fs::path(SOLUTIONS_DIR) / name;
     work.write("haul.in", test.input);
     ChildOptions options;
     options.workingDirectory = work.path();
     const ChildResult run =
-        fs::exists(program)
-            ? runChild(program.string(), {}, "", options)
-            : runChild("/usr/bin/python3", {program.string() + ".py"}, "", options);
-    EXPECT_EQ(run.exitCode, 0) << name << " on " << test.name << ": " << run.errors;
+        fs::exists(program) ? runChild(program.string(), {}, "", options)
+                            : runChild("/usr/bin/python3", {program.string() + ".py"}, "", options);
+    if (run.exitCode != 0) return std::nullopt;
     std::istringstream out(readWholeFile(work.file("haul.out")));
     Pair printed;
     out >> printed.large >> printed.small;
@@ -64,22 +67,25 @@ std::vector<package::SolutionDeclaration> wrongSolutions() {
 
 class WrongSolution : public testing::TestWithParam<package::SolutionDeclaration> {};
 
-TEST_P(WrongSolution, IsCaughtBySomeTest) {
+constexpr std::size_t testsThatMustCatch = 2;
+
+TEST_P(WrongSolution, IsCaughtByTwoTestsAtLeast) {
     const package::SolutionDeclaration& declaration = GetParam();
     const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
     ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
     const bool slow = declaration.permitted.count(package::Verdict::TimeLimit) > 0;
     TemporaryDirectory work;
-    std::string caughtBy;
+    std::vector<std::string> caughtBy;
     for (const GeneratedTest& test : tests) {
         const TaskValues values = parseTaskValues(test.input);
         if (slow && values.load > largestLoadForSlowSolutions) continue;
-        if (isDearer(runOn(declaration.name, work, test), values)) {
-            caughtBy = test.name;
-            break;
-        }
+        const std::optional<Pair> printed = runOn(declaration.name, work, test);
+        if (!printed || isDearer(*printed, values)) caughtBy.push_back(test.name);
+        if (caughtBy.size() == testsThatMustCatch) break;
     }
-    EXPECT_FALSE(caughtBy.empty()) << "no test catches " << declaration.name;
+    EXPECT_EQ(caughtBy.size(), testsThatMustCatch)
+        << declaration.name << " is caught by " << caughtBy.size() << " test"
+        << (caughtBy.size() == 1 ? " only: " + caughtBy[0] : "s");
 }
 
 INSTANTIATE_TEST_SUITE_P(Declared, WrongSolution, testing::ValuesIn(wrongSolutions()),

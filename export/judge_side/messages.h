@@ -12,5 +12,8 @@ inline const char* const outputValidatorUsage =
 inline const char* const cannotWriteJudgeMessage = "haul checker: cannot write ";
 inline const char* const cannotMapCheckerExit =
     "haul checker: cannot install the exit-code mapping\n";
+inline const char* const cmsCheckerUsage =
+    "usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\n";
+inline const char* const cannotCaptureVerdict = "haul checker: cannot capture the verdict line\n";
 
 }  // namespace judge_side::messages

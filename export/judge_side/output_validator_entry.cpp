@@ -5,15 +5,17 @@
 // from standard input itself, so no /dev/stdin is needed, and no path depends on the working
 // directory.
 //
-// The judgement is our checker program's own: checker/checker.cpp, compiled unchanged beside
-// this file with its main renamed haulCheckerMain by the build script, and called as
+// The judgement is our checker program's own: checker/checker.cpp and its libraries, put into
+// one source file with this one (export/amalgamation.h) with its main renamed haulCheckerMain,
+// and called as
 //   checker INPUT OUTPUT ANSWER
-// with two names of our own for INPUT and OUTPUT. The build links every fopen through
-// __wrap_fopen below, which opens those two names as the test put back into our form (every LF
-// as CR LF, as the package's tests are) and as standard input; every other name is opened as
-// it is.
+// with two names of our own for INPUT and OUTPUT. In that file every fopen of our sources is
+// haulCheckerFopen below, which opens those two names as the test put back into our form
+// (every LF as CR LF, as the package's tests are) and as standard input; every other name is
+// opened as it is.
 // Output: our checker's verdict line ("OK ...", "WA ...", "PE ...", "FAIL ...") in
-// FEEDBACK_DIR/judgemessage.txt, our word kept.
+// FEEDBACK_DIR/judgemessage.txt, our word kept; a line about the test in the judge's form
+// (judge_form.h).
 // Exit codes: 42 OK; 43 WA or PE (a judge has no verdict of its own for a wrong format); 1 for
 // FAIL (the jury's fault), a wrong command line, or a judgemessage.txt that cannot be written:
 // a judge counts that as a judging error, as it does a signal.
@@ -23,14 +25,16 @@
 #include <cstdio>
 #include <string>
 
+#include "checker/messages.h"
 #include "export/judge_side/judge_exit.h"
+#include "export/judge_side/judge_form.h"
 #include "export/judge_side/messages.h"
 
-// Our checker's main, renamed by the build script.
+// Our checker's main, renamed in the one source file.
 int haulCheckerMain(int argc, char* argv[]);
 
-extern "C" std::FILE* __real_fopen(const char* path, const char* mode);
-extern "C" std::FILE* __wrap_fopen(const char* path, const char* mode);
+// What our sources' fopen calls are in the one source file.
+std::FILE* haulCheckerFopen(const char* path, const char* mode);
 
 namespace {
 
@@ -46,11 +50,34 @@ const std::string testName = "\x01haul-test";
 const std::string teamOutputName = "\x01haul-team-output";
 
 std::string testInOurForm;
-bool testRead = false;
+bool judgeTestHoldsCr = false;
+
+std::string messagePath;  // FEEDBACK_DIR/judgemessage.txt
+
+// A verdict line about the test (a jury failure names it "(input)") in the judge's form.
+bool describeTestInJudgeForm() {
+    std::string message;
+    std::FILE* written = std::fopen(messagePath.c_str(), "rb");
+    if (written == nullptr) return false;
+    for (int c; (c = std::getc(written)) != EOF;) message += static_cast<char>(c);
+    const bool complete = !std::ferror(written);
+    std::fclose(written);
+    if (!complete) return false;
+    const std::string aboutTest = " (" + std::string(checker::inputStreamName) + ")\n";
+    if (message.size() < aboutTest.size() ||
+        message.compare(message.size() - aboutTest.size(), aboutTest.size(), aboutTest) != 0) {
+        return true;
+    }
+    message = judge_side::inJudgeForm(message, judgeTestHoldsCr);
+    std::FILE* rewritten = std::fopen(messagePath.c_str(), "wb");
+    if (rewritten == nullptr) return false;
+    const bool whole = std::fwrite(message.data(), 1, message.size(), rewritten) == message.size();
+    return std::fclose(rewritten) == 0 && whole;
+}
 
 int checkerStatus(int status, bool flushed) {
     // Without its message a verdict is not what the judge must show: a judging error.
-    if (!flushed) return judge_side::judgingError;
+    if (!flushed || !describeTestInJudgeForm()) return judge_side::judgingError;
     if (status == ourOk) return judge_side::judgeAccepts;
     if (status == ourWrongAnswer || status == ourPresentationError) {
         return judge_side::judgeRejects;
@@ -60,9 +87,10 @@ int checkerStatus(int status, bool flushed) {
 
 // The judge's test with every LF written as CR LF again; false when it cannot be read.
 bool readTest(const char* path) {
-    std::FILE* file = __real_fopen(path, "rb");
+    std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
     for (int c; (c = std::getc(file)) != EOF;) {
+        if (c == '\r') judgeTestHoldsCr = true;
         if (c == '\n') testInOurForm += '\r';
         testInOurForm += static_cast<char>(c);
     }
@@ -90,13 +118,13 @@ std::string judgeMessagePath(const std::string& feedbackDirectory) {
 
 }  // namespace
 
-extern "C" std::FILE* __wrap_fopen(const char* path, const char* mode) {
+std::FILE* haulCheckerFopen(const char* path, const char* mode) {
     if (path != nullptr && path == testName) return openBytes(testInOurForm);
     if (path != nullptr && path == teamOutputName) {
         const int copy = ::dup(STDIN_FILENO);
         return copy >= 0 ? fdopen(copy, "rb") : nullptr;
     }
-    return __real_fopen(path, mode);
+    return std::fopen(path, mode);
 }
 
 int main(int argc, char* argv[]) {
@@ -104,7 +132,7 @@ int main(int argc, char* argv[]) {
         std::fputs(judge_side::messages::outputValidatorUsage, stderr);
         return judge_side::judgingError;
     }
-    const std::string messagePath = judgeMessagePath(argv[3]);
+    messagePath = judgeMessagePath(argv[3]);
     if (std::freopen(messagePath.c_str(), "w", stdout) == nullptr) {
         std::fprintf(stderr, "%s%s\n", judge_side::messages::cannotWriteJudgeMessage,
                      messagePath.c_str());

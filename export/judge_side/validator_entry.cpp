@@ -7,7 +7,9 @@
 // bytes) with every LF written as CR LF, and that becomes standard input; nothing else
 // changes. So the judge's form of a valid test is accepted, and a
 // CR that the judge's form should not hold stays a CR and is rejected.
-// Output: our validator's own verdict line on standard output for an invalid test.
+// Output: our validator's own verdict line on standard output for an invalid test, in the
+// judge's form (judge_form.h): our validator writes it to a file of the entry's own, which the
+// entry hands on at the end (where no such file can be had, it goes out as it is).
 // Exit codes: 42 valid (our 0), 43 invalid (our 3); any other ending of our validator, and a
 // failure of the copy, exit with 1, and a signal stays a signal: the judge counts both as a
 // judging error.
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <string>
 
+#include "export/judge_side/descriptors.h"
 #include "export/judge_side/judge_exit.h"
+#include "export/judge_side/judge_form.h"
 #include "export/judge_side/messages.h"
 
 namespace {
@@ -29,33 +33,28 @@ constexpr int ourInvalid = 3;
 // What any pipe holds with no reader yet (POSIX guarantees 4096 bytes; Linux holds 65536).
 constexpr std::size_t pipeHolds = 4096;
 
+// Whether the judge's test holds a CR of its own, and where our verdict line goes in the end
+// (-1: standard output is our validator's own).
+bool judgeTestHoldsCr = false;
+int verdictOutput = -1;
+
+void handOnVerdict() {
+    std::string verdict;
+    if (verdictOutput < 0 || !judge_side::readWholeFile(STDOUT_FILENO, verdict)) return;
+    verdict = judge_side::inJudgeForm(verdict, judgeTestHoldsCr);
+    judge_side::writeAll(verdictOutput, verdict.data(), verdict.size());
+}
+
 int validatorStatus(int status, bool) {
     // Standard output carries no verdict for a judge, so a lost line changes nothing here.
+    handOnVerdict();
     if (status == ourValid) return judge_side::judgeAccepts;
     if (status == ourInvalid) return judge_side::judgeRejects;
     return judge_side::judgingError;
 }
 
 bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// A file of our own that no other process sees: anonymous memory where the system has it, an
-// unnamed temporary file otherwise.
-int anonymousFile() {
-#ifdef MFD_CLOEXEC
-    const int memory = ::memfd_create("haul-test", 0);
-    if (memory >= 0) return memory;
-#endif
-    std::FILE* temporary = std::tmpfile();
-    return temporary != nullptr ? ::dup(fileno(temporary)) : -1;
+    return judge_side::writeAll(descriptor, bytes.data(), bytes.size());
 }
 
 // Reads all of standard input, handing each block on with every LF written as CR LF.
@@ -70,6 +69,7 @@ bool translateInput(Sink&& sink) {
         if (got == 0) return true;
         translated.clear();
         for (ssize_t i = 0; i < got; ++i) {
+            if (block[i] == '\r') judgeTestHoldsCr = true;
             if (block[i] == '\n') translated += '\r';
             translated += block[i];
         }
@@ -84,7 +84,7 @@ bool becomeStandardInput(int descriptor) {
 }
 
 bool translateStandardInput() {
-    const int copy = anonymousFile();
+    const int copy = judge_side::anonymousFile();
     if (copy >= 0) {
         return translateInput([copy](const std::string& bytes) { return writeAll(copy, bytes); }) &&
                ::lseek(copy, 0, SEEK_SET) == 0 && becomeStandardInput(copy);
@@ -116,6 +116,15 @@ struct JudgeForm {
             std::fputs(judge_side::messages::cannotTranslateInput, stderr);
             _exit(judge_side::judgingError);
         }
+        // Our verdict line to a file of our own, handed on in the judge's form at the end.
+        const int standIn = judge_side::anonymousFile();
+        const int output = ::dup(STDOUT_FILENO);
+        if (standIn >= 0 && output >= 0 && ::dup2(standIn, STDOUT_FILENO) >= 0) {
+            verdictOutput = output;
+        } else if (output >= 0) {
+            ::close(output);
+        }
+        if (standIn >= 0) ::close(standIn);
     }
 };
 
