@@ -3,6 +3,7 @@
 
 #include "checker/count_token.h"
 #include "checker/messages.h"
+#include "task/limits.h"
 
 namespace checker {
 
@@ -63,11 +64,11 @@ void expectSeparator(InStream& stream, const char* name, int terminator) {
 
 Load readTestInput(InStream& stream) {
     Load load;
-    const Value n = readValue(stream, unitsName, leastUnits, mostUnits);
+    const Value n = readValue(stream, unitsName, task::minLoad, task::maxLoad);
     expectSeparator(stream, unitsName, n.terminator);
-    const Value large = readValue(stream, largePriceName, leastPriceValue, mostLargePrice);
+    const Value large = readValue(stream, largePriceName, task::minSmallPrice, task::maxLargePrice);
     expectSeparator(stream, largePriceName, large.terminator);
-    const Value small = readValue(stream, smallPriceName, leastPriceValue, large.value - 1);
+    const Value small = readValue(stream, smallPriceName, task::minSmallPrice, large.value - 1);
     load.units = n.value;
     load.largePrice = large.value;
     load.smallPrice = small.value;

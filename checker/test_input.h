@@ -13,12 +13,6 @@
 
 namespace checker {
 
-// The task's limits on a test: 1 <= n <= 100000, 1 <= B <= 1000, 1 <= T <= B - 1.
-constexpr int32_t leastUnits = 1;
-constexpr int32_t mostUnits = 100000;
-constexpr int32_t leastPriceValue = 1;
-constexpr int32_t mostLargePrice = 1000;
-
 Load readTestInput(InStream& stream);
 
 }  // namespace checker

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <string>
 
+#include "package/message_text.h"
+
 namespace haul_export::messages {
 
-inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+using package::messages::quoted;
 
 // The sentences that the judge forms' statements gain in their Input and Output sections.
 inline const char* const standardInputSentence = "The input is given on standard input.";

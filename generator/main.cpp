@@ -11,11 +11,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "generator/generator_messages.h"
 #include "generator/make_test.h"
 #include "generator/test_recipe.h"
@@ -50,10 +45,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", messages::usage.c_str());
         return badArguments;
     }
-#ifdef _WIN32
-    // The CR LF must reach the file as written, without a second CR.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
     const std::string bytes = haul_generator::formatTest(haul_generator::makeTest(parse.recipe));
     if (!writeOut(bytes)) {
         reportError(messages::writeFailed);

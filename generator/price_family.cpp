@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "generator/task_limits.h"
+#include "task/limits.h"
 
 namespace haul_generator {
 
@@ -64,7 +64,7 @@ struct InclusiveRange {
 // For one T every family is an interval of B; 25T / 2 rounds down.
 InclusiveRange largePricesFor(PriceFamily family, int t) {
     int lowB = t + 1;
-    int highB = maxLargePrice;
+    int highB = task::maxLargePrice;
     switch (family) {
         case PriceFamily::Any:
             break;
@@ -91,7 +91,7 @@ InclusiveRange largePricesFor(PriceFamily family, int t) {
             lowB = 13 * t + 1;
             break;
     }
-    return {std::max(lowB, t + 1), std::min(highB, maxLargePrice)};
+    return {std::max(lowB, t + 1), std::min(highB, task::maxLargePrice)};
 }
 
 std::size_t rangeSize(InclusiveRange range) {
@@ -102,14 +102,14 @@ std::size_t rangeSize(InclusiveRange range) {
 
 std::size_t familySize(PriceFamily family) {
     std::size_t size = 0;
-    for (int t = minSmallPrice; t < maxLargePrice; ++t) {
+    for (int t = task::minSmallPrice; t < task::maxLargePrice; ++t) {
         size += rangeSize(largePricesFor(family, t));
     }
     return size;
 }
 
 PricePair familyPairAt(PriceFamily family, std::size_t index) {
-    for (int t = minSmallPrice; t < maxLargePrice; ++t) {
+    for (int t = task::minSmallPrice; t < task::maxLargePrice; ++t) {
         const InclusiveRange range = largePricesFor(family, t);
         const std::size_t size = rangeSize(range);
         if (index < size) return {range.low + static_cast<int>(index), t};
@@ -120,7 +120,7 @@ PricePair familyPairAt(PriceFamily family, std::size_t index) {
 
 std::vector<PricePair> familyPairs(PriceFamily family) {
     std::vector<PricePair> pairs;
-    for (int t = minSmallPrice; t < maxLargePrice; ++t) {
+    for (int t = task::minSmallPrice; t < task::maxLargePrice; ++t) {
         const InclusiveRange range = largePricesFor(family, t);
         for (int b = range.low; b <= range.high; ++b) pairs.push_back({b, t});
     }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "generator/generator_messages.h"
-#include "generator/task_limits.h"
+#include "task/limits.h"
 
 namespace haul_generator {
 
@@ -120,18 +120,19 @@ RecipeParse parseRecipe(const std::vector<std::string>& arguments) {
     TestRecipe recipe;
     if (mode == "fixed") {
         recipe.isFixed = true;
-        recipe.fixedTest.load = reader.boundedInt("N", minLoad, maxLoad);
-        recipe.fixedTest.largePrice = reader.boundedInt("B", minLargePrice, maxLargePrice);
+        recipe.fixedTest.load = reader.boundedInt("N", task::minLoad, task::maxLoad);
+        recipe.fixedTest.largePrice =
+            reader.boundedInt("B", task::minLargePrice, task::maxLargePrice);
         recipe.fixedTest.smallPrice =
-            reader.boundedInt("T", minSmallPrice, recipe.fixedTest.largePrice - 1);
+            reader.boundedInt("T", task::minSmallPrice, recipe.fixedTest.largePrice - 1);
     } else {
         recipe.family = reader.family();
         if (mode == "residue") {
-            recipe.modulus = reader.boundedInt("MODULUS", 1, maxLoad);
+            recipe.modulus = reader.boundedInt("MODULUS", 1, task::maxLoad);
             recipe.remainder = reader.boundedInt("REMAINDER", 0, recipe.modulus - 1);
         }
-        recipe.loadLowInclusive = reader.boundedInt("NMIN", minLoad, maxLoad);
-        recipe.loadHighInclusive = reader.boundedInt("NMAX", minLoad, maxLoad);
+        recipe.loadLowInclusive = reader.boundedInt("NMIN", task::minLoad, task::maxLoad);
+        recipe.loadHighInclusive = reader.boundedInt("NMAX", task::minLoad, task::maxLoad);
         recipe.seed = reader.number("SEED");
     }
     if (reader.failed()) return failure(reader.error());

@@ -26,7 +26,7 @@ struct JudgeSettings {
     double timeLimitSeconds = 1;
     // A run is let go on to this multiple of the time limit before it is stopped, so that a
     // solution meant to be too slow shows by how much.
-    double stopFactor = 1.5;
+    double stopFactor = package::tooSlowMultipleOfTimeLimit;
     double wallLimitSeconds = 3;
     std::uint64_t memoryLimitBytes = 256u << 20;
     std::uint64_t outputLimitBytes = 64u << 20;

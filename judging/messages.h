@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "package/message_text.h"
+
 namespace judging::messages {
 
-inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+using package::messages::fixed;
+using package::messages::quoted;
 
-inline std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 inline std::string cannotMakeDirectory(const std::string& parent, const std::string& why) {
     return "cannot make a directory in " + parent + ": " + why;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "package/file_bytes.h"
 #include "package/messages.h"
 
 namespace package {
@@ -28,12 +29,10 @@ const char* const problemKeys =
     "name, short_name, uuid, author, source, license, rights_owner, limits";
 const char* const limitKeys = "time_limit, memory, output, processes";
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DeclarationError(messages::cannotReadFile(path));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+std::string readDeclaredFile(const std::string& path) {
+    std::optional<std::string> bytes = fileBytes(path);
+    if (!bytes) throw DeclarationError(messages::cannotReadFile(path));
+    return *bytes;
 }
 
 YAML::Node parseYaml(const std::string& yamlText, const std::string& fileName) {
@@ -235,11 +234,11 @@ ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string&
 }
 
 ProblemDeclaration loadProblem(const std::string& path) {
-    return parseProblem(readWholeFile(path), path);
+    return parseProblem(readDeclaredFile(path), path);
 }
 
 ProblemLimits loadProblemLimits(const std::string& path) {
-    return parseProblemLimits(readWholeFile(path), path);
+    return parseProblemLimits(readDeclaredFile(path), path);
 }
 
 std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
@@ -306,7 +305,7 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
 }
 
 std::vector<SolutionDeclaration> loadSubmissions(const std::string& path) {
-    return parseSubmissions(readWholeFile(path), path);
+    return parseSubmissions(readDeclaredFile(path), path);
 }
 
 }  // namespace package

@@ -42,6 +42,12 @@ struct ProblemDeclaration {
     ProblemLimits limits;
 };
 
+// The time rules of the declarations. A solution that must pass every test takes at most this
+// share of the time limit on each (so that a judge computing its limit from our accepted runs gets
+// ours); a solution declared too slow must run past this multiple of it on one test at least.
+inline constexpr double acceptedShareOfTimeLimit = 0.5;
+inline constexpr double tooSlowMultipleOfTimeLimit = 1.5;
+
 struct SolutionDeclaration {
     std::string name;
     int line = 0;                 // of its name in submissions.yaml
@@ -50,10 +56,11 @@ struct SolutionDeclaration {
     // single WA.
     std::set<Verdict> required;
 
-    // A solution that must pass every test: the half-limit rule applies to it.
+    // A solution that must pass every test: the rule of acceptedShareOfTimeLimit applies to it.
     bool mustBeAccepted() const { return permitted == std::set<Verdict>{Verdict::Accepted}; }
 
-    // A solution declared too slow: it must run past the stop limit on at least one test.
+    // A solution declared too slow: it must run past tooSlowMultipleOfTimeLimit times the time
+    // limit (the stop limit) on at least one test.
     bool mustExceedTimeLimit() const { return required == std::set<Verdict>{Verdict::TimeLimit}; }
 };
 

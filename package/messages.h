@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-namespace package::messages {
+#include "package/message_text.h"
 
-inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+namespace package::messages {
 
 inline std::string at(const std::string& file, int line) {
     return file + ":" + std::to_string(line) + ": ";
@@ -151,29 +151,10 @@ inline std::string testListedTwice(const std::string& file, int line, const std:
 inline std::string missingTestFile(const std::string& path) { return "missing test file " + path; }
 inline std::string emptyTestSet(const std::string& file) { return file + ": lists no test"; }
 
-// The test set's rules.
-inline std::string testNotStrictlyValid(const std::string& test, const std::string& plan) {
-    return "test " + test + " (" + plan +
-           "): not exactly \"n B T\" CR LF within the limits, and nothing else";
-}
+// The test set against its plan, its repeats and its committed sums.
 inline std::string testRepeats(const std::string& test, const std::string& plan,
                                const std::string& first, const std::string& firstPlan) {
     return "test " + test + " (" + plan + ") repeats test " + first + " (" + firstPlan + ")";
-}
-inline std::string juryAnswerWrong(const std::string& test, const std::string& plan,
-                                   const std::string& fault) {
-    return "test " + test + " (" + plan + "): the jury answer " + fault;
-}
-inline std::string answerNotTwoCounts(const std::string& answer) {
-    std::string shown = answer.size() > 40 ? answer.substr(0, 40) + "..." : answer;
-    return messages::quoted(shown) + " is not one line \"large small\" of two counts";
-}
-inline std::string answerDoesNotCover(const std::string& answer, long long load) {
-    return quoted(answer) + " does not cover the load " + std::to_string(load);
-}
-inline std::string answerNotCheapest(const std::string& answer, long long price, long long least) {
-    return quoted(answer) + " costs " + std::to_string(price) + ", but the least price is " +
-           std::to_string(least);
 }
 inline std::string manifestDoesNotFollowPlan(const std::string& test, const std::string& planned,
                                              const std::string& listed) {
@@ -184,21 +165,6 @@ inline std::string planHasNoLineFor(const std::string& test, const std::string& 
     return "the test set is not built from the plan: the manifest's test " + test + " (" +
            quoted(listed) + ") has no plan line";
 }
-inline std::string samplesUnreadable(const std::string& statement, std::size_t blocks,
-                                     std::size_t tests) {
-    return statement +
-           ": expected under \"## Samples\" an input and an output block for each "
-           "sample, as many samples as first tests; found " +
-           std::to_string(blocks) + " blocks for " + std::to_string(tests) + " tests";
-}
-// `what`: "input" or "output".
-inline std::string sampleIsNotTheTest(const std::string& statement, std::size_t sample,
-                                      const std::string& test, const std::string& plan,
-                                      const std::string& what) {
-    return "test " + test + " (" + plan + ") is not sample " + std::to_string(sample) + " of " +
-           statement + ": the " + what + " differs";
-}
-inline std::string loadRuleBroken(const std::string& rule) { return "test set: " + rule; }
 inline std::string sumsLineUnreadable(const std::string& line) {
     return "line " + quoted(line.substr(0, 40)) + " unreadable";
 }

@@ -38,7 +38,8 @@ void checkConformance(PackageReport& report) {
         if (!fault.juryAnswerOf.empty()) rejectedAnswers.insert(fault.juryAnswerOf);
     }
     for (const SelfTestResult& selfTest : report.selfTests) {
-        if (selfTest.kind == "answer" && !selfTest.passed) rejectedAnswers.insert(selfTest.name);
+        if (selfTest.kind == SelfTestKind::Answer && !selfTest.passed)
+            rejectedAnswers.insert(selfTest.name);
     }
     auto causedByTheAnswer = [&](const RunRecord& run, const TestCase& test) {
         return run.verdict == Verdict::CheckerFailure && rejectedAnswers.count(test.id) > 0;
@@ -79,8 +80,8 @@ void checkConformance(PackageReport& report) {
         if (selfTest.passed) continue;
         // The checker refusing a jury answer that a rule of the test set names already is that
         // rule's break, named once.
-        if (selfTest.kind == "answer" && brokenByRule.count(selfTest.name)) continue;
-        report.mismatches.push_back(selfTest.kind == "answer"
+        if (selfTest.kind == SelfTestKind::Answer && brokenByRule.count(selfTest.name)) continue;
+        report.mismatches.push_back(selfTest.kind == SelfTestKind::Answer
                                         ? withFailures(selfTest.message, selfTest.name)
                                         : selfTest.message);
     }
@@ -146,7 +147,7 @@ void checkConformance(PackageReport& report) {
                 }
             }
             if (run.verdict == Verdict::Accepted && declaration.mustBeAccepted()) {
-                if (run.timeSeconds > timeLimit / 2) {
+                if (run.timeSeconds > package::acceptedShareOfTimeLimit * timeLimit) {
                     faulty = true;
                     report.mismatches.push_back(messages::acceptedTooSlowly(
                         declaration.name, test.id, test.planLine,

@@ -128,8 +128,8 @@ TEST(Conformance, MissingProgramAndFailedSelfTestAreMismatches) {
     PackageReport report = reportWith("s: {permitted: [AC]}", {{AC, 0.1}});
     report.solutions[0].programFound = false;
     report.solutions[0].programPath = "/build/solutions/s";
-    report.selfTests.push_back({"validator", "a", true, ""});
-    report.selfTests.push_back({"checker", "b", false, "checker self-test b: broken"});
+    report.selfTests.push_back({SelfTestKind::Validator, "a", true, ""});
+    report.selfTests.push_back({SelfTestKind::Checker, "b", false, "checker self-test b: broken"});
     checkConformance(report);
     EXPECT_EQ(report.mismatches, (std::vector<std::string>{"checker self-test b: broken",
                                                            "s: no program at /build/solutions/s"}));
@@ -206,9 +206,9 @@ TEST(Conformance, FailuresThroughARejectedJuryAnswerAreCountedInIt) {
         if (row.byRule)
             report.packageFaults.push_back({"test 002 (gen 2): the jury answer is dear", "002"});
         report.packageFaults.push_back({"a fault of the package", ""});
-        report.selfTests.push_back({"answer", "001", true, ""});
+        report.selfTests.push_back({SelfTestKind::Answer, "001", true, ""});
         if (row.byChecker)
-            report.selfTests.push_back({"answer", "002", false, "checker rejects 002"});
+            report.selfTests.push_back({SelfTestKind::Answer, "002", false, "checker rejects 002"});
         checkConformance(report);
         std::vector<std::string> expected = row.mismatches;
         expected.insert(expected.begin() + (row.byRule ? 1 : 0), "a fault of the package");

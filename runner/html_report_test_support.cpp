@@ -45,13 +45,13 @@ PackageReport sampleReport() {
                                "n = 100000"};
     report.declaredSolutions = 4;
     report.testsInSet = testCount;
-    report.selfTests = {
-        {"validator", "leading_zero", true, ""},
-        {"validator", "no_line_end", true, ""},
-        {"checker", "ok_pair", true, ""},
-        {"checker", "dear_pair", false, "checker self-test dear_pair: exit code 0, expected 1"},
-        {"test", "001", true, ""},
-        {"answer", "001", true, ""}};
+    report.selfTests = {{SelfTestKind::Validator, "leading_zero", true, ""},
+                        {SelfTestKind::Validator, "no_line_end", true, ""},
+                        {SelfTestKind::Checker, "ok_pair", true, ""},
+                        {SelfTestKind::Checker, "dear_pair", false,
+                         "checker self-test dear_pair: exit code 0, expected 1"},
+                        {SelfTestKind::Test, "001", true, ""},
+                        {SelfTestKind::Answer, "001", true, ""}};
 
     const auto solution = [&](const std::string& declaration, bool found) {
         SolutionResult result;

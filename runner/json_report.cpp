@@ -103,7 +103,7 @@ ReportDocument jsonReport(const PackageReport& report) {
 
     Json selfTests = Json::array();
     for (const SelfTestResult& selfTest : report.selfTests) {
-        selfTests.push_back({{"kind", selfTest.kind},
+        selfTests.push_back({{"kind", selfTestKindName(selfTest.kind)},
                              {"name", selfTest.name},
                              {"passed", selfTest.passed},
                              {"message", selfTest.message}});

@@ -7,15 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "package/message_text.h"
+
 namespace runner::messages {
 
-inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+using package::messages::fixed;
+using package::messages::quoted;
 
-inline std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 inline std::string missingProgram(const std::string& what, const std::string& path) {
     return "no " + what + " at " + path;
 }

@@ -13,8 +13,8 @@
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/test_manifest.h"
-#include "package/test_set_rules.h"
-#include "testset/load_rules.h"
+#include "package/test_set_files.h"
+#include "task/load_rules.h"
 
 namespace runner {
 
@@ -29,8 +29,27 @@ using package::Verdict;
 using package::verdictCode;
 using package::verdictMark;
 
+// What a self-test result is about: a validator or checker self-test, a test the validator
+// judged, or a jury answer the checker judged.
+enum class SelfTestKind { Validator, Checker, Test, Answer };
+
+// "validator", "checker", "test", "answer": the word of the JSON report.
+inline const char* selfTestKindName(SelfTestKind kind) {
+    switch (kind) {
+        case SelfTestKind::Validator:
+            return "validator";
+        case SelfTestKind::Checker:
+            return "checker";
+        case SelfTestKind::Test:
+            return "test";
+        case SelfTestKind::Answer:
+            return "answer";
+    }
+    return "";
+}
+
 struct SelfTestResult {
-    std::string kind;  // "validator", "checker", "test", "answer"
+    SelfTestKind kind = SelfTestKind::Test;
     std::string name;
     bool passed = false;
     std::string message;  // the mismatch, when not passed

@@ -21,11 +21,12 @@
 #include <thread>
 
 #include "isolation/sandbox.h"
+#include "package/file_bytes.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
-#include "package/test_set_rules.h"
 #include "runner/conformance.h"
 #include "runner/messages.h"
+#include "task/test_set_rules.h"
 
 namespace runner {
 namespace {
@@ -69,12 +70,7 @@ void runInParallel(std::size_t count, int jobs, const std::function<void(std::si
     if (failure) std::rethrow_exception(failure);
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using package::readWholeFile;
 
 bool isExecutableFile(const std::string& path) {
     return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
@@ -142,7 +138,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
     std::vector<std::string> inputs =
         sortedEntries(configuration.layout.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
-        return {{"validator", "-", false,
+        return {{SelfTestKind::Validator, "-", false,
                  messages::noSelfTests("validator", configuration.layout.validatorSelfTests)}};
     }
     std::vector<SelfTestResult> results(inputs.size());
@@ -150,7 +146,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
         fs::path input = fs::path(configuration.layout.validatorSelfTests) / inputs[i];
         std::string name = input.stem().string();
         SelfTestResult& result = results[i];
-        result = {"validator", name, false, ""};
+        result = {SelfTestKind::Validator, name, false, ""};
         fs::path verdictPath = fs::path(input).replace_extension(".verdict");
         if (!fs::is_regular_file(verdictPath)) {
             result.message = messages::badSelfTest(
@@ -174,14 +170,14 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
 std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration) {
     std::vector<std::string> cases = sortedEntries(configuration.layout.checkerSelfTests, true, "");
     if (cases.empty()) {
-        return {{"checker", "-", false,
+        return {{SelfTestKind::Checker, "-", false,
                  messages::noSelfTests("checker", configuration.layout.checkerSelfTests)}};
     }
     std::vector<SelfTestResult> results(cases.size());
     runInParallel(cases.size(), configuration.jobs, [&](std::size_t i) {
         fs::path directory = fs::path(configuration.layout.checkerSelfTests) / cases[i];
         SelfTestResult& result = results[i];
-        result = {"checker", cases[i], false, ""};
+        result = {SelfTestKind::Checker, cases[i], false, ""};
         for (const char* file : {"input", "output", "answer", "expected"}) {
             if (!fs::is_regular_file(directory / file)) {
                 result.message = messages::badSelfTest(
@@ -214,7 +210,7 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
         JuryRun validation = runJuryProgram(*configuration.sandbox, configuration.layout.validator,
                                             {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
-        valid = {"test", test.id,
+        valid = {SelfTestKind::Test, test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
         if (!validation.finished) {
             valid.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
@@ -226,7 +222,7 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
         JuryRun check = runChecker(*configuration.sandbox, configuration.layout.checker,
                                    test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
-        answer = {"answer", test.id, check.finished && check.exitCode == 0, ""};
+        answer = {SelfTestKind::Answer, test.id, check.finished && check.exitCode == 0, ""};
         if (!check.finished) {
             answer.message = messages::juryProgramDidNotFinishOnTest(test.id, test.planLine,
                                                                      "checker", check.end);
@@ -248,7 +244,7 @@ bool nearDecidingLimit(const RunRecord& run, const SolutionDeclaration& declarat
     if (run.stoppedAtLimit) return false;
     double share = run.timeSeconds / timeLimit;
     if (near(share, 1)) return true;
-    if (declaration.mustBeAccepted() && near(share, 0.5)) return true;
+    if (declaration.mustBeAccepted() && near(share, package::acceptedShareOfTimeLimit)) return true;
     return declaration.mustExceedTimeLimit() && share >= stopFactor - nearBand;
 }
 
@@ -362,12 +358,11 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
             {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
     if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule :
-         package::testSetRuleBreaks(tests, configuration.taskRules))
+    for (const package::RuleBreak& rule : task::testSetRuleBreaks(tests, configuration.taskRules))
         report.packageFaults.push_back(rule);
     if (configuration.taskRules && !configuration.layout.statement.empty()) {
         for (const std::string& mismatch :
-             package::samplesMismatches(configuration.layout.statement, tests))
+             task::samplesMismatches(configuration.layout.statement, tests))
             report.packageFaults.push_back({mismatch, ""});
     }
     if (configuration.layout.sums.empty()) {
@@ -387,7 +382,7 @@ std::vector<TestFacts> factsOf(const std::vector<TestCase>& tests) {
     std::vector<TestFacts> facts;
     for (const TestCase& test : tests) {
         TestFacts fact;
-        if (std::optional<load_rules::Load> load = package::loadOf(readWholeFile(test.inputPath))) {
+        if (std::optional<load_rules::Load> load = task::loadOf(readWholeFile(test.inputPath))) {
             fact.loadKnown = true;
             fact.load = *load;
             fact.leastPrice = load_rules::leastPrice(*load);

@@ -38,9 +38,12 @@ class PythonSolution : public testing::Test {
         const fs::path real = PACKAGE_DIR;
         const fs::path package = root();
         fs::create_directories(package / "solutions");
-        for (const char* folder :
-             {"validator", "reader", "checker", "export", "statement", "testset"})
-            fs::create_directory_symlink(real / folder, package / folder);
+        // Every folder of the package but its solutions (and a build inside it).
+        for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory() && name != "solutions" && name != "build" && name[0] != '.')
+                fs::create_directory_symlink(entry.path(), package / name);
+        }
         fs::copy_file(real / "problem.yaml", package / "problem.yaml");
         fs::copy_file(real / "solutions" / "haul_scan.cpp",
                       package / "solutions" / "haul_scan.cpp");

@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "testing/child_process.h"
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 extern char** environ;
 

@@ -127,9 +127,9 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
     double timeLimit = report.limits.timeLimitSeconds;
     int validatorTests = 0, checkerTests = 0, validTests = 0;
     for (const SelfTestResult& selfTest : report.selfTests) {
-        if (selfTest.kind == "validator") ++validatorTests;
-        if (selfTest.kind == "checker") ++checkerTests;
-        if (selfTest.kind == "test" && selfTest.passed) ++validTests;
+        if (selfTest.kind == SelfTestKind::Validator) ++validatorTests;
+        if (selfTest.kind == SelfTestKind::Checker) ++checkerTests;
+        if (selfTest.kind == SelfTestKind::Test && selfTest.passed) ++validTests;
     }
     std::string text = messages::selfTestSummary(validatorTests, checkerTests, validTests,
                                                  static_cast<int>(report.tests.size())) +

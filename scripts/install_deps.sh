@@ -14,7 +14,8 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
 test_packages=(chromium tidy  # the report page: rendered in a headless browser, and validated
                # clang 14 and its libFuzzer (in the compiler-rt package) for the fuzz preset and
                # its smoke run (scripts/fuzz.sh); llvm 14 for the corpora's coverage
-               clang-14 libclang-rt-14-dev llvm-14)
+               clang-14 libclang-rt-14-dev llvm-14
+               g++-mingw-w64-x86-64-posix)  # the validator's Windows build (validator_builds_for_windows)
 
 case "${1:-}" in
   "") ;;

@@ -5,13 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "package/message_text.h"
+
 namespace stress::messages {
 
-inline std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
+using package::messages::fixed;
 
 inline std::string cannotReadPlan(const std::string& path) {
     return "cannot read the plan " + path;

@@ -10,8 +10,9 @@
 
 #include "generator/make_test.h"
 #include "generator/test_recipe.h"
+#include "package/file_bytes.h"
 #include "stress/messages.h"
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 namespace stress {
 
@@ -26,18 +27,12 @@ std::vector<std::string> wordsOf(const std::string& line) {
     return words;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The bytes a plan line makes, or nothing for a comment, an empty or a broken line.
 std::string testOfLine(const std::string& line, const fs::path& manualDirectory) {
     const std::vector<std::string> words = wordsOf(line);
     if (words.empty() || words[0][0] == '#') return "";
-    if (words[0] == "manual" && words.size() == 2) return readFile(manualDirectory / words[1]);
+    if (words[0] == "manual" && words.size() == 2)
+        return package::readWholeFile((manualDirectory / words[1]).string());
     if (words[0] != "gen") return "";
     const haul_generator::RecipeParse parse =
         haul_generator::parseRecipe(std::vector<std::string>(words.begin() + 1, words.end()));

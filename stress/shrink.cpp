@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 namespace stress {
 

@@ -8,8 +8,8 @@
 
 #include "generator/make_test.h"
 #include "generator/price_family.h"
-#include "generator/task_limits.h"
 #include "generator/uniform_range.h"
+#include "task/limits.h"
 
 namespace stress {
 
@@ -35,7 +35,7 @@ struct LoadRange {
     int high;
 };
 constexpr LoadRange loadRanges[] = {
-    {1, 200}, {1, 10000}, {haul_generator::minLoad, haul_generator::maxLoad}, {90000, 100000}};
+    {1, 200}, {1, 10000}, {task::minLoad, task::maxLoad}, {90000, 100000}};
 
 // Pairs of a family come by T ascending, so those with T <= 10 are its first ones.
 std::size_t smallPricePairCount(PriceFamily family) {
@@ -76,9 +76,8 @@ std::mt19937_64 engineFor(std::uint64_t seed, std::uint64_t index) {
 }  // namespace
 
 bool isValid(const StressInput& input) {
-    return input.n >= haul_generator::minLoad && input.n <= haul_generator::maxLoad &&
-           input.t >= haul_generator::minSmallPrice && input.t < input.b &&
-           input.b <= haul_generator::maxLargePrice;
+    return input.n >= task::minLoad && input.n <= task::maxLoad && input.t >= task::minSmallPrice &&
+           input.t < input.b && input.b <= task::maxLargePrice;
 }
 
 std::uint64_t exhaustiveInputCount() {
@@ -102,7 +101,7 @@ bool drawRemainderEdgePrices(std::mt19937_64& engine, StressInput& input) {
     if (s == 0) return false;
     const int t = static_cast<int>(draw(engine, 1, 80));
     const int b = s * t + static_cast<int>(draw(engine, 0, 2)) - 1;
-    if (b <= t || b > haul_generator::maxLargePrice || 2 * b > 25 * t) return false;
+    if (b <= t || b > task::maxLargePrice || 2 * b > 25 * t) return false;
     input.b = b;
     input.t = t;
     return true;

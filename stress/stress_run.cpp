@@ -19,7 +19,7 @@
 #include "stress/messages.h"
 #include "stress/reference_answer.h"
 #include "stress/shrink.h"
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 namespace stress {
 

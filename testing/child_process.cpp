@@ -17,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "package/file_bytes.h"
+
 namespace {
 
 constexpr int kExecFailed = 127;
@@ -70,12 +72,7 @@ void TemporaryDirectory::write(const std::string& name, const std::string& bytes
     if (!file) throw std::runtime_error("cannot write " + this->file(name));
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+std::string readWholeFile(const std::string& path) { return package::readWholeFile(path); }
 
 ChildResult runChild(const std::string& givenProgram, const std::vector<std::string>& arguments,
                      const std::string& input, const ChildOptions& options) {

@@ -12,8 +12,10 @@
 #include <set>
 #include <sstream>
 
-#include "package/test_set_rules.h"
-#include "testset/load_rules.h"
+#include "package/declarations.h"
+#include "task/load_rules.h"
+#include "task/statement_samples.h"
+#include "task/test_set_rules.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {
@@ -30,10 +32,10 @@ class GeneratedTestSet : public ::testing::Test {
 };
 std::vector<GeneratedTest> GeneratedTestSet::tests_;
 
-// The rules about the bytes are the package's, which the runner checks too.
-using package::answerFault;
-using package::holdsOnlyAValidTest;
-using package::loadOf;
+// The rules about the bytes are the task's, which the runner checks too.
+using task::answerFault;
+using task::holdsOnlyAValidTest;
+using task::loadOf;
 
 TEST_F(GeneratedTestSet, FollowsThePlanLineByLine) {
     std::ifstream plan(PLAN_PATH);
@@ -104,7 +106,7 @@ std::vector<std::string> statementSampleBlocks() {
     std::ifstream statement(STATEMENT_PATH, std::ios::binary);
     std::ostringstream text;
     text << statement.rdbuf();
-    return package::statementSampleBlocks(text.str());
+    return task::statementSampleBlocks(text.str());
 }
 
 TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {
@@ -117,6 +119,18 @@ TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {
         EXPECT_EQ(input, tests_[sample].input) << "sample " << sample + 1;
         EXPECT_EQ(blocks[2 * sample + 1], tests_[sample].answer) << "sample " << sample + 1;
     }
+}
+
+// The build takes the answer writer from the declarations as it reads them; the runner's reading
+// of the same file must name the same one solution permitted exactly [AC].
+TEST(AnswerWriter, IsTheOneSolutionTheDeclarationsPermitExactlyAccepted) {
+    std::vector<std::string> exactlyAccepted;
+    for (const package::SolutionDeclaration& declaration :
+         package::loadSubmissions(SUBMISSIONS_PATH)) {
+        if (declaration.permitted == std::set<package::Verdict>{package::Verdict::Accepted})
+            exactlyAccepted.push_back(declaration.name);
+    }
+    EXPECT_EQ(exactlyAccepted, std::vector<std::string>{ANSWER_WRITER});
 }
 
 }  // namespace

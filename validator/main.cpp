@@ -9,26 +9,23 @@
 #include <cstdint>
 
 #include "reader/in_stream.h"
+#include "task/limits.h"
 
 namespace {
 
 constexpr int kExitValidTest = 0;  // an invalid test exits through the verdict, with code 3
 
-constexpr std::int32_t kMinLoad = 1;
-constexpr std::int32_t kMaxLoad = 100000;
-constexpr std::int32_t kMinPrice = 1;
-constexpr std::int32_t kMaxLargePrice = 1000;
-
 }  // namespace
 
 int main() {
     registerValidation();
-    inputStream.readInt(kMinLoad, kMaxLoad, "");
+    inputStream.readInt(task::minLoad, task::maxLoad, "");
     inputStream.expectSpace();
-    const std::int32_t largePrice = inputStream.readInt(kMinPrice, kMaxLargePrice, "");
+    const std::int32_t largePrice =
+        inputStream.readInt(task::minSmallPrice, task::maxLargePrice, "");
     inputStream.expectSpace();
     // The small carrier must be the cheaper one: its bound comes from the large one's price.
-    inputStream.readInt(kMinPrice, largePrice - 1, "");
+    inputStream.readInt(task::minSmallPrice, largePrice - 1, "");
     inputStream.expectLineEnd();
     inputStream.expectFileEnd();
     return kExitValidTest;

@@ -2,8 +2,8 @@
 // the judge holds it with LF, and the entries hand our programs the CR LF form. A message about
 // the test is put into the judge's form here: "the line end CR LF" is "the line end LF" there,
 // and when the judge's test holds no CR at all, every CR our program met is one the entry wrote
-// before an LF, so the byte "#13" it names (never the same text within a quoted token) is the judge's "#10". A message about anything else
-// (the team's output) is left as it is.
+// before an LF, so the byte "#13" it names (never the same text within a quoted token) is the
+// judge's "#10". A message about anything else (the team's output) is left as it is.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The load rules: the least price, the structures a load reaches, the breaks of a set of loads,
 // and that the required structures are exactly those some valid load can reach.
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 #include <gtest/gtest.h>
 

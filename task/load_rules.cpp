@@ -1,12 +1,12 @@
 // The test set's rules about its loads. Every structure is found by brute force: each large
 // count is priced with the fewest small carriers that cover the rest, so no formula of the
 // solutions' own is trusted here.
-#include "testset/load_rules.h"
+#include "task/load_rules.h"
 
 #include <algorithm>
 #include <set>
 
-#include "testset/messages.h"
+#include "task/messages.h"
 
 namespace load_rules {
 
