@@ -11,18 +11,14 @@
 #include "export/material.h"
 #include "export/messages.h"
 #include "package/declarations.h"
+#include "package/file_bytes.h"
 
 namespace haul_export {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string readFile(const fs::path& path) { return package::readWholeFile(path.string()); }
 
 }  // namespace
 

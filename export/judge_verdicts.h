@@ -18,8 +18,8 @@ std::set<JudgeVerdict> judgeVerdicts(const std::set<package::Verdict>& verdicts)
 
 // The time rule of our runner, as the formats state it: the slowest accepted run takes at most
 // half the time limit, and a run meant to be too slow runs past 1.5 times it.
-constexpr double acceptedToTimeLimit = 2.0;
-constexpr double timeLimitToTooSlow = 1.5;
+constexpr double acceptedToTimeLimit = 1 / package::acceptedShareOfTimeLimit;
+constexpr double timeLimitToTooSlow = package::tooSlowMultipleOfTimeLimit;
 
 // Numbers as problem.yaml and the DOMjudge files write them: "1", "1.5", "256".
 std::string decimalText(double value);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "export/adapted_solution.h"
@@ -10,6 +11,7 @@
 #include "export/judge_programs.h"
 #include "export/messages.h"
 #include "export/tool_run.h"
+#include "package/file_bytes.h"
 
 namespace haul_export {
 namespace {
@@ -17,11 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw ExportError(messages::cannotRead(path));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::optional<std::string> bytes = package::fileBytes(path);
+    if (!bytes) throw ExportError(messages::cannotRead(path));
+    return *bytes;
 }
 
 std::string carriageReturnForm(const std::string& text) {
