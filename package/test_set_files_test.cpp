@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "package/test_cases_for_tests.h"
 #include "testing/child_process.h"
 
 namespace package {
@@ -46,20 +47,6 @@ TEST(TestSetSums, MatchOnlyWhenEveryFileHasItsListedSum) {
               "line \"not a sum\" unreadable, 001.in differs");
     EXPECT_EQ(sumsMismatch(tests.path(), committed.file("none")).value_or(""),
               "cannot read " + committed.file("none"));
-}
-
-std::vector<TestCase> testsIn(const TemporaryDirectory& directory,
-                              const std::vector<std::pair<std::string, std::string>>& files,
-                              const std::vector<std::string>& planLines) {
-    std::vector<TestCase> tests;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string id = "00" + std::to_string(i + 1);
-        directory.write(id + ".in", files[i].first);
-        directory.write(id + ".ans", files[i].second);
-        tests.push_back(
-            {id, planLines[i], directory.file(id + ".in"), directory.file(id + ".ans")});
-    }
-    return tests;
 }
 
 TEST(TestSetPlan, TheManifestMustFollowThePlanLineByLine) {

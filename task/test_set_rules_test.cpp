@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "package/test_cases_for_tests.h"
 #include "testing/child_process.h"
 
 namespace task {
 
 using package::RuleBreak;
 using package::TestCase;
+using package::testsIn;
 namespace {
 TEST(StrictTestLayout, RejectsEveryByteBeyondTheValidLayout) {
     struct Row {
@@ -84,20 +86,6 @@ TEST(JuryAnswer, OnlyACheapestCoveringPairInCanonicalCountsPasses) {
         std::optional<std::string> fault = answerFault(row.load, row.answer);
         EXPECT_EQ(fault.value_or(""), row.fault) << row.name;
     }
-}
-
-std::vector<TestCase> testsIn(const TemporaryDirectory& directory,
-                              const std::vector<std::pair<std::string, std::string>>& files,
-                              const std::vector<std::string>& planLines) {
-    std::vector<TestCase> tests;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string id = "00" + std::to_string(i + 1);
-        directory.write(id + ".in", files[i].first);
-        directory.write(id + ".ans", files[i].second);
-        tests.push_back(
-            {id, planLines[i], directory.file(id + ".in"), directory.file(id + ".ans")});
-    }
-    return tests;
 }
 
 TEST(StatementSamples, TheSamplesMustBeTheFirstTests) {
