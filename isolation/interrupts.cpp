@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -13,6 +14,17 @@ namespace {
 
 std::mutex registryMutex;
 std::set<pid_t> runningProcesses;
+// The starts under way, by ticket; tickets are handed out in order under registryMutex.
+std::set<std::uint64_t> startsUnderWay;
+std::uint64_t lastTicket = 0;
+std::condition_variable startEnded;
+
+// Until every start up to `ticket` has ended.
+void waitForStartsUpTo(std::unique_lock<std::mutex>& lock, std::uint64_t ticket) {
+    startEnded.wait(lock, [&] {
+        return startsUnderWay.empty() || *startsUnderWay.begin() > ticket;
+    });
+}
 std::atomic<int> receivedSignal{0};
 std::once_flag watcherStarted;
 
@@ -21,7 +33,9 @@ void watch(sigset_t signals) {
         int signal = 0;
         if (sigwait(&signals, &signal) != 0) continue;
         receivedSignal = signal;
-        std::lock_guard<std::mutex> lock(registryMutex);
+        std::unique_lock<std::mutex> lock(registryMutex);
+        // Starts under way finish and register first; later ones see the interrupt.
+        waitForStartsUpTo(lock, lastTicket);
         // A sandbox's first process takes its whole pid namespace along; a process that is not
         // isolated leads a process group of its own.
         for (pid_t pid : runningProcesses) {
@@ -54,15 +68,33 @@ void unregisterProcess(pid_t pid) {
     runningProcesses.erase(pid);
 }
 
-bool isRegistered(pid_t pid) {
-    std::lock_guard<std::mutex> lock(registryMutex);
-    return runningProcesses.count(pid) > 0;
+std::vector<pid_t> unregisteredAmong(const std::vector<pid_t>& children) {
+    std::unique_lock<std::mutex> lock(registryMutex);
+    // A child listed was started by a start that had its ticket by then.
+    waitForStartsUpTo(lock, lastTicket);
+    std::vector<pid_t> strays;
+    for (pid_t pid : children) {
+        if (runningProcesses.count(pid) == 0) strays.push_back(pid);
+    }
+    return strays;
 }
 
 namespace detail {
-void lockRegistry() { registryMutex.lock(); }
-void unlockRegistry() { registryMutex.unlock(); }
-void registerLocked(pid_t pid) { runningProcesses.insert(pid); }
+
+std::uint64_t enterStart() {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    if (interruptRequested()) return 0;
+    startsUnderWay.insert(++lastTicket);
+    return lastTicket;
+}
+
+void leaveStart(std::uint64_t ticket, pid_t pid) {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    if (pid > 0) runningProcesses.insert(pid);
+    startsUnderWay.erase(ticket);
+    startEnded.notify_all();
+}
+
 }  // namespace detail
 
 }  // namespace isolation

@@ -5,6 +5,10 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
 namespace isolation {
 
 // Routes the signals to the watcher; called once by the first sandbox made, before any thread.
@@ -16,25 +20,33 @@ bool interruptRequested();
 // The signal that interrupted the runner (0 when none did).
 int interruptSignal();
 
-// The processes being run, which the watcher kills and a sweep for strays leaves alone. A
-// process is registered before any sweep can see it: `start` runs under the registry's lock.
+// The processes being run, which the watcher kills and a sweep for strays leaves alone. Starts
+// run at once from many threads (a sandbox's setup takes a millisecond; one at a time would make
+// every other run wait for it); each is registered as soon as its start returns, and a sweep
+// waits for the starts under way before it calls any child a stray.
 template <typename Start>
 pid_t startRegistered(Start start);
 void unregisterProcess(pid_t pid);
-bool isRegistered(pid_t pid);
+
+// Of `children`, listed by the caller, those that are no run's: waits first until every start
+// that began before the call has registered its process.
+std::vector<pid_t> unregisteredAmong(const std::vector<pid_t>& children);
 
 namespace detail {
-void lockRegistry();
-void unlockRegistry();
-void registerLocked(pid_t pid);
+// A ticket of a start (0 when the runner is interrupted: then nothing is started).
+std::uint64_t enterStart();
+// The start of `ticket` ended, with `pid` started (registered) or not (0 or -1).
+void leaveStart(std::uint64_t ticket, pid_t pid);
 }  // namespace detail
 
 template <typename Start>
 pid_t startRegistered(Start start) {
-    detail::lockRegistry();
-    pid_t pid = interruptRequested() ? 0 : start();
-    if (pid > 0) detail::registerLocked(pid);
-    detail::unlockRegistry();
+    std::uint64_t ticket = detail::enterStart();
+    if (ticket == 0) return 0;
+    pid_t pid = start();
+    int error = errno;
+    detail::leaveStart(ticket, pid);
+    errno = error;
     return pid;
 }
 

@@ -120,8 +120,10 @@ void killStrayDescendants() {
     constexpr int maximumPasses = 64;
     for (int pass = 0; pass < maximumPasses; ++pass) {
         bool foundStray = false;
-        for (pid_t pid : childrenOfRunner()) {
-            if (isRegistered(pid)) continue;
+        for (pid_t pid : unregisteredAmong(childrenOfRunner())) {
+            // Still a child of the runner's: not a run's process reaped since the listing.
+            siginfo_t info{};
+            if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0) continue;
             foundStray = true;
             kill(-pid, SIGKILL);  // a stray that made a group of its own takes it along
             kill(pid, SIGKILL);
