@@ -60,8 +60,8 @@ HAUL_CHILD_CODE bool runStep(const MountStep& step) {
         case MountStep::ReadOnly:
             return mount(nullptr, step.target, nullptr,
                          MS_REMOUNT | MS_BIND | MS_RDONLY | step.flags, nullptr) == 0;
-        case MountStep::Owner:
-            return chown(step.target, step.uid, step.gid) == 0;
+        case MountStep::Attach:
+            return move_mount(step.tree, "", AT_FDCWD, step.target, MOVE_MOUNT_F_EMPTY_PATH) == 0;
     }
     return false;
 }
@@ -81,13 +81,14 @@ HAUL_CHILD_CODE int sandboxChild(void* argument) {
     if (sethostname("box", 3) != 0) setupFailed(report, SetupStep::Hostname);
     int input = open(plan.standardInput, O_RDONLY | O_CLOEXEC);
     if (input < 0) setupFailed(report, SetupStep::StandardInput);
+    // The slot's root becomes the run's, in a copy of the slot's namespace of the run's own: what
+    // the run mounts is gone with it.
+    if (setns(plan.fileSystem, CLONE_NEWNS) != 0 || unshare(CLONE_NEWNS) != 0)
+        setupFailed(report, SetupStep::RootSwitch);
     for (std::size_t index = 0; index < plan.stepCount; ++index) {
         if (!runStep(plan.steps[index])) setupFailed(report, SetupStep::FileSystem);
     }
-    // The built root becomes /, and the host's file system is gone from the namespace.
-    if (chdir(plan.root) != 0 || syscall(SYS_pivot_root, ".", ".") != 0 ||
-        umount2(".", MNT_DETACH) != 0 || chdir(plan.directory) != 0)
-        setupFailed(report, SetupStep::RootSwitch);
+    if (chdir(plan.directory) != 0) setupFailed(report, SetupStep::RootSwitch);
     for (std::size_t index = 0; index < plan.limitCount; ++index) {
         const ChildLimit& limit = plan.limits[index];
         rlimit value{limit.soft, limit.hard};
@@ -189,6 +190,38 @@ pid_t startSandbox(const SandboxPlan& plan, int& pidfd) {
 
 namespace {
 
+struct SlotFileSystemRequest {
+    const MountStep* steps;
+    std::size_t stepCount;
+    const char* root;
+    int fileSystem = -1, rootDirectory = -1;
+    int error = 0;
+    int failedStep = 0;
+};
+
+[[noreturn]] HAUL_CHILD_CODE void slotFileSystemFailed(SlotFileSystemRequest* request,
+                                                       SetupStep step) {
+    request->error = errno;
+    request->failedStep = static_cast<int>(step);
+    _exit(1);
+}
+
+HAUL_CHILD_CODE int slotFileSystemChild(void* argument) {
+    auto* request = static_cast<SlotFileSystemRequest*>(argument);
+    for (std::size_t index = 0; index < request->stepCount; ++index) {
+        if (!runStep(request->steps[index])) slotFileSystemFailed(request, SetupStep::FileSystem);
+    }
+    request->fileSystem = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    if (request->fileSystem < 0) slotFileSystemFailed(request, SetupStep::Namespaces);
+    // The built root becomes /, and the host's tree is gone from the namespace.
+    if (chdir(request->root) != 0 || syscall(SYS_pivot_root, ".", ".") != 0 ||
+        umount2(".", MNT_DETACH) != 0)
+        slotFileSystemFailed(request, SetupStep::RootSwitch);
+    request->rootDirectory = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (request->rootDirectory < 0) slotFileSystemFailed(request, SetupStep::RootSwitch);
+    _exit(0);
+}
+
 struct NetworkRequest {
     int fd = -1;
     int error = 0;
@@ -202,6 +235,29 @@ HAUL_CHILD_CODE int networkChild(void* argument) {
 }
 
 }  // namespace
+
+// The child shares the runner's memory and descriptors (CLONE_VM, CLONE_FILES), so what it opens
+// is the runner's to keep once it is gone.
+int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char* root,
+                       int& rootDirectory, int& failedStep) {
+    alignas(64) static thread_local char stack[16 * 1024];
+    SlotFileSystemRequest request{steps, stepCount, root};
+    pid_t pid = clone(slotFileSystemChild, stack + sizeof stack,
+                      CLONE_VM | CLONE_VFORK | CLONE_FILES | CLONE_NEWNS | SIGCHLD, &request);
+    if (pid < 0) return -1;
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    rootDirectory = request.rootDirectory;
+    failedStep = request.failedStep;
+    if (request.error != 0) {
+        if (request.fileSystem >= 0) close(request.fileSystem);
+        if (request.rootDirectory >= 0) close(request.rootDirectory);
+        rootDirectory = -1;
+        errno = request.error;
+        return -1;
+    }
+    return request.fileSystem;
+}
 
 // The child shares the runner's descriptors (CLONE_FILES), so the namespace it opens is the
 // runner's to keep once it is gone.

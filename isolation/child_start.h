@@ -11,7 +11,7 @@
 
 namespace isolation {
 
-// One step of building the sandbox's file system, on host paths below its root.
+// One step of building a sandbox's file system.
 struct MountStep {
     enum Kind {
         Directory,  // mkdir target
@@ -19,7 +19,7 @@ struct MountStep {
         Link,       // symlink source at target
         Mount,      // mount source on target (type, flags, data as mount(2) takes them)
         ReadOnly,   // remount the bind at target read-only, keeping the flags `flags` names
-        Owner,      // chown target (a host directory the run writes in) to uid and gid
+        Attach,     // put the detached mount `tree` (a bind made by open_tree) at target
     };
     Kind kind;
     const char* source;
@@ -27,8 +27,7 @@ struct MountStep {
     const char* type;
     unsigned long flags;
     const char* data;
-    uid_t uid;
-    gid_t gid;
+    int tree = -1;
 };
 
 struct ChildLimit {
@@ -39,9 +38,11 @@ struct ChildLimit {
 struct SandboxPlan {
     int namespaces;  // CLONE_NEW* flags
     int network;     // the network namespace to enter
+    // The slot's file system (makeSlotFileSystem): entered, then copied for the run alone, which
+    // `steps` complete with the run's own mounts, on paths seen from inside.
+    int fileSystem;
     const MountStep* steps;
     std::size_t stepCount;
-    const char* root;       // the host directory the root is built on
     const char* directory;  // where the program starts, seen from inside
     const char* standardInput;
     int outputPipe, errorPipe;
@@ -60,6 +61,14 @@ struct SandboxPlan {
 // A network namespace of its own (only loopback, down), held by the descriptor returned (-1 with
 // errno when it cannot be made).
 int makeNetworkNamespace();
+
+// A slot's file system: a mount namespace whose root `steps` build on the host directory `root`,
+// with nothing of the host's tree left beside it. Every run of the slot starts from a copy of it,
+// so that a run makes only its own few mounts. Held by the descriptor returned (-1 with errno and
+// the failed step in `failedStep`); `rootDirectory` gets its root (O_PATH), where the runner
+// removes what a run's steps left there.
+int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char* root,
+                       int& rootDirectory, int& failedStep);
 
 // Starts the sandbox's first process; its pid (or -1 with errno), and a pidfd of it in `pidfd`.
 pid_t startSandbox(const SandboxPlan& plan, int& pidfd);

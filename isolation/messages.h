@@ -24,6 +24,12 @@ inline std::string cannotMakePipe() { return "cannot make a pipe for a run"; }
 inline std::string cannotStartRun() { return "cannot start a run"; }
 inline std::string cannotPrepareGroup() { return "cannot ready the slot's control group"; }
 inline std::string cannotMakeNetwork() { return "cannot make a network namespace for a slot"; }
+inline std::string cannotMakeSlotFileSystem(const std::string& step) {
+    return "cannot make the file system of a slot (" + step + ")";
+}
+inline std::string cannotBind(const std::string& path) {
+    return "cannot bind " + path + " into a run's sandbox";
+}
 inline std::string cannotMakeSlotGroup() { return "cannot make a control group for a slot"; }
 inline std::string groupNotEmpty() {
     return "a process of an earlier run stays in the slot's control group";

@@ -24,6 +24,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,8 @@ struct Slot {
     // The runs of one slot share a network namespace, one run after another: making one costs a
     // millisecond, and a run leaves nothing in it (its sockets end with its processes).
     Descriptor network;
+    // The slot's file system, which each of its runs copies, and its root directory.
+    Descriptor fileSystem, rootDirectory;
     std::unique_ptr<SlotGroup> group;
 };
 
@@ -158,7 +161,8 @@ struct Sandbox::State {
     std::string root;
     Descriptor solutionFilter, juryFilter;
     std::deque<std::string> texts;  // what the common steps point to
-    std::vector<MountStep> commonSteps;
+    std::vector<MountStep> commonSteps;  // a slot's file system
+    std::set<std::string> slotPaths;     // what they make, seen from inside
     unsigned long programFlags = MS_NOSUID | MS_NODEV;
     std::mutex slotMutex;
     std::vector<std::unique_ptr<Slot>> slots;
@@ -188,6 +192,13 @@ Slot* Sandbox::State::acquireSlot() {
     slot->network.reset(makeNetworkNamespace());
     if (!slot->network.valid())
         throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
+    int rootDirectory = -1, failedStep = 0;
+    slot->fileSystem.reset(makeSlotFileSystem(commonSteps.data(), commonSteps.size(), root.c_str(),
+                                              rootDirectory, failedStep));
+    if (!slot->fileSystem.valid())
+        throw SandboxError(messages::withReason(
+            messages::cannotMakeSlotFileSystem(messages::setupStepName(failedStep)), errno));
+    slot->rootDirectory.reset(rootDirectory);
     if (groups) {
         slot->group = groups->makeSlot(slot->index);
         if (!slot->group) throw SandboxError(messages::cannotMakeSlotGroup());
@@ -201,110 +212,143 @@ void Sandbox::State::releaseSlot(Slot* slot) {
     freeSlots.push_back(slot);
 }
 
-// The part of every sandbox's file system that does not depend on the run: its root, the
-// system's files, /proc and the devices.
+// A slot's file system, which does not depend on the run: its root, the system's files, the
+// devices and the places of the run's own mounts.
 void Sandbox::State::buildCommonSteps() {
-    auto at = [&](const std::string& path) { return text(root + path); };
-    commonSteps.push_back({MountStep::Mount, "tmpfs", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                           "size=1m,nr_inodes=4096,mode=0755", 0, 0});
-    commonSteps.push_back({MountStep::Directory, nullptr, at("/usr"), nullptr, 0, nullptr, 0, 0});
-    commonSteps.push_back(
-        {MountStep::Mount, "/usr", at("/usr"), nullptr, MS_BIND | MS_REC, nullptr, 0, 0});
-    commonSteps.push_back(
-        {MountStep::ReadOnly, nullptr, at("/usr"), nullptr, keptMountFlags("/usr"), nullptr, 0, 0});
+    auto at = [&](const std::string& path) {
+        slotPaths.insert(path);
+        return text(root + path);
+    };
+    auto step = [&](MountStep::Kind kind, const char* source, const char* target,
+                    const char* type = nullptr, unsigned long flags = 0,
+                    const char* data = nullptr) {
+        commonSteps.push_back({kind, source, target, type, flags, data});
+    };
+    step(MountStep::Mount, "tmpfs", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+         "size=1m,nr_inodes=4096,mode=0755");
+    auto readOnlyTree = [&](const char* path) {
+        const char* target = at(path);
+        step(MountStep::Directory, nullptr, target);
+        step(MountStep::Mount, path, target, nullptr, MS_BIND | MS_REC);
+        step(MountStep::ReadOnly, nullptr, target, nullptr, keptMountFlags(path));
+    };
+    readOnlyTree("/usr");
     for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
         char target[4096];
         ssize_t length = readlink(top, target, sizeof target - 1);
         if (length > 0) {
             // On a merged /usr (Debian 12) these are links into /usr.
-            commonSteps.push_back({MountStep::Link, text(std::string(target, length)), at(top),
-                                   nullptr, 0, nullptr, 0, 0});
+            step(MountStep::Link, text(std::string(target, length)), at(top));
         } else if (access(top, F_OK) == 0) {
-            commonSteps.push_back(
-                {MountStep::Directory, nullptr, at(top), nullptr, 0, nullptr, 0, 0});
-            commonSteps.push_back(
-                {MountStep::Mount, top, at(top), nullptr, MS_BIND | MS_REC, nullptr, 0, 0});
-            commonSteps.push_back({MountStep::ReadOnly, nullptr, at(top), nullptr,
-                                   keptMountFlags(top), nullptr, 0, 0});
+            readOnlyTree(top);
         }
     }
-    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
-    commonSteps.push_back({MountStep::Directory, nullptr, at("/proc"), nullptr, 0, nullptr, 0, 0});
-    commonSteps.push_back(
-        {MountStep::Mount, "proc", at("/proc"), "proc", procFlags, nullptr, 0, 0});
-    // The kernel's settings stay read-only whoever the run is.
-    commonSteps.push_back({MountStep::Mount, at("/proc/sys"), at("/proc/sys"), nullptr,
-                           MS_BIND | MS_REC, nullptr, 0, 0});
-    commonSteps.push_back(
-        {MountStep::ReadOnly, nullptr, at("/proc/sys"), nullptr, procFlags, nullptr, 0, 0});
+    // The runner's /proc, covered by each run's own: where the runner is not root of the
+    // machine, a /proc may be mounted only where one is already in full view.
+    step(MountStep::Directory, nullptr, at("/proc"));
+    step(MountStep::Mount, "/proc", at("/proc"), nullptr, MS_BIND | MS_REC);
     // The few devices a program may open, bound one by one.
-    commonSteps.push_back({MountStep::Directory, nullptr, at("/dev"), nullptr, 0, nullptr, 0, 0});
+    step(MountStep::Directory, nullptr, at("/dev"));
     for (const char* device : {"/dev/null", "/dev/zero", "/dev/urandom"}) {
-        commonSteps.push_back({MountStep::File, nullptr, at(device), nullptr, 0, nullptr, 0, 0});
-        commonSteps.push_back(
-            {MountStep::Mount, device, at(device), nullptr, MS_BIND, nullptr, 0, 0});
+        const char* target = at(device);
+        step(MountStep::File, nullptr, target);
+        step(MountStep::Mount, device, target, nullptr, MS_BIND);
     }
     for (const char* directory : {sandboxBox, "/tmp", sandboxProgramDirectory})
-        commonSteps.push_back(
-            {MountStep::Directory, nullptr, at(directory), nullptr, 0, nullptr, 0, 0});
+        step(MountStep::Directory, nullptr, at(directory));
     programFlags = keptMountFlags(root);
 }
+
+namespace {
+
+// A bind of `source` that no namespace holds yet, to be put in place inside a run's (made here,
+// where the host's paths are seen).
+Descriptor detachedBind(const std::string& source, bool readOnly) {
+    Descriptor tree(open_tree(AT_FDCWD, source.c_str(), OPEN_TREE_CLONE | OPEN_TREE_CLOEXEC));
+    mount_attr attributes{};
+    attributes.attr_set = MOUNT_ATTR_NOSUID | MOUNT_ATTR_NODEV | (readOnly ? MOUNT_ATTR_RDONLY : 0);
+    if (!tree.valid() ||
+        mount_setattr(tree.get(), "", AT_EMPTY_PATH, &attributes, sizeof attributes) != 0)
+        throw SandboxError(messages::withReason(messages::cannotBind(source), errno));
+    return tree;
+}
+
+}  // namespace
 
 ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                                           const ProcessLimits& limits) {
     struct SlotLease {
         State& state;
         Slot* slot;
-        ~SlotLease() { state.releaseSlot(slot); }
-    } lease{*this, acquireSlot()};
+        std::vector<std::pair<std::string, bool>> madePlaces;  // path inside, a directory
+        ~SlotLease() {
+            // The slot's root is as it was for the next run: the places the run's steps made
+            // there are gone, the run's own namespace with it.
+            for (auto made = madePlaces.rbegin(); made != madePlaces.rend(); ++made)
+                unlinkat(slot->rootDirectory.get(), made->first.c_str() + 1,
+                         made->second ? AT_REMOVEDIR : 0);
+            state.releaseSlot(slot);
+        }
+    } lease{*this, acquireSlot(), {}};
     Slot& slot = *lease.slot;
     SlotGroup* group = slot.group.get();
     if (group && !group->prepare(limits.memoryBytes, limits.processes))
         throw SandboxError(messages::withReason(messages::cannotPrepareGroup(), errno));
 
-    // The steps of this run, after the common ones.
+    // The run's own mounts, in its copy of the slot's file system.
     std::deque<std::string> local;
     auto keep = [&](std::string value) {
         local.push_back(std::move(value));
         return local.back().c_str();
     };
-    auto at = [&](const std::string& path) { return keep(root + path); };
-    std::vector<MountStep> steps = commonSteps;
+    std::vector<MountStep> steps;
+    std::vector<Descriptor> trees;
+    trees.reserve(2 + request.files.size());
+    auto step = [&](MountStep::Kind kind, const char* source, const char* target,
+                    const char* type = nullptr, unsigned long flags = 0,
+                    const char* data = nullptr) { steps.push_back({kind, source, target, type, flags, data}); };
+    auto attach = [&](const std::string& source, const char* target, bool readOnly) {
+        trees.push_back(detachedBind(source, readOnly));
+        steps.push_back({MountStep::Attach, nullptr, target, nullptr, 0, nullptr, trees.back().get()});
+    };
+    // A place the run's steps make in the slot's root: removed once the run is over.
+    auto place = [&](MountStep::Kind kind, const std::string& target) {
+        step(kind, nullptr, keep(target));
+        std::pair<std::string, bool> made{target, kind == MountStep::Directory};
+        if (!slotPaths.count(target) && std::find(lease.madePlaces.begin(), lease.madePlaces.end(),
+                                                  made) == lease.madePlaces.end())
+            lease.madePlaces.push_back(made);
+    };
+    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+    step(MountStep::Mount, "proc", "/proc", "proc", procFlags);
+    // The kernel's settings stay read-only whoever the run is.
+    step(MountStep::Mount, "/proc/sys", "/proc/sys", nullptr, MS_BIND | MS_REC);
+    step(MountStep::ReadOnly, nullptr, "/proc/sys", nullptr, procFlags);
     uid_t user = rootRunner ? slot.uid : 0;
     auto ownedBind = [&](const std::string& source, const char* target) {
-        if (rootRunner)
-            steps.push_back(
-                {MountStep::Owner, nullptr, source.c_str(), nullptr, 0, nullptr, user, user});
-        steps.push_back(
-            {MountStep::Mount, source.c_str(), at(target), nullptr, MS_BIND, nullptr, 0, 0});
-    };
-    auto readOnlyBind = [&](const std::string& source, const std::string& target) {
-        const char* place = at(target);
-        steps.push_back({MountStep::Mount, source.c_str(), place, nullptr, MS_BIND, nullptr, 0, 0});
-        steps.push_back(
-            {MountStep::ReadOnly, nullptr, place, nullptr, keptMountFlags(source), nullptr, 0, 0});
+        if (rootRunner && chown(source.c_str(), user, user) != 0)
+            throw SandboxError(messages::withReason(messages::cannotBind(source), errno));
+        attach(source, target, false);
     };
     if (!request.workingDirectory.empty()) ownedBind(request.workingDirectory, sandboxBox);
     if (!request.temporaryDirectory.empty()) {
         ownedBind(request.temporaryDirectory, "/tmp");
     } else {
-        steps.push_back({MountStep::Mount, "tmpfs", at("/tmp"), "tmpfs", MS_NOSUID | MS_NODEV,
-                         keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"), 0, 0});
+        step(MountStep::Mount, "tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV,
+             keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"));
     }
     std::string program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
-    steps.push_back({MountStep::File, nullptr, at(program), nullptr, 0, nullptr, 0, 0});
-    readOnlyBind(request.program, program);
+    place(MountStep::File, program);
+    attach(request.program, program.c_str(), true);
     for (const Binding& file : request.files) {
         // Its directories, then a place for the file.
         for (std::size_t slash = file.target.find('/', 1); slash != std::string::npos;
              slash = file.target.find('/', slash + 1))
-            steps.push_back({MountStep::Directory, nullptr, at(file.target.substr(0, slash)),
-                             nullptr, 0, nullptr, 0, 0});
-        steps.push_back({MountStep::File, nullptr, at(file.target), nullptr, 0, nullptr, 0, 0});
-        readOnlyBind(file.source, file.target);
+            place(MountStep::Directory, file.target.substr(0, slash));
+        place(MountStep::File, file.target);
+        attach(file.source, keep(file.target), true);
     }
-    steps.push_back(
-        {MountStep::ReadOnly, nullptr, root.c_str(), nullptr, programFlags, nullptr, 0, 0});
+    step(MountStep::ReadOnly, nullptr, "/", nullptr, programFlags);
 
     // init's command line (init_protocol.h), and the program's environment.
     std::vector<int> groupFiles = group ? group->joinDescriptors() : std::vector<int>{};
@@ -331,14 +375,15 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
 
     DescriptorPair report = makePipe(), exec = makePipe(), output = makePipe(), error = makePipe();
     // No user namespace here: made together with a mount namespace it costs the kernel a great
-    // deal; a runner that is not root gives the program one of its own instead (init.cpp).
-    int namespaces = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS;
+    // deal; a runner that is not root gives the program one of its own instead (init.cpp). The
+    // mount namespace is the child's copy of the slot's.
+    int namespaces = CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS;
     std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
     SandboxPlan plan{namespaces,
                      slot.network.get(),
+                     slot.fileSystem.get(),
                      steps.data(),
                      steps.size(),
-                     root.c_str(),
                      request.workingDirectory.empty() ? "/" : sandboxBox,
                      input.c_str(),
                      output.write.get(),
