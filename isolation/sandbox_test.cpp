@@ -69,6 +69,11 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
          "/bin/sh",
          {"-c", "pwd; ls /tmp; ls"},
          "/box\nhaul.in\nsum.py\n"},
+        // The rows run one after another in the same slot, whose file system every run copies.
+        {"nothing of the programs run before it in its slot",
+         "/bin/sh",
+         {"-c", "ls -A /program; touch /program/left 2>/dev/null || echo read-only"},
+         "sh\nread-only\n"},
     };
     for (const Row& row : rows) {
         isolation::LaunchRequest request;
