@@ -690,9 +690,17 @@ TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
         startRunner(with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
                                      "--problem", fixturePackage + "/problem_processes.yaml"}),
                     scratch);
-    for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i)
+    // The sleepers, which stay until the runner ends them: the self-tests' jury programs and the
+    // swarm's processes come and go.
+    auto sleepers = [] {
+        std::vector<std::string> all = strayFixtureProcesses();
+        return std::count_if(all.begin(), all.end(), [](const std::string& process) {
+            return process.size() >= 9 && process.compare(process.size() - 9, 9, "/fx_sleep") == 0;
+        });
+    };
+    for (int i = 0; i < 1000 && sleepers() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GE(strayFixtureProcesses().size(), 3u);
+    ASSERT_GE(sleepers(), 3);
     kill(started.pid, SIGKILL);
     EXPECT_EQ(exitCodeOf(started.pid), 1000 + SIGKILL);
     std::vector<std::string> left = strayFixtureProcesses();
