@@ -21,9 +21,8 @@ std::condition_variable startEnded;
 
 // Until every start up to `ticket` has ended.
 void waitForStartsUpTo(std::unique_lock<std::mutex>& lock, std::uint64_t ticket) {
-    startEnded.wait(lock, [&] {
-        return startsUnderWay.empty() || *startsUnderWay.begin() > ticket;
-    });
+    startEnded.wait(lock,
+                    [&] { return startsUnderWay.empty() || *startsUnderWay.begin() > ticket; });
 }
 std::atomic<int> receivedSignal{0};
 std::once_flag watcherStarted;

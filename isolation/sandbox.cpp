@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -34,13 +32,14 @@
 #include "isolation/init_protocol.h"
 #include "isolation/interrupts.h"
 #include "isolation/messages.h"
+#include "isolation/plain_run.h"
 #include "isolation/process_tree.h"
+#include "isolation/run_parts.h"
 #include "isolation/system_call_filter.h"
 
 namespace isolation {
 namespace {
 
-constexpr const char* python = "/usr/bin/python3";
 constexpr const char* sandboxBox = "/box";
 constexpr const char* sandboxProgramDirectory = "/program";
 // The run's user inside its own user namespace (a runner that is not root).
@@ -49,32 +48,10 @@ constexpr std::uint64_t juryTemporaryBytes = std::uint64_t{64} << 20;
 // Making a sandbox takes about a millisecond; this long means the machine is stuck.
 constexpr double setupTimeoutSeconds = 30;
 
-double monotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string baseName(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool writeFileText(const char* path, const std::string& text) {
     Descriptor fd(open(path, O_WRONLY | O_CLOEXEC));
     return fd.valid() &&
            write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
-}
-
-DescriptorPair makePipe() {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        throw SandboxError(messages::withReason(messages::cannotMakePipe(), errno));
-    return {Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
 // The flags a read-only bind must keep (in a user namespace the kernel refuses to drop them),
@@ -88,56 +65,6 @@ unsigned long keptMountFlags(const std::string& path) {
     if (status.f_flag & ST_NODIRATIME) flags |= MS_NODIRATIME;
     if (status.f_flag & ST_RELATIME) flags |= MS_RELATIME;
     return flags;
-}
-
-// One output pipe of a run: drained into the first `limit` bytes, the rest counted.
-struct Drain {
-    Descriptor fd;
-    std::size_t limit = 0;
-    std::string kept;
-    std::uint64_t total = 0;
-
-    void readAvailable() {
-        if (!fd.valid()) return;
-        char buffer[65536];
-        for (;;) {
-            ssize_t got = read(fd.get(), buffer, sizeof buffer);
-            if (got > 0) {
-                total += static_cast<std::uint64_t>(got);
-                if (kept.size() < limit)
-                    kept.append(buffer, std::min<std::size_t>(limit - kept.size(), got));
-                continue;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            if (got == 0) fd.reset();  // every writer is gone
-            return;
-        }
-    }
-};
-
-std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, bool isolated) {
-    std::vector<ChildLimit> result{{RLIMIT_CORE, 0, 0}};
-    if (limits.cpuSeconds > 0) {
-        // A backstop only: the runner stops the run at the exact CPU limit itself; this catches
-        // a process that escaped the runner's watch.
-        rlim_t cpu = static_cast<rlim_t>(std::ceil(limits.cpuSeconds)) + 1;
-        result.push_back({RLIMIT_CPU, cpu, cpu + 1});
-    }
-    if (limits.stackBytes > 0)
-        result.push_back({RLIMIT_STACK, limits.stackBytes, limits.stackBytes});
-    // With a control group the kernel counts the memory of the whole run; only without one does
-    // the address space stand in for it.
-    if (limits.addressSpaceBytes > 0 && !grouped)
-        result.push_back({RLIMIT_AS, limits.addressSpaceBytes, limits.addressSpaceBytes});
-    if (limits.fileSizeBytes > 0)
-        result.push_back({RLIMIT_FSIZE, limits.fileSizeBytes, limits.fileSizeBytes});
-    // Not isolated, a process limit holds for the runner's user (and not at all for root);
-    // isolated without a control group, init sets it for the program's user alone.
-    if (limits.processes > 0 && !grouped && !isolated) {
-        rlim_t processes = static_cast<rlim_t>(limits.processes);
-        result.push_back({RLIMIT_NPROC, processes, processes});
-    }
-    return result;
 }
 
 }  // namespace
@@ -160,7 +87,7 @@ struct Sandbox::State {
     Descriptor initFile;
     std::string root;
     Descriptor solutionFilter, juryFilter;
-    std::deque<std::string> texts;  // what the common steps point to
+    std::deque<std::string> texts;       // what the common steps point to
     std::vector<MountStep> commonSteps;  // a slot's file system
     std::set<std::string> slotPaths;     // what they make, seen from inside
     unsigned long programFlags = MS_NOSUID | MS_NODEV;
@@ -176,7 +103,6 @@ struct Sandbox::State {
     void releaseSlot(Slot* slot);
     void buildCommonSteps();
     ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
-    ProcessResult runPlain(const LaunchRequest& request, const ProcessLimits& limits) const;
 };
 
 Slot* Sandbox::State::acquireSlot() {
@@ -306,10 +232,13 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     trees.reserve(2 + request.files.size());
     auto step = [&](MountStep::Kind kind, const char* source, const char* target,
                     const char* type = nullptr, unsigned long flags = 0,
-                    const char* data = nullptr) { steps.push_back({kind, source, target, type, flags, data}); };
+                    const char* data = nullptr) {
+        steps.push_back({kind, source, target, type, flags, data});
+    };
     auto attach = [&](const std::string& source, const char* target, bool readOnly) {
         trees.push_back(detachedBind(source, readOnly));
-        steps.push_back({MountStep::Attach, nullptr, target, nullptr, 0, nullptr, trees.back().get()});
+        steps.push_back(
+            {MountStep::Attach, nullptr, target, nullptr, 0, nullptr, trees.back().get()});
     };
     // A place the run's steps make in the slot's root: removed once the run is over.
     auto place = [&](MountStep::Kind kind, const std::string& target) {
@@ -606,131 +535,6 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     throw SandboxError(messages::sandboxEndedUnreported());
 }
 
-ProcessResult Sandbox::State::runPlain(const LaunchRequest& request,
-                                       const ProcessLimits& limits) const {
-    std::vector<std::string> argumentTexts;
-    if (endsWith(request.program, ".py")) argumentTexts.push_back(python);
-    argumentTexts.push_back(request.program);
-    argumentTexts.insert(argumentTexts.end(), request.arguments.begin(), request.arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : argumentTexts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    std::vector<ChildLimit> childLimitList = childLimits(limits, false, false);
-    DescriptorPair failurePipe = makePipe(), output = makePipe(), error = makePipe();
-    std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
-    PlainPlan plan{argumentTexts[0].c_str(),
-                   argv.data(),
-                   request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
-                   input.c_str(),
-                   output.write.get(),
-                   error.write.get(),
-                   failurePipe.write.get(),
-                   childLimitList.data(),
-                   childLimitList.size()};
-    ProcessResult result;
-    double startTime = monotonicSeconds();
-    pid_t pid = startRegistered([&] { return startPlain(plan); });
-    int startError = errno;
-    failurePipe.write.reset();
-    output.write.reset();
-    error.write.reset();
-    if (pid == 0) {
-        result.termination = Termination::Interrupted;
-        return result;
-    }
-    if (pid < 0) throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
-    // The child made its session before exec, so once the pipe reports exec (or a failure) the
-    // group exists.
-    PlainFailure failure{};
-    ssize_t reported;
-    do {
-        reported = read(failurePipe.read.get(), &failure, sizeof failure);
-    } while (reported < 0 && errno == EINTR);
-    Descriptor pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
-
-    Drain outputDrain, errorDrain;
-    outputDrain.fd = std::move(output.read);
-    outputDrain.limit = request.keptOutputBytes;
-    errorDrain.fd = std::move(error.read);
-    errorDrain.limit = request.keptOutputBytes;
-    fcntl(outputDrain.fd.get(), F_SETFL, O_NONBLOCK);
-    fcntl(errorDrain.fd.get(), F_SETFL, O_NONBLOCK);
-    Termination stoppedBy = Termination::Exited;
-    double endTime = startTime;
-    for (;;) {
-        outputDrain.readAvailable();
-        errorDrain.readAvailable();
-        siginfo_t info{};
-        // WNOWAIT leaves the zombie in place, so the group id stays ours until it is killed.
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
-            endTime = monotonicSeconds();
-            break;
-        }
-        double elapsed = monotonicSeconds() - startTime;
-        double cpu = treeCpuSeconds(pid);
-        if (stoppedBy == Termination::Exited) {
-            if (interruptRequested()) {
-                stoppedBy = Termination::Interrupted;
-            } else if (limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
-                stoppedBy = Termination::CpuLimit;
-            } else if (limits.wallSeconds > 0 && elapsed >= limits.wallSeconds) {
-                stoppedBy = Termination::WallLimit;
-            }
-            if (stoppedBy != Termination::Exited) kill(-pid, SIGKILL);
-        }
-        double untilLimit = 0.02;
-        if (stoppedBy == Termination::Exited) {
-            if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
-            if (limits.wallSeconds > 0)
-                untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
-        }
-        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
-        pollfd entries[3];
-        nfds_t count = 0;
-        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get()}) {
-            if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
-        }
-        if (!pidfd.valid()) milliseconds = std::min(milliseconds, 5);
-        poll(entries, count, milliseconds);
-    }
-    kill(-pid, SIGKILL);  // whatever of the group is left
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    unregisterProcess(pid);
-    isolation::killStrayDescendants();
-    outputDrain.readAvailable();
-    errorDrain.readAvailable();
-    result.standardOutput = outputDrain.kept;
-    result.standardError = errorDrain.kept;
-    result.standardOutputBytes = outputDrain.total;
-    result.standardErrorBytes = errorDrain.total;
-    result.wallSeconds = endTime - startTime;
-    auto seconds = [](const timeval& value) { return value.tv_sec + value.tv_usec / 1e6; };
-    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    result.peakMemoryBytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
-    if (reported == static_cast<ssize_t>(sizeof failure)) {
-        result.termination = Termination::StartFailed;
-        const std::string what =
-            failure.step == PlainDirectory ? messages::cannotEnterDirectory()
-            : failure.step == PlainInput   ? messages::cannotOpenStandardStream("input")
-            : failure.step == PlainStreams ? messages::cannotOpenStandardStream("output")
-            : failure.step == PlainLimits  ? messages::cannotSetLimit()
-                                           : messages::cannotExecute();
-        result.startError = messages::withReason(what, failure.error);
-    } else if (stoppedBy != Termination::Exited) {
-        result.termination = stoppedBy;
-    } else if (WIFEXITED(status)) {
-        result.termination = Termination::Exited;
-        result.exitCode = WEXITSTATUS(status);
-    } else {
-        result.termination = Termination::Signaled;
-        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
-    return result;
-}
-
 namespace {
 
 // The runs' spaces are mounted in a mount namespace of the runner's own, so that they vanish
@@ -837,8 +641,7 @@ std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
 }
 
 ProcessResult Sandbox::run(const LaunchRequest& request, const ProcessLimits& limits) const {
-    return state_->isolated ? state_->runIsolated(request, limits)
-                            : state_->runPlain(request, limits);
+    return state_->isolated ? state_->runIsolated(request, limits) : runPlain(request, limits);
 }
 
 bool Sandbox::isolated() const { return state_->isolated; }
