@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "isolation/init_protocol.h"
+#include "isolation/interrupts.h"
 
 namespace isolation {
 namespace {
@@ -190,6 +191,17 @@ pid_t startSandbox(const SandboxPlan& plan, int& pidfd) {
 
 namespace {
 
+// A helper child of the runner's (registered, so that no sweep takes it for a stray) reaped once
+// it has done its work; false with errno when it could not be started.
+bool reapHelper(pid_t pid) {
+    if (pid == 0) errno = EINTR;  // the runner is interrupted: nothing was started
+    if (pid <= 0) return false;
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    unregisterProcess(pid);
+    return true;
+}
+
 struct SlotFileSystemRequest {
     const MountStep* steps;
     std::size_t stepCount;
@@ -242,11 +254,11 @@ int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char
                        int& rootDirectory, int& failedStep) {
     alignas(64) static thread_local char stack[16 * 1024];
     SlotFileSystemRequest request{steps, stepCount, root};
-    pid_t pid = clone(slotFileSystemChild, stack + sizeof stack,
-                      CLONE_VM | CLONE_VFORK | CLONE_FILES | CLONE_NEWNS | SIGCHLD, &request);
-    if (pid < 0) return -1;
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    pid_t pid = startRegistered([&] {
+        return clone(slotFileSystemChild, stack + sizeof stack,
+                     CLONE_VM | CLONE_VFORK | CLONE_FILES | CLONE_NEWNS | SIGCHLD, &request);
+    });
+    if (!reapHelper(pid)) return -1;
     rootDirectory = request.rootDirectory;
     failedStep = request.failedStep;
     if (request.error != 0) {
@@ -264,11 +276,11 @@ int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char
 int makeNetworkNamespace() {
     alignas(64) static thread_local char stack[16 * 1024];
     NetworkRequest request;
-    pid_t pid = clone(networkChild, stack + sizeof stack,
-                      CLONE_VM | CLONE_VFORK | CLONE_FILES | CLONE_NEWNET | SIGCHLD, &request);
-    if (pid < 0) return -1;
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    pid_t pid = startRegistered([&] {
+        return clone(networkChild, stack + sizeof stack,
+                     CLONE_VM | CLONE_VFORK | CLONE_FILES | CLONE_NEWNET | SIGCHLD, &request);
+    });
+    if (!reapHelper(pid)) return -1;
     errno = request.error;
     return request.fd;
 }

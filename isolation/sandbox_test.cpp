@@ -264,6 +264,42 @@ TEST(IsolatedProcess, NothingLingersAfterManyRuns) {
     EXPECT_EQ(zombies, 0);
 }
 
+// A sweep for strays runs while runs are being started, on more threads than the tests before
+// used (so that slots are made too): it takes no run, and no helper making a slot, for a stray.
+TEST(IsolatedProcess, SweepsForStraysLeaveStartingRunsAlone) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    std::atomic<bool> running{true};
+    std::thread sweeper([&] {
+        while (running) sandbox->killStrayDescendants();
+    });
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int thread = 0; thread < 8; ++thread) {
+        threads.emplace_back([&] {
+            for (int run = 0; run < 25; ++run) {
+                isolation::LaunchRequest request;
+                request.program = HOSTILE;
+                request.arguments = {"exit", "3"};
+                isolation::ProcessLimits limits;
+                limits.cpuSeconds = 5;
+                limits.wallSeconds = 10;
+                try {
+                    isolation::ProcessResult result = sandbox->run(request, limits);
+                    if (result.termination != isolation::Termination::Exited ||
+                        result.exitCode != 3)
+                        ++wrong;
+                } catch (const isolation::SandboxError&) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    running = false;
+    sweeper.join();
+    EXPECT_EQ(wrong, 0);
+}
+
 // The program cannot be started inside the sandbox: the run never started, with exec's reason.
 TEST(IsolatedProcess, ProgramThatExecCannotStartIsAStartFailure) {
     if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
