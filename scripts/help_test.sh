@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Test: every script answers --help with exit code 0 and a usage text on standard output, and
-# leaves the work tree as it was (nothing installed, configured or built first: a script that
-# built would change build/ and take minutes, not a moment).
+# neither installs, configures nor builds first (a script that built would take minutes, not a
+# moment): the build and install tools are shims here that note any call.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 failed=0
+shims="$(mktemp -d)"
+trap 'rm -rf "$shims"' EXIT
+for tool in cmake ctest make ninja apt-get sudo g++ c++ clang++-14; do
+  printf '#!/bin/sh\necho %s >> "%s/called"\nexit 1\n' "$tool" "$shims" > "$shims/$tool"
+  chmod +x "$shims/$tool"
+done
 for script in scripts/*.sh; do
   [ "$script" = scripts/help_test.sh ] && continue
-  before="$(ls -la --time-style=+%s.%N build 2>/dev/null | md5sum)"
-  output="$(timeout 20 bash "$script" --help 2>&1)"
+  rm -f "$shims/called"
+  output="$(PATH="$shims:$PATH" timeout 20 bash "$script" --help 2>&1)"
   status=$?
-  after="$(ls -la --time-style=+%s.%N build 2>/dev/null | md5sum)"
-  if [ "$status" -ne 0 ] || [ -z "$output" ] || [ "$before" != "$after" ]; then
-    echo "$script --help: exit code $status, build/ changed: $([ "$before" != "$after" ] && echo yes || echo no)"
+  called="$(cat "$shims/called" 2>/dev/null | tr '\n' ' ')"
+  if [ "$status" -ne 0 ] || [ -z "$output" ] || [ -n "$called" ]; then
+    echo "$script --help: exit code $status, tools called: ${called:-none}"
     echo "$output" | head -5
     failed=1
   fi
