@@ -173,6 +173,16 @@ void Sandbox::State::buildCommonSteps() {
     // machine, a /proc may be mounted only where one is already in full view.
     step(MountStep::Directory, nullptr, at("/proc"));
     step(MountStep::Mount, "/proc", at("/proc"), nullptr, MS_BIND | MS_REC);
+    // The dynamic loader's list of libraries: without it every library of a program is looked
+    // for in a dozen places first.
+    constexpr const char* libraryCache = "/etc/ld.so.cache";
+    if (access(libraryCache, R_OK) == 0) {
+        step(MountStep::Directory, nullptr, at("/etc"));
+        const char* target = at(libraryCache);
+        step(MountStep::File, nullptr, target);
+        step(MountStep::Mount, libraryCache, target, nullptr, MS_BIND);
+        step(MountStep::ReadOnly, nullptr, target, nullptr, keptMountFlags(libraryCache));
+    }
     // The few devices a program may open, bound one by one.
     step(MountStep::Directory, nullptr, at("/dev"));
     for (const char* device : {"/dev/null", "/dev/zero", "/dev/urandom"}) {

@@ -4,8 +4,9 @@
 //
 // Isolated (the default): each run gets a mount, pid, IPC, network and UTS namespace of its own
 // (and, when the runner is not root, a user namespace of its own), made directly by the runner's
-// child. It sees read-only /usr (with /bin, /lib, /lib64 as on the host), a fresh /proc of its
-// own pid namespace with /proc/sys read-only, no /sys, three devices, its own directory at /box
+// child; its mount namespace is a copy of its slot's, which is built once. It sees read-only /usr
+// (with /bin, /lib, /lib64 as on the host), /etc/ld.so.cache, a fresh /proc of its own pid
+// namespace with /proc/sys read-only, no /sys, three devices, its own directory at /box
 // (read-write), a /tmp of its own and the files the request binds read-only; nothing else of the
 // machine. The program runs as an unprivileged host user without capabilities: with a root
 // runner, a uid of its own per slot (see sandboxUidBase); otherwise the runner's own uid, mapped

@@ -42,12 +42,13 @@ TEST(IsolatedProcess, SeesOnlyItsOwnPartOfTheMachine) {
     std::string self = std::to_string(getpid());
     const Row rows[] = {
         {"python, with no process to spare", box.file("sum.py"), {}, "3\n", 1},
-        {"root holds only the system's files, its box and its own /proc and /tmp",
+        {"root holds only the system's files (of /etc the loader's cache), its box and its own "
+         "/proc and /tmp",
          "/bin/sh",
          {"-c",
-          "ls -A / | grep -v -x -E 'bin|box|dev|lib|lib32|lib64|libx32|proc|program|sbin|"
-          "tmp|usr' ; ls -A /dev"},
-         "null\nurandom\nzero\n"},
+          "ls -A / | grep -v -x -E 'bin|box|dev|etc|lib|lib32|lib64|libx32|proc|program|sbin|"
+          "tmp|usr' ; ls -A /dev /etc"},
+         "/dev:\nnull\nurandom\nzero\n\n/etc:\nld.so.cache\n"},
         {"an unprivileged user without capabilities (a root runner's slot has a uid of its own)",
          "/bin/sh",
          {"-c", "id -u; grep CapEff /proc/self/status"},
