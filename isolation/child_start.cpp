@@ -254,20 +254,20 @@ int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char
                        int& rootDirectory, int& failedStep) {
     alignas(64) static thread_local char stack[16 * 1024];
     SlotFileSystemRequest request{steps, stepCount, root};
+    failedStep = static_cast<int>(SetupStep::Namespaces);  // unless the child names its step
     pid_t pid = startRegistered([&] {
         return clone(slotFileSystemChild, stack + sizeof stack,
                      CLONE_VM | CLONE_VFORK | CLONE_FILES | CLONE_NEWNS | SIGCHLD, &request);
     });
     if (!reapHelper(pid)) return -1;
-    rootDirectory = request.rootDirectory;
-    failedStep = request.failedStep;
     if (request.error != 0) {
         if (request.fileSystem >= 0) close(request.fileSystem);
         if (request.rootDirectory >= 0) close(request.rootDirectory);
-        rootDirectory = -1;
+        failedStep = request.failedStep;
         errno = request.error;
         return -1;
     }
+    rootDirectory = request.rootDirectory;
     return request.fileSystem;
 }
 

@@ -18,14 +18,14 @@ std::set<pid_t> runningProcesses;
 std::set<std::uint64_t> startsUnderWay;
 std::uint64_t lastTicket = 0;
 std::condition_variable startEnded;
+std::atomic<int> receivedSignal{0};
+std::once_flag watcherStarted;
 
 // Until every start up to `ticket` has ended.
 void waitForStartsUpTo(std::unique_lock<std::mutex>& lock, std::uint64_t ticket) {
     startEnded.wait(lock,
                     [&] { return startsUnderWay.empty() || *startsUnderWay.begin() > ticket; });
 }
-std::atomic<int> receivedSignal{0};
-std::once_flag watcherStarted;
 
 void watch(sigset_t signals) {
     for (;;) {

@@ -238,8 +238,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
         return local.back().c_str();
     };
     std::vector<MountStep> steps;
-    std::vector<Descriptor> trees;
-    trees.reserve(2 + request.files.size());
+    std::vector<Descriptor> trees;  // the binds the steps attach, held until the child has them
     auto step = [&](MountStep::Kind kind, const char* source, const char* target,
                     const char* type = nullptr, unsigned long flags = 0,
                     const char* data = nullptr) {
