@@ -22,8 +22,8 @@
 #include <sstream>
 #include <thread>
 
-#include "testing/child_process.h"
 #include "task/load_rules.h"
+#include "testing/child_process.h"
 
 extern char** environ;
 
@@ -172,6 +172,16 @@ std::vector<std::string> strayFixtureProcesses() {
     }
     closedir(processes);
     return strays;
+}
+
+// The runs of fx_sleep, which stay until the runner ends them: the self-tests' jury programs and
+// the swarm's processes come and go, so that a count of all fixture processes does not show that
+// the solutions run.
+long sleepingRuns() {
+    std::vector<std::string> all = strayFixtureProcesses();
+    return std::count_if(all.begin(), all.end(), [](const std::string& process) {
+        return process.size() >= 9 && process.compare(process.size() - 9, 9, "/fx_sleep") == 0;
+    });
 }
 
 // The runner's control groups left under the groups the test runs in (one per runner session).
@@ -496,7 +506,7 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
                              "--problem", fixturePackage + "/problem_processes.yaml"}),
             scratch);
         // Wait until the solutions run, then interrupt.
-        for (int i = 0; i < 1000 && strayFixtureProcesses().size() < 3; ++i) {
+        for (int i = 0; i < 1000 && sleepingRuns() < 3; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         kill(row.toGroup ? -started.pid : started.pid, row.signal);
@@ -690,17 +700,9 @@ TEST(RunnerOnFixture, KilledRunnerTakesItsRunsAlongAndTheNextStartCleansUp) {
         startRunner(with(arguments, {"--submissions", (scratch.root / "submissions.yaml").string(),
                                      "--problem", fixturePackage + "/problem_processes.yaml"}),
                     scratch);
-    // The sleepers, which stay until the runner ends them: the self-tests' jury programs and the
-    // swarm's processes come and go.
-    auto sleepers = [] {
-        std::vector<std::string> all = strayFixtureProcesses();
-        return std::count_if(all.begin(), all.end(), [](const std::string& process) {
-            return process.size() >= 9 && process.compare(process.size() - 9, 9, "/fx_sleep") == 0;
-        });
-    };
-    for (int i = 0; i < 1000 && sleepers() < 3; ++i)
+    for (int i = 0; i < 1000 && sleepingRuns() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GE(sleepers(), 3);
+    ASSERT_GE(sleepingRuns(), 3);
     kill(started.pid, SIGKILL);
     EXPECT_EQ(exitCodeOf(started.pid), 1000 + SIGKILL);
     std::vector<std::string> left = strayFixtureProcesses();
