@@ -18,7 +18,7 @@
 #include "checker/answer_line.h"
 #include "checker/messages.h"
 #include "checker/pair_judge.h"
-#include "checker/test_input.h"
+#include "checker/case_input.h"
 #include "reader/in_stream.h"
 
 namespace {

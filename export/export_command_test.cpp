@@ -14,7 +14,7 @@
 #include "export/material.h"
 #include "export/zip_archive.h"
 #include "package/declarations.h"
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 #include "testing/child_process.h"
 
 namespace haul_export {
@@ -451,7 +451,7 @@ TEST_F(ExportCommand, ProgramDirectoriesHoldOneSourceMadeFromOurs) {
          filesUnder(packageOf("icpc-legacy") / "output_validators" / "haul_checker"),
          "haul_checker.cpp",
          {"export/judge_side/output_validator_entry.cpp", "checker/checker.cpp",
-          "checker/test_input.cpp", "reader/tokens.cpp"}},
+          "checker/case_input.cpp", "reader/tokens.cpp"}},
     };
     for (const auto& program : programs) {
         ASSERT_EQ(program.files.size(), 1u) << program.what;

@@ -22,7 +22,6 @@ class FileTree {
     void addTree(const std::string& prefix, const FileTree& other);
 
     const std::map<std::string, TreeFile>& files() const { return files_; }
-    bool contains(const std::string& path) const { return files_.count(path) != 0; }
     const TreeFile& at(const std::string& path) const;
 
     // Every directory that holds a file, as a path without a final "/", in order.

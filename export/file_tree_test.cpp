@@ -55,7 +55,7 @@ TEST(FileTree, RefusesPathsThatAreNotPlain) {
     other.add("b", "z");
     EXPECT_THROW(tree.addTree("a", other), ExportError) << "a/b is there already";
     tree.addTree("c", other);
-    EXPECT_TRUE(tree.contains("c/b"));
+    EXPECT_EQ(tree.files().count("c/b"), 1u);
 }
 
 TEST(FileTree, WritesFilesWithTheirModes) {

@@ -28,7 +28,7 @@
 #include "export/judge_side/judge_form.h"
 #include "export/material.h"
 #include "package/declarations.h"
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 #include "testing/child_process.h"
 
 namespace haul_export {

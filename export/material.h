@@ -13,7 +13,7 @@
 #include "export/statement.h"
 #include "package/declarations.h"
 #include "package/package_layout.h"
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 
 namespace haul_export {
 

@@ -10,7 +10,7 @@
 #include "export/export_error.h"
 #include "export/material.h"
 #include "package/declarations.h"
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 
 namespace haul_export {
 namespace {

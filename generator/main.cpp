@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "generator/generator_messages.h"
-#include "generator/make_test.h"
-#include "generator/test_recipe.h"
+#include "generator/make_case.h"
+#include "generator/recipe.h"
 
 namespace {
 

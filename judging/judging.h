@@ -9,7 +9,7 @@
 
 #include "isolation/sandbox.h"
 #include "package/declarations.h"
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 #include "package/verdict.h"
 
 namespace judging {

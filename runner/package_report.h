@@ -12,8 +12,8 @@
 #include "package/declarations.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
-#include "package/test_manifest.h"
-#include "package/test_set_files.h"
+#include "package/manifest.h"
+#include "package/case_set_files.h"
 #include "task/load_rules.h"
 
 namespace runner {

@@ -26,7 +26,7 @@
 #include "package/solution_sources.h"
 #include "runner/conformance.h"
 #include "runner/messages.h"
-#include "task/test_set_rules.h"
+#include "task/case_set_rules.h"
 
 namespace runner {
 namespace {

@@ -26,7 +26,7 @@
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/package_layout.h"
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 #include "runner/build_first.h"
 #include "runner/command_line.h"
 #include "runner/commands.h"

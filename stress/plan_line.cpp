@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "generator/make_test.h"
-#include "generator/test_recipe.h"
+#include "generator/make_case.h"
+#include "generator/recipe.h"
 #include "package/file_bytes.h"
 #include "stress/messages.h"
 #include "task/load_rules.h"

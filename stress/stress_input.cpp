@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "generator/make_test.h"
+#include "generator/make_case.h"
 #include "generator/price_family.h"
 #include "generator/uniform_range.h"
 #include "task/limits.h"

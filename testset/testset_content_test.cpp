@@ -15,7 +15,7 @@
 #include "package/declarations.h"
 #include "task/load_rules.h"
 #include "task/statement_samples.h"
-#include "task/test_set_rules.h"
+#include "task/case_set_rules.h"
 #include "testset/test_support.h"
 
 namespace haul_testset {

@@ -1,5 +1,5 @@
 // The task's rules about a test set's bytes, its jury answers and the statement's samples.
-#include "task/test_set_rules.h"
+#include "task/case_set_rules.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Strict reading of the test input, byte by byte through the stream.
-#include "checker/test_input.h"
+#include "checker/case_input.h"
 
 #include "checker/count_token.h"
 #include "checker/messages.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "package/test_manifest.h"
-#include "package/test_set_files.h"
+#include "package/manifest.h"
+#include "package/case_set_files.h"
 #include "task/load_rules.h"
 
 namespace task {

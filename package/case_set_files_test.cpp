@@ -1,9 +1,9 @@
 // The package's test set against its plan and its committed sums, and the repeats among its tests.
-#include "package/test_set_files.h"
+#include "package/case_set_files.h"
 
 #include <gtest/gtest.h>
 
-#include "package/test_cases_for_tests.h"
+#include "testing/case_files.h"
 #include "testing/child_process.h"
 
 namespace package {

@@ -1,5 +1,5 @@
 // A test set against its plan and its committed sums, and its repeats.
-#include "package/test_set_files.h"
+#include "package/case_set_files.h"
 
 #include <openssl/evp.h>
 

@@ -1,12 +1,12 @@
-// For the tests of the rules about a test set: a few tests written into a temporary directory
-// as NNN.in and NNN.ans, with their plan lines, as the manifest would list them.
+// A few test cases written into a temporary directory as NNN.in and NNN.ans, with their plan
+// lines, as the manifest would list them: for the tests of the rules about a case set.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 #include "testing/child_process.h"
 
 namespace package {

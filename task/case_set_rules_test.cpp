@@ -1,10 +1,10 @@
 // The task's rules about a test set's bytes: the strict layout of a test, the jury answer a
 // cheapest pair, the statement's samples the first tests, and every break of them in one list.
-#include "task/test_set_rules.h"
+#include "task/case_set_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "package/test_cases_for_tests.h"
+#include "testing/case_files.h"
 #include "testing/child_process.h"
 
 namespace task {

@@ -1,5 +1,5 @@
 // Drawing a test from a recipe.
-#include "generator/make_test.h"
+#include "generator/make_case.h"
 
 #include <random>
 

@@ -1,6 +1,6 @@
 // A package's test set against what it is built from: its plan and its committed sums, and the
 // repeats among its tests. These hold for any task; the rules of this task's bytes and loads are
-// task/test_set_rules.h, which names every break of both in one list.
+// task/case_set_rules.h, which names every break of both in one list.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 
 namespace package {
 

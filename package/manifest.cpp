@@ -1,5 +1,5 @@
 // Reading the test-set manifest.
-#include "package/test_manifest.h"
+#include "package/manifest.h"
 
 #include <filesystem>
 #include <fstream>

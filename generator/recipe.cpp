@@ -1,6 +1,6 @@
 // Command-line parsing of the generator. Numbers are canonical decimals (no sign, no
 // leading zero), so every plan line names its test in exactly one way.
-#include "generator/test_recipe.h"
+#include "generator/recipe.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // Parsing the generator's command line, and what a parsed recipe draws.
-#include "generator/test_recipe.h"
+#include "generator/recipe.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "generator/make_test.h"
+#include "generator/make_case.h"
 
 namespace haul_generator {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "generator/test_recipe.h"
+#include "generator/recipe.h"
 
 namespace haul_generator {
 
