@@ -5,7 +5,7 @@
 #                                    FUZZ_WORKERS processes, default: the number of cores)
 #   scripts/fuzz.sh smoke            every target for a fixed number of executions (the tests')
 #   scripts/fuzz.sh coverage         the source coverage that the corpora and seeds reach in
-#                                    reader/, validator/ and checker/ (llvm-cov, Debian llvm-14)
+#                                    reader/, validator/ and checker/ (llvm-cov, Debian llvm)
 #   scripts/fuzz.sh list             the targets
 # Prints each target's executions, executions per second, coverage and findings. A finding is
 # minimised and kept under build/fuzz/findings/TARGET/; add its bytes as a row to the table of
@@ -139,12 +139,12 @@ if [ "$mode" = coverage ]; then
       { echo "fuzz.sh: $target failed on its corpus (see $work/$target.coverage.log)" >&2; exit 1; }
     objects+=(-object "$coverage_build/fuzz/fuzz_$target")
   done
-  llvm-profdata-14 merge -sparse "$profiles"/*.profraw -o "$profiles/all.profdata"
+  llvm-profdata merge -sparse "$profiles"/*.profraw -o "$profiles/all.profdata"
   sources=()
   for source in reader/*.cpp validator/main.cpp checker/*.cpp; do
     case "$source" in *_test.cpp | reader/reader_probe.cpp) ;; *) sources+=("$source") ;; esac
   done
-  llvm-cov-14 report "${objects[@]:1}" -instr-profile="$profiles/all.profdata" "${sources[@]}"
+  llvm-cov report "${objects[@]:1}" -instr-profile="$profiles/all.profdata" "${sources[@]}"
   exit 0
 fi
 

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 failed=0
 shims="$(mktemp -d)"
 trap 'rm -rf "$shims"' EXIT
-for tool in cmake ctest make ninja apt-get sudo g++ c++ clang++-14; do
+for tool in cmake ctest make ninja apt-get sudo g++ c++ clang++; do
   printf '#!/bin/sh\necho %s >> "%s/called"\nexit 1\n' "$tool" "$shims" > "$shims/$tool"
   chmod +x "$shims/$tool"
 done

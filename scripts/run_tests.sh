@@ -9,6 +9,9 @@ case "${1:-}" in
   *) echo "run_tests: unknown option $1 (--help)" >&2; exit 2 ;;
 esac
 scripts/install_deps.sh --for-tests
+# A login session's soft limit of open files (1024 on a stock desktop) is below what one sandbox
+# test holds at once (a run with 2000 files bound in); the hard limit is what the machine allows.
+ulimit -S -n "$(ulimit -H -n)"
 for preset in release sanitize; do
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$(nproc)"
