@@ -40,7 +40,8 @@ as_root=()
 # A package the release lacks would end apt-get with its own message and code: name it first.
 unknown=()
 for p in "${missing[@]}"; do
-  apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]' || unknown+=("$p")
+  policy="$(apt-cache policy "$p" 2>/dev/null)"  # whole, before grep: no early close of the pipe
+  grep -q 'Candidate: [^(]' <<< "$policy" || unknown+=("$p")
 done
 if [ ${#unknown[@]} -ne 0 ]; then
   echo "install_deps: this Debian release ($(. /etc/os-release && echo "${VERSION_CODENAME:-unknown}")) has no package ${unknown[*]}: install an equivalent by hand, then run again" >&2
