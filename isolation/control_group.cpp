@@ -113,9 +113,12 @@ std::vector<std::string> subdirectories(const std::string& directory, const std:
     return names;
 }
 
+// A session's groups below it: its slots, and the group of the runner itself where the runner had
+// to leave the group it was started in (v2).
 void removeSession(const std::string& session) {
-    for (const std::string& run : subdirectories(session, "slot-"))
-        killAndRemove(session + "/" + run);
+    for (const std::string& name : subdirectories(session, "")) {
+        if (name != "." && name != "..") killAndRemove(session + "/" + name);
+    }
     killAndRemove(session);
 }
 
@@ -130,8 +133,40 @@ void removeDeadSessions(const std::string& parent) {
     }
 }
 
-// The unified hierarchy (v2), where it has the controllers and lets the runner hand them on.
-std::string unifiedSession() {
+const std::string wantedControllers = "+cpu +memory +pids";
+
+struct UnifiedSession {
+    std::string session;    // empty when no group can be made
+    std::string startedIn;  // the runner's first group, where it moved out of it
+};
+
+bool hasControllers(const std::string& file) {
+    std::ifstream list(file);
+    std::set<std::string> names;
+    for (std::string name; list >> name;) names.insert(name);
+    return names.count("cpu") && names.count("memory") && names.count("pids");
+}
+
+// Whether `group` hands cpu, memory and pids on to the groups below it, once asked to.
+bool handsOnControllers(const std::string& group) {
+    return hasControllers(group + "/cgroup.subtree_control") ||
+           writeText(group + "/cgroup.subtree_control", wantedControllers);
+}
+
+std::string parentOf(const std::string& group) { return group.substr(0, group.rfind('/')); }
+
+// The runner's session in the unified hierarchy (v2), below the first group that can hand cpu,
+// memory and pids on. A group that holds processes cannot (the kernel refuses with EBUSY), and
+// that is the rule on a systemd machine, where the runner starts in a session's or a service's
+// scope:
+// - its own group, when that group already hands them on;
+// - else, when the runner is the only process of its own group (a delegated scope, such as
+//   `systemd-run --scope -p Delegate=yes` or `systemd-run --user --scope -p Delegate=yes` make),
+//   the runner moves itself into a leaf of its session (`runner`), and its own group, empty now,
+//   hands them on;
+// - else the nearest group above its own that it may move processes into and that hands them on
+//   (a root runner in a login session: the user's slice, or the root of the hierarchy).
+UnifiedSession unifiedSession() {
     std::string mount;
     {
         std::ifstream mounts("/proc/self/mounts");
@@ -140,7 +175,7 @@ std::string unifiedSession() {
             if (type == "cgroup2") mount = point;
         }
     }
-    if (mount.empty()) return "";
+    if (mount.empty()) return {};
     std::string own;
     {
         std::ifstream groups("/proc/self/cgroup");
@@ -148,25 +183,49 @@ std::string unifiedSession() {
             if (line.rfind("0::", 0) == 0) own = line.substr(3);
         }
     }
-    std::string parent = mount + (own == "/" ? "" : own);
-    const std::string wanted = "+cpu +memory +pids";
-    auto hasControllers = [](const std::string& file) {
-        std::ifstream list(file);
-        std::set<std::string> names;
-        for (std::string name; list >> name;) names.insert(name);
-        return names.count("cpu") && names.count("memory") && names.count("pids");
+    const std::string ownGroup = mount + (own == "/" ? "" : own);
+    const std::string name = sessionPrefix + std::to_string(getpid());
+    auto sessionBelow = [&](const std::string& parent) -> std::string {
+        removeDeadSessions(parent);
+        std::string session = parent + "/" + name;
+        if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return "";
+        if (!writeText(session + "/cgroup.subtree_control", wantedControllers)) {
+            rmdir(session.c_str());
+            return "";
+        }
+        return session;
     };
-    if (!hasControllers(parent + "/cgroup.subtree_control") &&
-        !writeText(parent + "/cgroup.subtree_control", wanted))
-        return "";
-    removeDeadSessions(parent);
-    std::string session = parent + "/" + sessionPrefix + std::to_string(getpid());
-    if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return "";
-    if (!writeText(session + "/cgroup.subtree_control", wanted)) {
+
+    if (handsOnControllers(ownGroup)) return {sessionBelow(ownGroup), ""};
+
+    if (processesIn(ownGroup) == std::vector<pid_t>{getpid()}) {
+        bool enabledHere = hasControllers(ownGroup + "/cgroup.subtree_control");
+        removeDeadSessions(ownGroup);
+        std::string session = ownGroup + "/" + name;
+        std::string runnerGroup = session + "/runner";
+        if ((mkdir(session.c_str(), 0755) == 0 || errno == EEXIST) &&
+            (mkdir(runnerGroup.c_str(), 0755) == 0 || errno == EEXIST) &&
+            writeText(runnerGroup + "/cgroup.procs", "0")) {
+            if (handsOnControllers(ownGroup) &&
+                writeText(session + "/cgroup.subtree_control", wantedControllers))
+                return {session, ownGroup};
+            if (!enabledHere)
+                writeText(ownGroup + "/cgroup.subtree_control", "-cpu -memory -pids");
+            writeText(ownGroup + "/cgroup.procs", "0");  // back where it started
+        }
+        rmdir(runnerGroup.c_str());
         rmdir(session.c_str());
-        return "";
     }
-    return session;
+
+    for (std::string group = ownGroup; group.size() > mount.size();) {
+        group = parentOf(group);
+        if (group.size() < mount.size()) break;
+        if (access((group + "/cgroup.procs").c_str(), W_OK) != 0) continue;
+        if (!handsOnControllers(group)) continue;
+        std::string session = sessionBelow(group);
+        if (!session.empty()) return {session, ""};
+    }
+    return {};
 }
 
 }  // namespace
@@ -175,10 +234,11 @@ std::unique_ptr<ControlGroups> ControlGroups::make() {
     std::unique_ptr<ControlGroups> groups(new ControlGroups);
     if (mountPointOf("cpuacct").empty() && mountPointOf("memory").empty() &&
         mountPointOf("pids").empty()) {
-        std::string session = unifiedSession();
-        if (session.empty()) return nullptr;
+        UnifiedSession place = unifiedSession();
+        if (place.session.empty()) return nullptr;
         groups->unified_ = true;
-        groups->sessions_.push_back(session);
+        groups->sessions_.push_back(place.session);
+        groups->startedIn_ = place.startedIn;
         return groups;
     }
     for (const char* controller : controllers) {
@@ -195,6 +255,19 @@ std::unique_ptr<ControlGroups> ControlGroups::make() {
 }
 
 ControlGroups::~ControlGroups() {
+    if (!startedIn_.empty()) {
+        // The runner leaves its own leaf for the group it was started in, which must stop
+        // handing controllers on to take a process again; then its session can go.
+        const std::string& session = sessions_.front();
+        for (const std::string& name : subdirectories(session, "slot-"))
+            killAndRemove(session + "/" + name);
+        writeText(session + "/cgroup.subtree_control", "-cpu -memory -pids");
+        writeText(startedIn_ + "/cgroup.subtree_control", "-cpu -memory -pids");
+        if (!writeText(startedIn_ + "/cgroup.procs", "0")) return;  // the next runner removes it
+        rmdir((session + "/runner").c_str());
+        rmdir(session.c_str());
+        return;
+    }
     for (const std::string& session : sessions_) removeSession(session);
 }
 

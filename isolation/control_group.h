@@ -3,8 +3,9 @@
 // can hand cpu, memory and pids on to groups below it): the CPU time and peak memory of every
 // process of the run together, a memory limit that the kernel enforces (a run past it is killed and
 // counted), and a limit on the number of processes. The runner's groups live under the groups it
-// was started in: one directory per runner (`haul-runner-<pid>`) and one per sandbox slot inside
-// it, reused by the slot's runs one after another. Making and removing a group per run costs the
+// was started in (v2: below the nearest group that may hand the controllers on, see
+// control_group.cpp): one directory per runner (`haul-runner-<pid>`) and one per sandbox slot
+// inside it, reused by the slot's runs one after another. Making and removing a group per run costs the
 // kernel far more than resetting one.
 #pragma once
 
@@ -35,6 +36,9 @@ class ControlGroups {
     ControlGroups() = default;
     bool unified_ = false;
     std::vector<std::string> sessions_;  // one per controller (v1), or the one group (v2)
+    // v2: the group the runner was started in, where it moved itself into its session's leaf
+    // `runner` so that this group could hand the controllers on; empty where it did not move.
+    std::string startedIn_;
 };
 
 class SlotGroup {
