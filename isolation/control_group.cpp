@@ -133,7 +133,9 @@ void removeDeadSessions(const std::string& parent) {
     }
 }
 
-const std::string wantedControllers = "+cpu +memory +pids";
+// memory and pids are what a run needs; cpu only adds to cpu.stat, which every group has, so it is
+// asked for but not required (systemd delegates just memory and pids to a user's manager).
+const std::string wantedControllers = "+memory +pids";
 
 struct UnifiedSession {
     std::string session;    // empty when no group can be made
@@ -144,19 +146,29 @@ bool hasControllers(const std::string& file) {
     std::ifstream list(file);
     std::set<std::string> names;
     for (std::string name; list >> name;) names.insert(name);
-    return names.count("cpu") && names.count("memory") && names.count("pids");
+    return names.count("memory") && names.count("pids");
 }
 
-// Whether `group` hands cpu, memory and pids on to the groups below it, once asked to.
+bool enableControllers(const std::string& group) {
+    if (!writeText(group + "/cgroup.subtree_control", wantedControllers)) return false;
+    writeText(group + "/cgroup.subtree_control", "+cpu");
+    return true;
+}
+
+void disableControllers(const std::string& group) {
+    for (const char* controller : {"-cpu", "-memory", "-pids"})
+        writeText(group + "/cgroup.subtree_control", controller);
+}
+
+// Whether `group` hands memory and pids on to the groups below it, once asked to.
 bool handsOnControllers(const std::string& group) {
-    return hasControllers(group + "/cgroup.subtree_control") ||
-           writeText(group + "/cgroup.subtree_control", wantedControllers);
+    return hasControllers(group + "/cgroup.subtree_control") || enableControllers(group);
 }
 
 std::string parentOf(const std::string& group) { return group.substr(0, group.rfind('/')); }
 
-// The runner's session in the unified hierarchy (v2), below the first group that can hand cpu,
-// memory and pids on. A group that holds processes cannot (the kernel refuses with EBUSY), and
+// The runner's session in the unified hierarchy (v2), below the first group that can hand memory
+// and pids on (and cpu, where it may). A group that holds processes cannot (the kernel refuses with EBUSY), and
 // that is the rule on a systemd machine, where the runner starts in a session's or a service's
 // scope:
 // - its own group, when that group already hands them on;
@@ -189,7 +201,7 @@ UnifiedSession unifiedSession() {
         removeDeadSessions(parent);
         std::string session = parent + "/" + name;
         if (mkdir(session.c_str(), 0755) != 0 && errno != EEXIST) return "";
-        if (!writeText(session + "/cgroup.subtree_control", wantedControllers)) {
+        if (!enableControllers(session)) {
             rmdir(session.c_str());
             return "";
         }
@@ -206,11 +218,10 @@ UnifiedSession unifiedSession() {
         if ((mkdir(session.c_str(), 0755) == 0 || errno == EEXIST) &&
             (mkdir(runnerGroup.c_str(), 0755) == 0 || errno == EEXIST) &&
             writeText(runnerGroup + "/cgroup.procs", "0")) {
-            if (handsOnControllers(ownGroup) &&
-                writeText(session + "/cgroup.subtree_control", wantedControllers))
+            if (handsOnControllers(ownGroup) && enableControllers(session))
                 return {session, ownGroup};
             if (!enabledHere)
-                writeText(ownGroup + "/cgroup.subtree_control", "-cpu -memory -pids");
+                disableControllers(ownGroup);
             writeText(ownGroup + "/cgroup.procs", "0");  // back where it started
         }
         rmdir(runnerGroup.c_str());
@@ -261,8 +272,8 @@ ControlGroups::~ControlGroups() {
         const std::string& session = sessions_.front();
         for (const std::string& name : subdirectories(session, "slot-"))
             killAndRemove(session + "/" + name);
-        writeText(session + "/cgroup.subtree_control", "-cpu -memory -pids");
-        writeText(startedIn_ + "/cgroup.subtree_control", "-cpu -memory -pids");
+        disableControllers(session);
+        disableControllers(startedIn_);
         if (!writeText(startedIn_ + "/cgroup.procs", "0")) return;  // the next runner removes it
         rmdir((session + "/runner").c_str());
         rmdir(session.c_str());

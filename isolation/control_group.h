@@ -1,6 +1,6 @@
 // Accounting of a whole run through the kernel's control groups (the v1 cpuacct, memory and pids
 // controllers; where none of them is mounted, the unified v2 hierarchy when the runner's own group
-// can hand cpu, memory and pids on to groups below it): the CPU time and peak memory of every
+// can hand memory and pids on to groups below it): the CPU time and peak memory of every
 // process of the run together, a memory limit that the kernel enforces (a run past it is killed and
 // counted), and a limit on the number of processes. The runner's groups live under the groups it
 // was started in (v2: below the nearest group that may hand the controllers on, see

@@ -31,7 +31,7 @@ done
 scripts/install_deps.sh || { echo "run_package: setting up the machine failed" >&2; exit "$build_failed"; }
 scripts/build.sh release || { echo "run_package: the release build failed" >&2; exit "$build_failed"; }
 status=0
-build/release/runner/runner --package . --build build/release "$@" || status=$?
+scripts/with_control_groups.sh build/release/runner/runner --package . --build build/release "$@" || status=$?
 [ ! -f build/release/runner/report.html ] || echo "report page: build/release/runner/report.html"
 [ "$status" -eq 0 ] || exit "$status"
 echo

@@ -14,6 +14,7 @@ scripts/install_deps.sh --for-tests
 ulimit -S -n "$(ulimit -H -n)"
 for preset in release sanitize; do
   scripts/build.sh "$preset"
-  ctest --preset "$preset" -j "$(nproc)"
+  # Where an ordinary user gets control groups only in a delegated scope, the tests run there.
+  scripts/with_control_groups.sh ctest --preset "$preset" -j "$(nproc)"
 done
 FUZZ_BUILD_JOBS="$(nproc)" scripts/fuzz.sh smoke
