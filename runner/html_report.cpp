@@ -5,6 +5,7 @@
 #include "runner/html_page.h"
 #include "runner/html_report_sections.h"
 #include "runner/messages.h"
+#include "runner/page_messages.h"
 
 namespace runner {
 

@@ -4,6 +4,7 @@
 #include "runner/html_report_sections.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
+#include "runner/page_messages.h"
 
 namespace runner::report_page {
 

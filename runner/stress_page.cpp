@@ -11,6 +11,7 @@
 #include "package/verdict.h"
 #include "runner/html_page.h"
 #include "runner/messages.h"
+#include "runner/page_messages.h"
 #include "stress/messages.h"
 #include "stress/plan_line.h"
 
