@@ -19,6 +19,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "runner/html_page.h"
 #include "runner/html_report.h"
 #include "runner/html_report_test_support.h"
 #include "testing/child_process.h"
@@ -258,9 +259,11 @@ std::optional<Rendered> renderOrSkip(const std::string& page, int width, std::st
     if (!variable) GTEST_SKIP() << skipReason
 
 TEST(HtmlReportInBrowser, MatrixAndPlotsShowEveryRunAsJudged) {
-    const ReportDocument report = jsonReport(testing::sampleReport());
+    // What the page shows is checked against report.json's document of the same report.
+    const PackageReport sample = testing::sampleReport();
+    const Json report = Json::parse(formatJsonReport(sample));
     TemporaryDirectory directory;
-    directory.write("report.html", formatHtmlReport(report));
+    directory.write("report.html", formatHtmlReport(jsonReport(sample)));
     RENDER_OR_SKIP(rendered, directory.file("report.html"), 1280);
 
     EXPECT_EQ(rendered->requests,

@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
+#include "runner/html_page.h"
 #include "runner/html_report_test_support.h"
+#include "runner/json_report.h"
 #include "runner/messages.h"
+#include "runner/page_messages.h"
 #include "runner/report_exports.h"
 #include "testing/child_process.h"
 
@@ -114,17 +118,10 @@ TEST(HtmlReport, VerdictOnThePackageHeadsThePage) {
 TEST(HtmlReport, ExportsAreListedOnceWritten) {
     PackageReport sound = testing::sampleReport();
     sound.mismatches.clear();
-    ReportDocument written = jsonReport(sound);
-    written["exports"] = {{{"format", "domjudge"},
-                           {"directory", "build/export/haul-domjudge/haul"},
-                           {"zip", "build/export/haul-domjudge.zip"},
-                           {"files", 190},
-                           {"zipBytes", 51234}},
-                          {{"format", "a-new-one"},
-                           {"directory", "d"},
-                           {"zip", "d.zip"},
-                           {"files", 1},
-                           {"zipBytes", 22}}};
+    sound.exports = {{"domjudge", "build/export/haul-domjudge/haul",
+                      "build/export/haul-domjudge.zip", 190, 51234},
+                     {"a-new-one", "d", "d.zip", 1, 22}};
+    const ReportDocument written = jsonReport(sound);
     const std::string page = formatHtmlReport(written);
     EXPECT_NE(
         page.find("<tr><td>domjudge</td><td class=\"mono\">build/export/haul-domjudge/haul</td>"
@@ -132,6 +129,10 @@ TEST(HtmlReport, ExportsAreListedOnceWritten) {
                   "<td>51234</td></tr>"),
         std::string::npos);
     EXPECT_NE(page.find("<tr><td>a-new-one</td>"), std::string::npos);
+    sound.exports = std::vector<ExportEntry>();
+    EXPECT_NE(formatHtmlReport(jsonReport(sound)).find(messages::pageNotExportedYet()),
+              std::string::npos);
+    sound.exports.reset();
     EXPECT_NE(formatHtmlReport(jsonReport(sound)).find(messages::pageNotExportedYet()),
               std::string::npos);
     EXPECT_NE(
@@ -143,33 +144,49 @@ TEST(HtmlReport, ExportCommandListsItsExportsOnASoundReportOnly) {
     PackageReport sound = testing::sampleReport();
     sound.mismatches.clear();
     const std::vector<ExportEntry> exports = {{"icpc-legacy", "out/haul", "out/haul.zip", 7, 900}};
+    PackageReport exported = sound;
+    exported.exports = exports;
+    PackageReport earlier = sound;
+    earlier.exports = {{"cms", "old/haul", "old/haul.zip", 3, 100}};
+    nlohmann::ordered_json withoutStart = nlohmann::ordered_json::parse(formatJsonReport(sound));
+    withoutStart.erase("startedAt");
     const struct {
         const char* name;
-        std::string json;  // empty: no report
-        bool takesThem;
+        std::string json;     // empty: no report
+        std::string written;  // what report.json holds afterwards
+        std::string error;    // what cannot be read of it
+        bool drawsPage;
     } rows[] = {
-        {"no report", "", false},
-        {"sound", formatJsonReport(sound), true},
-        {"not sound", formatJsonReport(testing::sampleReport()), false},
+        {"no report", "", "", "", false},
+        {"sound", formatJsonReport(sound), formatJsonReport(exported), "", true},
+        {"listed before", formatJsonReport(earlier), formatJsonReport(exported), "", true},
+        {"not sound", formatJsonReport(testing::sampleReport()),
+         formatJsonReport(testing::sampleReport()), "", false},
         {"incomplete",
          formatIncompleteJsonReport("interrupted by signal 2",
                                     isolation::Accounting::ControlGroups),
-         false},
-        {"not JSON", "{\"complete\": tru", false},
+         formatIncompleteJsonReport("interrupted by signal 2",
+                                    isolation::Accounting::ControlGroups),
+         "", false},
+        {"not JSON", "{\"complete\": tru", "{\"complete\": tru", "not JSON", false},
+        {"a key missing", withoutStart.dump(2), withoutStart.dump(2), "startedAt: missing", false},
     };
     for (const auto& row : rows) {
         TemporaryDirectory directory;
         const std::string json = directory.file("report.json");
         if (!row.json.empty()) directory.write("report.json", row.json);
-        EXPECT_EQ(recordExports(json, directory.file("report.html"), exports), "") << row.name;
-        if (!row.takesThem) {
-            EXPECT_EQ(row.json.empty() ? "" : readWholeFile(json), row.json) << row.name;
+        EXPECT_EQ(recordExports(json, directory.file("report.html"), exports),
+                  row.error.empty() ? "" : messages::cannotReadReport(json, row.error))
+            << row.name;
+        EXPECT_EQ(row.json.empty() ? "" : readWholeFile(json), row.written) << row.name;
+        if (!row.drawsPage) {
             EXPECT_FALSE(std::filesystem::exists(directory.file("report.html"))) << row.name;
             continue;
         }
-        const ReportDocument written = ReportDocument::parse(readWholeFile(json));
-        EXPECT_EQ(written["exports"][0]["zip"], "out/haul.zip") << row.name;
-        EXPECT_EQ(readWholeFile(directory.file("report.html")), formatHtmlReport(written))
+        // The page is drawn from the report as it was read back.
+        const ReadReport written = readJsonReport(readWholeFile(json));
+        ASSERT_TRUE(written.document) << row.name << ": " << written.error;
+        EXPECT_EQ(readWholeFile(directory.file("report.html")), formatHtmlReport(*written.document))
             << row.name;
     }
     TemporaryDirectory directory;

@@ -1,19 +1,21 @@
 // The whole result of a package run: what was checked, every run, and every mismatch with the
 // declarations. Built by the package run, judged by the conformance check, printed by the text
-// and JSON reports.
+// report; as the report's document, what report.json holds and report.html shows.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "isolation/sandbox.h"
-#include "package/declarations.h"
 #include "judging/judging.h"
+#include "package/case_set_files.h"
 #include "package/declarations.h"
 #include "package/manifest.h"
-#include "package/case_set_files.h"
 #include "task/load_rules.h"
 
 namespace runner {
@@ -88,10 +90,19 @@ struct NotableRun {
     double timeSeconds = 0;
 };
 
+// A format `runner export` wrote, as the report lists it.
+struct ExportEntry {
+    std::string format;
+    std::string directory;
+    std::string zip;
+    std::size_t files = 0;
+    std::uintmax_t zipBytes = 0;
+};
+
 struct PackageReport {
     ProblemLimits limits;
     double stopFactor = 1.5;
-    std::vector<TestCase> tests;  // the tests run: all of them unless the run is partial
+    std::vector<TestCase> tests;       // the tests run: all of them unless the run is partial
     std::vector<TestFacts> testFacts;  // one per test run, when the task's rules are checked
     // Every structure, bound and remainder the test set must reach (load_rules), when checked.
     std::vector<std::string> requiredCoverage;
@@ -111,14 +122,45 @@ struct PackageReport {
     std::optional<NotableRun> fastestTimeLimit;  // among the solutions required to exceed the limit
     // How the runs were isolated and accounted for.
     isolation::Accounting accounting = isolation::Accounting::ControlGroups;
-    bool interrupted = false;  // the runner was stopped before the end; the report is partial
-    std::string startedAt;     // UTC, "2026-12-24T15:04:05Z"
+    bool interrupted = false;   // the runner was stopped before the end; the report is partial
+    std::string startedAt;      // UTC, "2026-12-24T15:04:05Z"
     double elapsedSeconds = 0;  // from loading the declarations to the last check
+    // What `runner export` wrote from this report, once it has: only a sound report lists them.
+    // Absent until then; an export that wrote no format lists none.
+    std::optional<std::vector<ExportEntry>> exports;
 
     // Everything run behaved as declared.
     bool asDeclared() const { return mismatches.empty(); }
     // The whole package behaves as declared: never said of a partial run.
     bool sound() const { return asDeclared() && !partial; }
+    // A time as a share of the time limit: 1.0 is the limit itself.
+    double timeShare(double seconds) const { return seconds / limits.timeLimitSeconds; }
+    // The runs of a solution that the report shows: the i-th on the i-th test run.
+    std::size_t shownRuns(const SolutionResult& solution) const {
+        return std::min(solution.runs.size(), tests.size());
+    }
+    // The facts of the i-th test run, when its load is known.
+    const TestFacts* factsOf(std::size_t test) const {
+        return test < testFacts.size() && testFacts[test].loadKnown ? &testFacts[test] : nullptr;
+    }
+};
+
+// A run that did not reach its end (interrupted, or stopped by a fault of the package): why, and
+// how its runs were to be isolated. Nothing of it is judged.
+struct IncompleteRun {
+    std::string reason;
+    isolation::Accounting accounting = isolation::Accounting::ControlGroups;
+};
+
+// What report.json holds and report.html shows, both drawn from this one value: the whole result
+// of a run that reached its end, or why it did not.
+struct ReportDocument {
+    std::variant<PackageReport, IncompleteRun> run;
+
+    // The result, when the run reached its end; null otherwise.
+    const PackageReport* complete() const { return std::get_if<PackageReport>(&run); }
+    PackageReport* complete() { return std::get_if<PackageReport>(&run); }
+    bool sound() const { return complete() != nullptr && complete()->sound(); }
 };
 
 }  // namespace runner

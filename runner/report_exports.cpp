@@ -10,6 +10,7 @@
 #include "runner/html_report.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
+#include "runner/page_messages.h"
 
 namespace runner {
 
@@ -36,20 +37,11 @@ std::string recordExports(const std::string& jsonPath, const std::string& pagePa
     if (!file) return "";
     std::ostringstream text;
     text << file.rdbuf();
-    ReportDocument report = ReportDocument::parse(text.str(), nullptr, false);
-    if (report.is_discarded() || !report.is_object() || report.value("complete", false) != true ||
-        report.value("sound", false) != true) {
-        return "";
-    }
-    ReportDocument list = ReportDocument::array();
-    for (const ExportEntry& entry : exports) {
-        list.push_back({{"format", entry.format},
-                        {"directory", entry.directory},
-                        {"zip", entry.zip},
-                        {"files", entry.files},
-                        {"zipBytes", entry.zipBytes}});
-    }
-    report["exports"] = list;
+    ReadReport read = readJsonReport(text.str());
+    if (!read.document) return messages::cannotReadReport(jsonPath, read.error);
+    ReportDocument& report = *read.document;
+    if (!report.sound()) return "";
+    report.complete()->exports = exports;
     const bool json = writeWhole(jsonPath, formatJsonDocument(report));
     const bool page = writeWhole(pagePath, formatHtmlReport(report));
     return json && page ? "" : messages::cannotRecordExports(jsonPath);

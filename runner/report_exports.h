@@ -3,24 +3,17 @@
 // opens names what was exported and where.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace runner {
+#include "runner/package_report.h"
 
-struct ExportEntry {
-    std::string format;
-    std::string directory;
-    std::string zip;
-    std::size_t files = 0;
-    std::uintmax_t zipBytes = 0;
-};
+namespace runner {
 
 // Lists the exports in the JSON report at `jsonPath` (replacing any earlier list) and rewrites
 // its page at `pagePath`, each file written whole; only a complete report of a sound package
 // takes them, any other (or none) is left as it is. Empty, or the one line that says what could
-// not be written.
+// not be read or written.
 std::string recordExports(const std::string& jsonPath, const std::string& pagePath,
                           const std::vector<ExportEntry>& exports);
 

@@ -9,8 +9,9 @@
 #include <fstream>
 
 #include "package/verdict.h"
-#include "runner/html_report.h"
+#include "runner/html_page.h"
 #include "runner/messages.h"
+#include "runner/page_messages.h"
 #include "stress/messages.h"
 #include "stress/plan_line.h"
 
@@ -19,6 +20,7 @@ namespace runner {
 namespace {
 
 using html::escaped;
+using html::fact;
 
 std::string coordinate(double value) { return messages::fixed(value, 1); }
 
@@ -136,9 +138,6 @@ std::string formatStressPage(const stress::StressReport& report,
                        "</p>\n<dl class=\"facts\">\n";
     const double perSecond =
         report.searchSeconds > 0 ? static_cast<double>(report.runs) / report.searchSeconds : 0;
-    const auto fact = [](const std::string& term, const std::string& value) {
-        return "<dt>" + escaped(term) + "</dt><dd>" + escaped(value) + "</dd>\n";
-    };
     body +=
         fact(messages::stressPageRuns(),
              stress::messages::rate(report.runs, report.searchSeconds, settings.jobs, perSecond));

@@ -1,0 +1,86 @@
+// The matrix of solutions by tests: a cell per run, its verdict by letter and colour, the runs
+// against their declaration outlined; each row headed by its solution's declaration.
+#include <algorithm>
+
+#include "runner/html_page.h"
+#include "runner/html_report_sections.h"
+#include "runner/messages.h"
+#include "runner/page_messages.h"
+
+namespace runner::report_page {
+
+namespace {
+
+using html::element;
+using html::escaped;
+
+std::string joined(const std::set<std::string>& parts, const std::string& separator) {
+    std::string result;
+    for (const std::string& part : parts) result += (result.empty() ? "" : separator) + part;
+    return result;
+}
+
+std::string legend() {
+    std::string body = "<ul class=\"legend\">\n";
+    for (const html::VerdictStyle& verdict : html::verdictStyles()) {
+        body += "<li><span class=\"key v-" + std::string(verdict.code) + "\">" + verdict.letter +
+                "</span> " + verdict.code + " " + verdict.name + "</li>\n";
+    }
+    body += "<li><span class=\"key mismatch v-AC\">A</span> " +
+            escaped(messages::pageMismatchKey()) + "</li>\n</ul>\n";
+    return body;
+}
+
+// The declaration under the name, in the row's heading: the matrix needs the width.
+std::string rowHeading(const SolutionResult& solution) {
+    const SolutionDeclaration& declared = solution.declaration;
+    std::string declaration = messages::pagePermitted(joined(codesOf(declared.permitted), ", "));
+    if (!declared.required.empty())
+        declaration += "; " + messages::pageRequired(joined(codesOf(declared.required), " or "));
+    return "<th scope=\"row\">" + escaped(declared.name) + "<br><span class=\"declared\">" +
+           escaped(declaration) + "</span><br><strong class=\"declared " +
+           (solution.matched ? "as-declared" : "not-as-declared") + "\">" +
+           escaped(solution.matched ? messages::asDeclared() : messages::notAsDeclared()) +
+           "</strong></th>";
+}
+
+std::string runCell(const PackageReport& report, const SolutionResult& solution, std::size_t i) {
+    const RunRecord& run = solution.runs[i];
+    const std::string verdict = verdictCode(run.verdict);
+    const bool mismatch = runMismatches(report, solution.declaration, run);
+    std::string title = runSummary(report, i, run);
+    if (mismatch) title += "\n" + messages::pageNotAsDeclared();
+    return "<td class=\"run v-" + escaped(verdict) + (mismatch ? " mismatch" : "") +
+           (i % 10 == 0 ? " group" : "") + "\" data-test=\"" + escaped(report.tests[i].id) +
+           "\" title=\"" + escaped(title) + "\">" + html::verdictStyle(verdict).letter + "</td>";
+}
+
+}  // namespace
+
+std::string matrixSection(const PackageReport& report) {
+    std::string body = element("h2", escaped(messages::pageMatrix()), "id=\"matrix\"") + "\n" +
+                       element("p", escaped(messages::pageMatrixHelp())) + "\n" + legend();
+    body += "<div class=\"scroll\">\n<table class=\"matrix\">\n<thead><tr><th scope=\"col\">" +
+            escaped(messages::pageSolution()) + "</th>";
+    for (std::size_t i = 0; i < report.tests.size(); ++i) {
+        body += std::string("<th scope=\"col\" class=\"test") + (i % 10 == 0 ? " group" : "") +
+                "\"><span>" + escaped(report.tests[i].id) + "</span></th>";
+    }
+    body += "</tr></thead>\n<tbody>\n";
+    for (const SolutionResult& solution : report.solutions) {
+        body += "<tr class=\"solution\" data-solution=\"" + escaped(solution.declaration.name) +
+                "\">" + rowHeading(solution);
+        if (!solution.programFound) {
+            body += "<td colspan=\"" +
+                    std::to_string(std::max<std::size_t>(report.tests.size(), 1)) + "\">" +
+                    escaped(messages::pageNoProgram(solution.programPath)) + "</td>";
+        }
+        for (std::size_t i = 0; i < report.shownRuns(solution); ++i)
+            body += runCell(report, solution, i);
+        body += "</tr>\n";
+    }
+    body += "</tbody>\n</table>\n</div>\n";
+    return body;
+}
+
+}  // namespace runner::report_page
