@@ -54,7 +54,12 @@ TEST(Interrupts, AnInterruptKillsTheRunningToolWithItsChildrenAndStartsNothingMo
     EXPECT_EQ(failureOf(result), "sh was killed by signal 9 (Killed)");
     EXPECT_TRUE(interruptRequested());
     EXPECT_EQ(interruptSignal(), SIGTERM);
-    while (!ended(child)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // SIGKILL ends it at once; the bound only turns a child left alive into a failure.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended(child) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ended(child)) << "the tool's child " << child << " outlived the interrupt";
+    kill(child, SIGKILL);
 
     ToolCommand later;
     later.arguments = {"true"};

@@ -63,13 +63,19 @@ struct OwnedDescriptor {
     }
 };
 
+// sigdescr_np, unlike strsignal, never writes a buffer shared by the threads.
+std::string signalName(int signal) {
+    const char* name = sigdescr_np(signal);
+    return name != nullptr ? name : "unknown signal";
+}
+
 }  // namespace
 
 std::string failureOf(const ToolResult& result) {
     if (!result.startError.empty()) return result.startError;
     if (!result.waitError.empty()) return messages::couldNotWaitFor(result.tool, result.waitError);
     if (result.signal != 0)
-        return messages::killedBySignal(result.tool, result.signal, strsignal(result.signal));
+        return messages::killedBySignal(result.tool, result.signal, signalName(result.signal));
     if (result.exitCode != 0) return messages::endedWithExitCode(result.tool, result.exitCode);
     return "";
 }
