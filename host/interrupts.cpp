@@ -37,7 +37,7 @@ void watch(sigset_t signals) {
         // Starts under way finish and register first; later ones see the interrupt.
         waitForStartsUpTo(lock, lastTicket);
         // A sandbox's first process takes its whole pid namespace along; a run that is not
-        // isolated leads a process group of its own; a tool is one process of the runner's group.
+        // isolated, and a tool started while the watcher runs, lead a process group of their own.
         for (pid_t pid : runningProcesses) {
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
