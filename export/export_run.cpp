@@ -7,7 +7,7 @@
 #include "export/formats.h"
 #include "export/messages.h"
 #include "export/zip_archive.h"
-#include "isolation/sandbox.h"
+#include "host/interrupts.h"
 
 namespace haul_export {
 namespace {
@@ -21,10 +21,10 @@ const ExportFormat& formatNamed(const std::string& name) {
     throw ExportError(messages::unknownFormat(name));
 }
 
-// Ctrl-C, SIGTERM and SIGHUP reach the process guard, not the process: the export stops at the
+// Ctrl-C, SIGTERM and SIGHUP reach the interrupt watcher, not the export: the export stops at the
 // next step instead, before it replaces another export.
 void stopWhenInterrupted() {
-    if (isolation::interruptRequested()) throw ExportError(messages::interrupted());
+    if (host::interruptRequested()) throw ExportError(messages::interrupted());
 }
 
 void removeIfPresent(const fs::path& path) {

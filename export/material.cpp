@@ -11,6 +11,7 @@
 #include "export/judge_programs.h"
 #include "export/messages.h"
 #include "export/tool_run.h"
+#include "host/directories.h"
 #include "package/file_bytes.h"
 
 namespace haul_export {
@@ -51,7 +52,7 @@ const char* const compiler = "c++";
 const char* const pdflatex = "pdflatex";
 
 std::string compiledCmsChecker(const std::string& source) {
-    ScratchDirectory scratch;
+    const host::ScratchDirectory scratch("haul-export-");
     std::ofstream(fs::path(scratch.path()) / "checker.cpp", std::ios::binary) << source;
     // Static, as CMS runs it in its sandbox on machines that may lack our libraries; stripped
     // and with a fixed seed, so that the program is the same at every build.
@@ -64,7 +65,7 @@ std::string compiledCmsChecker(const std::string& source) {
 }
 
 std::string renderedPdf(const std::string& document) {
-    ScratchDirectory scratch;
+    const host::ScratchDirectory scratch("haul-export-");
     std::ofstream(fs::path(scratch.path()) / "statement.tex", std::ios::binary) << document;
     runTool({pdflatex, "-interaction=nonstopmode", "-halt-on-error", "statement.tex"},
             scratch.path(), {fixedSourceDate, "FORCE_SOURCE_DATE=1"});

@@ -10,9 +10,12 @@
 
 #include "export/export_error.h"
 #include "export/messages.h"
+#include "markdown/plain_text.h"
 
 namespace haul_export {
 namespace {
+
+using markdown::plainText;
 
 // The sections the transformation knows by their heading.
 const char* const inputSection = "Input";
@@ -93,21 +96,6 @@ using Document = std::unique_ptr<cmark_node, NodeFree>;
 std::string takeRendering(char* rendered) {
     std::string text = rendered != nullptr ? rendered : "";
     std::free(rendered);
-    return text;
-}
-
-// The text of a node's inline content, as written (mathematics still as placeholders).
-std::string plainText(cmark_node* node) {
-    std::string text;
-    cmark_iter* iter = cmark_iter_new(node);
-    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-        cmark_node* current = cmark_iter_get_node(iter);
-        const cmark_node_type type = cmark_node_get_type(current);
-        if (event == CMARK_EVENT_ENTER && (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE)) {
-            text += cmark_node_get_literal(current);
-        }
-    }
-    cmark_iter_free(iter);
     return text;
 }
 

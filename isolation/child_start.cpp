@@ -17,10 +17,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/interrupts.h"
 #include "isolation/init_protocol.h"
-#include "isolation/interrupts.h"
 
 namespace isolation {
+using host::startRegistered;
+using host::unregisterProcess;
+
 namespace {
 
 using init::Report;

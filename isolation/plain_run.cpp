@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "host/interrupts.h"
 #include "isolation/child_start.h"
-#include "isolation/interrupts.h"
 #include "isolation/messages.h"
 #include "isolation/process_tree.h"
 #include "isolation/run_parts.h"
 #include "isolation/sandbox.h"
 
 namespace isolation {
+using host::interruptRequested;
+using host::startRegistered;
+using host::unregisterProcess;
 
 ProcessResult runPlain(const LaunchRequest& request, const ProcessLimits& limits) {
     std::vector<std::string> argumentTexts;

@@ -17,9 +17,11 @@
 #include <string>
 #include <thread>
 
-#include "isolation/interrupts.h"
+#include "host/interrupts.h"
 
 namespace isolation {
+using host::unregisteredAmong;
+
 namespace {
 
 std::mutex sweepMutex;

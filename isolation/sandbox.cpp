@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "host/interrupts.h"
 #include "isolation/child_start.h"
 #include "isolation/control_group.h"
 #include "isolation/descriptor.h"
 #include "isolation/init_protocol.h"
-#include "isolation/interrupts.h"
 #include "isolation/messages.h"
 #include "isolation/plain_run.h"
 #include "isolation/process_tree.h"
@@ -38,6 +38,11 @@
 #include "isolation/system_call_filter.h"
 
 namespace isolation {
+using host::interruptRequested;
+using host::startRegistered;
+using host::unregisterProcess;
+using host::watchInterrupts;
+
 namespace {
 
 constexpr const char* sandboxBox = "/box";

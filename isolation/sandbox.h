@@ -30,7 +30,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "isolation/interrupts.h"
 #include "isolation/process.h"
 
 namespace isolation {

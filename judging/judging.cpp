@@ -2,15 +2,14 @@
 #include "judging/judging.h"
 
 #include <signal.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "host/directories.h"
+#include "host/interrupts.h"
 #include "judging/decision.h"
 #include "judging/messages.h"
 
@@ -18,7 +17,9 @@ namespace judging {
 
 using isolation::Accounting;
 using isolation::Binding;
-using isolation::interruptRequested;
+using host::interruptRequested;
+using host::makeTemporaryDirectory;
+using host::removeDirectoryTree;
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,29 +195,6 @@ void judgeOutput(RunRecord& record, const TestCase& test, const std::string& run
 }
 
 }  // namespace
-
-std::string makeTemporaryDirectory(const std::string& parent, const std::string& prefix) {
-    std::string pattern = (fs::path(parent) / (prefix + "XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error(messages::cannotMakeDirectory(parent, strerror(errno)));
-    }
-    return pattern;
-}
-
-void removeDirectoryTree(const std::string& path) {
-    std::error_code error;
-    fs::remove_all(path, error);
-    if (!error) return;
-    // A run may have taken the write or search permission from its own folders.
-    for (auto entry = fs::recursive_directory_iterator(
-             path, fs::directory_options::skip_permission_denied, error);
-         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
-        if (entry->is_directory(error))
-            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(path, error);
-}
 
 std::string firstLineOf(const std::string& path, std::size_t limit) {
     std::ifstream file(path, std::ios::binary);

@@ -72,12 +72,6 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
 JudgeSettings judgeSettingsFor(const package::ProblemLimits& limits, const std::string& checkerPath,
                                double wallLimitSeconds = 0);
 
-// Makes a fresh directory inside `parent`; throws std::runtime_error when it cannot.
-std::string makeTemporaryDirectory(const std::string& parent, const std::string& prefix);
-
-// Removes a directory tree, even one whose permissions a run took away.
-void removeDirectoryTree(const std::string& path);
-
 // The first line of a file, at most `limit` bytes of it.
 std::string firstLineOf(const std::string& path, std::size_t limit);
 

@@ -11,10 +11,6 @@ namespace judging::messages {
 using package::messages::fixed;
 using package::messages::quoted;
 
-inline std::string cannotMakeDirectory(const std::string& parent, const std::string& why) {
-    return "cannot make a directory in " + parent + ": " + why;
-}
-
 // What ended a run.
 inline std::string exitedWith(int code) { return "exit code " + std::to_string(code); }
 inline std::string killedBySignal(int signal, const std::string& name) {

@@ -2,20 +2,16 @@
 #include "runner/build_first.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "host/tool_run.h"
 #include "runner/messages.h"
-
-extern char** environ;
 
 namespace runner {
 namespace {
@@ -77,27 +73,13 @@ std::vector<fs::path> editedTestFiles(const fs::path& tests) {
     return edited;
 }
 
-// Runs a command with its output appended to `log`; true when it exits 0.
-bool runLogged(const std::vector<std::string>& command, const std::string& log) {
-    std::vector<std::string> texts = command;
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    int status = 0;
-    // Only an interruption is waited through; a child that cannot be waited for is a failure.
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Runs a command with its output appended to `log`.
+host::ToolResult runLogged(const std::vector<std::string>& command, const std::string& log) {
+    host::ToolCommand tool;
+    tool.arguments = command;
+    tool.outputFile = log;
+    tool.output = host::ToolOutput::Append;
+    return host::runTool(tool);
 }
 
 // The line of a build's output that says what failed: its first error, else its last line.
@@ -202,10 +184,13 @@ BuildFirstResult buildFirst(const package::PackageLayout& layout, int jobs, Judg
                                                "--parallel",
                                                std::to_string(std::max(1, jobs))};
         for (const std::vector<std::string>& command : {configure, make}) {
-            if (!runLogged(command, log)) {
-                result.problem = messages::buildFailed(layout.buildAsNamed, firstErrorOf(log), log);
-                return result;
-            }
+            const host::ToolResult ran = runLogged(command, log);
+            if (ran.succeeded()) continue;
+            // A tool that never started wrote nothing; one that said nothing is named by its end.
+            std::string why = ran.started() ? firstErrorOf(log) : "";
+            if (why.empty()) why = host::failureOf(ran);
+            result.problem = messages::buildFailed(layout.buildAsNamed, why, log);
+            return result;
         }
     }
     if (std::optional<std::string> stale = staleBuild(layout, judged))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -73,6 +74,21 @@ TEST(BuildFirst, AFailedBuildIsOneLineWithItsFirstError) {
     EXPECT_EQ(result.problem,
               "building " + package.file("build") +
                   " failed: x.cpp:1:1: error: no such thing (the whole output: " + log + ")");
+}
+
+// The build tool cannot be started: the line names why, not an empty first error.
+TEST(BuildFirst, ABuildToolThatCannotBeStartedIsNamedWithItsStartError) {
+    TemporaryDirectory package;
+    configureTree(package, false);
+    TemporaryDirectory emptyPath;
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    ASSERT_EQ(setenv("PATH", emptyPath.path().c_str(), 1), 0);
+    const BuildFirstResult result = buildFirst(layoutOf(package), 1);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(result.problem, "building " + package.file("build") +
+                                  " failed: cmake could not be started: No such file or directory "
+                                  "(the whole output: " +
+                                  package.file("build/runner/build.log") + ")");
 }
 
 // A build of other means: each source newer than what was made of it is named, one at a time.

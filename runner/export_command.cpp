@@ -23,6 +23,7 @@
 #include "export/export_run.h"
 #include "export/formats.h"
 #include "export/messages.h"
+#include "host/interrupts.h"
 #include "isolation/sandbox.h"
 #include "package/package_layout.h"
 #include "runner/build_first.h"
@@ -123,9 +124,9 @@ int exportCommand(int argc, char** argv) {
                                exported.files, exported.zipBytes});
         }
     } catch (const std::exception& error) {
-        if (isolation::interruptRequested()) {
+        if (host::interruptRequested()) {
             std::cerr << exportText::commandError(exportText::interrupted()) << "\n";
-            return InterruptedBase + isolation::interruptSignal();
+            return InterruptedBase + host::interruptSignal();
         }
         std::cerr << exportText::commandError(error.what()) << "\n";
         return CannotExport;

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "host/directories.h"
+#include "host/interrupts.h"
 #include "isolation/sandbox.h"
 #include "package/file_bytes.h"
 #include "package/messages.h"
@@ -31,13 +33,13 @@
 namespace runner {
 namespace {
 
-using isolation::interruptRequested;
+using host::interruptRequested;
+using host::makeTemporaryDirectory;
+using host::removeDirectoryTree;
 using isolation::LaunchRequest;
 using isolation::ProcessResult;
 using isolation::Termination;
 using judging::judgeRun;
-using judging::makeTemporaryDirectory;
-using judging::removeDirectoryTree;
 
 namespace fs = std::filesystem;
 

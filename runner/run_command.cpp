@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "export/export_check.h"
+#include "host/interrupts.h"
 #include "package/package_layout.h"
 #include "runner/build_first.h"
 #include "runner/command_line.h"
@@ -227,21 +228,21 @@ int runCommand(int argc, char** argv) {
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
         std::cerr << messages::setupError(error.what()) << "\n";
-        bool interrupted = isolation::interruptRequested();
-        std::string reason = interrupted ? messages::reportInterrupted(isolation::interruptSignal())
+        bool interrupted = host::interruptRequested();
+        std::string reason = interrupted ? messages::reportInterrupted(host::interruptSignal())
                                          : messages::setupError(error.what());
         writeReports(configuration.layout,
                      runner::incompleteJsonReport(reason, sandbox->accounting()));
-        return interrupted ? InterruptedBase + isolation::interruptSignal() : CannotRun;
+        return interrupted ? InterruptedBase + host::interruptSignal() : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {
-        std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
+        std::cerr << messages::interrupted(host::interruptSignal()) << "\n";
         writeReports(
             configuration.layout,
-            runner::incompleteJsonReport(messages::reportInterrupted(isolation::interruptSignal()),
+            runner::incompleteJsonReport(messages::reportInterrupted(host::interruptSignal()),
                                          sandbox->accounting()));
-        return InterruptedBase + isolation::interruptSignal();
+        return InterruptedBase + host::interruptSignal();
     }
 
     // What the export would refuse is the package's fault too, named before it is called sound.

@@ -18,6 +18,8 @@
 #include <iostream>
 #include <thread>
 
+#include "host/directories.h"
+#include "host/interrupts.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/messages.h"
@@ -199,14 +201,14 @@ int stressCommand(int argc, char** argv) {
     stress::StressReport report;
     try {
         fs::create_directories(workRoot);
-        settings.judge.workRoot = judging::makeTemporaryDirectory(workRoot, "stress-");
+        settings.judge.workRoot = host::makeTemporaryDirectory(workRoot, "stress-");
         struct SessionCleanup {
             const isolation::Sandbox& sandbox;
             std::string path;
             std::string parent;
             ~SessionCleanup() {
                 sandbox.killStrayDescendants();
-                judging::removeDirectoryTree(path);
+                host::removeDirectoryTree(path);
                 std::error_code error;
                 fs::remove(parent, error);  // only when no one else's session is in it
             }
@@ -215,13 +217,13 @@ int stressCommand(int argc, char** argv) {
     } catch (const std::exception& error) {
         if (terminal) std::printf("\r\033[K");
         std::cerr << messages::commandError(error.what()) << "\n";
-        return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()
+        return host::interruptRequested() ? InterruptedBase + host::interruptSignal()
                                                : CannotRun;
     }
     if (terminal) std::printf("\r\033[K");
     if (report.interrupted) {
-        std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
-        return InterruptedBase + isolation::interruptSignal();
+        std::cerr << messages::interrupted(host::interruptSignal()) << "\n";
+        return InterruptedBase + host::interruptSignal();
     }
     if (sandbox->accounting() == isolation::Accounting::NotIsolated)
         std::cout << messages::notIsolated() << "\n";

@@ -22,6 +22,8 @@
 #include <thread>
 
 #include "export/judge_verdicts.h"
+#include "host/directories.h"
+#include "host/interrupts.h"
 #include "isolation/sandbox.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
@@ -95,13 +97,13 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
     // CPU time decides; the real time only stops a run that waits, well past any busy machine.
     settings.wallLimitSeconds = 2 * ceiling + wallMarginSeconds;
     fs::create_directories(layout.work);
-    settings.workRoot = judging::makeTemporaryDirectory(layout.work, "timelimit-");
+    settings.workRoot = host::makeTemporaryDirectory(layout.work, "timelimit-");
     struct SessionCleanup {
         const isolation::Sandbox& sandbox;
         std::string path, parent;
         ~SessionCleanup() {
             sandbox.killStrayDescendants();
-            judging::removeDirectoryTree(path);
+            host::removeDirectoryTree(path);
             std::error_code error;
             fs::remove(parent, error);  // only when no one else's session is in it
         }
@@ -110,7 +112,7 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
     const std::size_t total = solutions.size() * tests.size();
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
-        for (std::size_t job; (job = next++) < total && !isolation::interruptRequested();) {
+        for (std::size_t job; (job = next++) < total && !host::interruptRequested();) {
             Measured& measured = solutions[job / tests.size()];
             measured.runs[job % tests.size()] =
                 judging::judgeRun(measured.program, tests[job % tests.size()], settings);
@@ -120,9 +122,9 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
     for (int i = 1; i < jobs; ++i) pool.emplace_back(worker);
     worker();
     for (std::thread& thread : pool) thread.join();
-    if (isolation::interruptRequested()) {
-        std::cerr << messages::interrupted(isolation::interruptSignal()) << "\n";
-        return InterruptedBase + isolation::interruptSignal();
+    if (host::interruptRequested()) {
+        std::cerr << messages::interrupted(host::interruptSignal()) << "\n";
+        return InterruptedBase + host::interruptSignal();
     }
 
     std::cout << messages::timelimitHeader(solutions.size(), tests.size(),
@@ -233,7 +235,7 @@ int timelimitCommand(int argc, char** argv) {
         return measureAndPropose(layout, *sandbox, ceiling, jobs);
     } catch (const std::exception& error) {
         std::cerr << messages::timelimitError(error.what()) << "\n";
-        return isolation::interruptRequested() ? InterruptedBase + isolation::interruptSignal()
+        return host::interruptRequested() ? InterruptedBase + host::interruptSignal()
                                                : CannotRun;
     }
 }

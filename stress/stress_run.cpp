@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "host/directories.h"
+#include "host/interrupts.h"
 #include "isolation/sandbox.h"
 #include "stress/messages.h"
 #include "stress/reference_answer.h"
@@ -44,7 +46,7 @@ bool admits(const StressSettings& settings, std::size_t solution, const StressIn
 class JudgedInput {
   public:
     JudgedInput(const StressSettings& settings, const StressInput& input) : settings_(settings) {
-        directory_ = judging::makeTemporaryDirectory(settings.judge.workRoot, "input-");
+        directory_ = host::makeTemporaryDirectory(settings.judge.workRoot, "input-");
         test_.id = "stress";
         test_.planLine = describe(input);
         test_.inputPath = (fs::path(directory_) / "input").string();
@@ -55,14 +57,14 @@ class JudgedInput {
         const ReferenceAnswer reference =
             referenceAnswer(*settings.judge.sandbox, settings.referencePath, test_.inputPath,
                             referenceDirectory.string());
-        if (!reference.answered && !isolation::interruptRequested()) {
-            judging::removeDirectoryTree(directory_);
+        if (!reference.answered && !host::interruptRequested()) {
+            host::removeDirectoryTree(directory_);
             throw std::runtime_error(messages::referenceGaveNoAnswer(
                 settings.referenceName, describe(input), reference.why));
         }
         std::ofstream(test_.answerPath, std::ios::binary) << reference.answer;
     }
-    ~JudgedInput() { judging::removeDirectoryTree(directory_); }
+    ~JudgedInput() { host::removeDirectoryTree(directory_); }
     JudgedInput(const JudgedInput&) = delete;
     JudgedInput& operator=(const JudgedInput&) = delete;
 
@@ -108,7 +110,7 @@ void searchInputs(const StressSettings& settings, SearchState& state, Clock::tim
                   const StressProgressCallback& progress) {
     const std::size_t count = settings.solutions.size();
     for (;;) {
-        if (state.stop || isolation::interruptRequested()) return;
+        if (state.stop || host::interruptRequested()) return;
         if (searchTimeIsUp(settings, state, start)) return;
         const std::uint64_t index = state.next++;
         if (settings.runLimit > 0 && index >= settings.runLimit) return;
@@ -242,7 +244,7 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
     report.searchSeconds = secondsSince(start);
     report.runs = state.processedEnd;
     report.solutionRuns = state.solutionRuns;
-    report.interrupted = isolation::interruptRequested();
+    report.interrupted = host::interruptRequested();
     for (std::size_t s = 0; s < count; ++s) {
         SolutionOutcome outcome;
         outcome.name = settings.solutions[s].declaration.name;
@@ -277,11 +279,11 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
             finding->found, [&](const StressInput& input) { return judge.stillFails(input); },
             settings.jobs,
             [&] {
-                return isolation::interruptRequested() ||
+                return host::interruptRequested() ||
                        (shrinkEnd > 0 && secondsSince(start) >= shrinkEnd);
             });
         judge.rethrowFailure();
-        if (isolation::interruptRequested()) {
+        if (host::interruptRequested()) {
             report.interrupted = true;
             return report;
         }

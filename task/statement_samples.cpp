@@ -5,26 +5,14 @@
 
 #include <memory>
 
+#include "markdown/plain_text.h"
+
 namespace task {
 namespace {
 
 struct NodeFree {
     void operator()(cmark_node* node) const { cmark_node_free(node); }
 };
-
-// The text of a heading's inline content, as a reader sees it.
-std::string plainText(cmark_node* node) {
-    std::string text;
-    cmark_iter* iter = cmark_iter_new(node);
-    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-        cmark_node* current = cmark_iter_get_node(iter);
-        const cmark_node_type type = cmark_node_get_type(current);
-        if (event == CMARK_EVENT_ENTER && (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE))
-            text += cmark_node_get_literal(current);
-    }
-    cmark_iter_free(iter);
-    return text;
-}
 
 }  // namespace
 
@@ -37,8 +25,8 @@ std::vector<std::string> statementSampleBlocks(const std::string& statementText)
          node = cmark_node_next(node)) {
         const cmark_node_type type = cmark_node_get_type(node);
         if (type == CMARK_NODE_HEADING && cmark_node_get_heading_level(node) <= 2) {
-            inSamples =
-                cmark_node_get_heading_level(node) == 2 && plainText(node) == samplesSection;
+            inSamples = cmark_node_get_heading_level(node) == 2 &&
+                        markdown::plainText(node) == samplesSection;
         } else if (inSamples && type == CMARK_NODE_CODE_BLOCK) {
             blocks.push_back(cmark_node_get_literal(node));
         }

@@ -1,6 +1,7 @@
 // The runner's interrupts (SIGINT, SIGTERM, SIGHUP): a watcher thread records the signal and kills
-// every process a run is running, so that no run outlives an interrupted runner. Signals belong
-// to the whole process, so this is the one part of isolation that is process-wide.
+// every process the runner has started and registered (a sandboxed run, a run's helper, a tool),
+// so that nothing it started outlives an interrupted runner. Signals belong to the whole process,
+// so this is one registry for the whole process, shared by the sandbox and the tools.
 #pragma once
 
 #include <sys/types.h>
@@ -9,10 +10,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace isolation {
+namespace host {
 
-// Routes the signals to the watcher; called once by the first sandbox made, before any thread.
+// Routes the signals to the watcher; called by the first sandbox made (or a command that makes
+// none), before any other thread starts. Later calls do nothing.
 void watchInterrupts();
+
+// Whether the watcher is running: then the signals reach it, not the runner's other threads.
+bool interruptsWatched();
 
 // True once the runner got SIGINT, SIGTERM or SIGHUP.
 bool interruptRequested();
@@ -23,7 +28,9 @@ int interruptSignal();
 // The processes being run, which the watcher kills and a sweep for strays leaves alone. Starts
 // run at once from many threads (a sandbox's setup takes a millisecond; one at a time would make
 // every other run wait for it); each is registered as soon as its start returns, and a sweep
-// waits for the starts under way before it calls any child a stray.
+// waits for the starts under way before it calls any child a stray. `start` returns the pid
+// started, or -1 with errno; startRegistered returns 0, starting nothing, once the runner is
+// interrupted. The caller unregisters the process once it has reaped it.
 template <typename Start>
 pid_t startRegistered(Start start);
 void unregisterProcess(pid_t pid);
@@ -50,4 +57,4 @@ pid_t startRegistered(Start start) {
     return pid;
 }
 
-}  // namespace isolation
+}  // namespace host

@@ -1,5 +1,5 @@
 // The interrupt watcher and the registry of running processes.
-#include "isolation/interrupts.h"
+#include "host/interrupts.h"
 
 #include <signal.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-namespace isolation {
+namespace host {
 namespace {
 
 std::mutex registryMutex;
@@ -20,6 +20,7 @@ std::uint64_t lastTicket = 0;
 std::condition_variable startEnded;
 std::atomic<int> receivedSignal{0};
 std::once_flag watcherStarted;
+std::atomic<bool> watching{false};
 
 // Until every start up to `ticket` has ended.
 void waitForStartsUpTo(std::unique_lock<std::mutex>& lock, std::uint64_t ticket) {
@@ -35,8 +36,8 @@ void watch(sigset_t signals) {
         std::unique_lock<std::mutex> lock(registryMutex);
         // Starts under way finish and register first; later ones see the interrupt.
         waitForStartsUpTo(lock, lastTicket);
-        // A sandbox's first process takes its whole pid namespace along; a process that is not
-        // isolated leads a process group of its own.
+        // A sandbox's first process takes its whole pid namespace along; a run that is not
+        // isolated, and a tool started while the watcher runs, lead a process group of their own.
         for (pid_t pid : runningProcesses) {
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
@@ -55,8 +56,11 @@ void watchInterrupts() {
         sigaddset(&signals, SIGHUP);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
         std::thread(watch, signals).detach();
+        watching = true;
     });
 }
+
+bool interruptsWatched() { return watching; }
 
 bool interruptRequested() { return receivedSignal != 0; }
 
@@ -96,4 +100,4 @@ void leaveStart(std::uint64_t ticket, pid_t pid) {
 
 }  // namespace detail
 
-}  // namespace isolation
+}  // namespace host
