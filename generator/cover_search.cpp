@@ -65,16 +65,24 @@ Cover cheapestCover(const std::vector<Load>& existing, const std::vector<Load>& 
         }
         return cells;
     };
-    std::vector<bool> reached(ids.size(), false);
-    for (const Load& load : existing) {
-        for (int cell : cellsOf(load)) reached[cell] = true;
-    }
     std::vector<std::vector<int>> candidateCells;
     candidateCells.reserve(pool.size());
     std::vector<bool> reachable(ids.size(), false);
+    std::vector<bool> reachableSmall(ids.size(), false);
     for (const Load& load : pool) {
         candidateCells.push_back(cellsOf(load));
-        for (int cell : candidateCells.back()) reachable[cell] = true;
+        for (int cell : candidateCells.back()) {
+            reachable[cell] = true;
+            if (costOf(load) == LoadCost::Small) reachableSmall[cell] = true;
+        }
+    }
+    // A cell that the given loads reach only with large ones still wants a small load when the
+    // pool has one: the large test may go, and the cell must not go with it unseen.
+    std::vector<bool> reached(ids.size(), false);
+    for (const Load& load : existing) {
+        for (int cell : cellsOf(load)) {
+            if (costOf(load) == LoadCost::Small || !reachableSmall[cell]) reached[cell] = true;
+        }
     }
 
     // Among equally cheap candidates, the price pair picked least often so far: the tests of

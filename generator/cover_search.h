@@ -25,7 +25,8 @@ struct Cover {
     std::vector<std::string> unreachable;   // required cells no load of the pool reaches
 };
 
-// The loads to add to `existing` so that every required cell some pool load reaches is reached.
+// The loads to add to `existing` so that every required cell some pool load reaches is reached,
+// by a small load wherever a small load of the pool reaches it.
 Cover cheapestCover(const std::vector<load_rules::Load>& existing,
                     const std::vector<load_rules::Load>& pool);
 
