@@ -4,6 +4,7 @@
 #include "task/coverage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -129,8 +130,13 @@ bool reachesExtreme(const Load& load, int regime, ExtremeKind kind) {
     }
 }
 
-std::string boundLoadName(long long n) {
-    return "n = " + std::to_string(n) + ", at or next to a bound of a table";
+// A table that stops short is caught at its bound whatever the prices, so each such load is
+// asked for twice, on each side of the per-unit comparison: one test alone is caught by luck.
+const char* const unitSides[] = {"4B <= 50T", "4B > 50T"};
+int unitSideOf(const Load& load) { return 4 * load.b <= 50 * load.t ? 0 : 1; }
+std::string boundLoadName(long long n, int unitSide) {
+    return "n = " + std::to_string(n) + " with " + unitSides[unitSide] +
+           ", at or next to a bound of a table";
 }
 
 int decimalDigits(long long value) {
@@ -149,8 +155,21 @@ constexpr int shortestLineWithTwoDigitT = 7;
 std::string lineName(int length) {
     return "a line of " + std::to_string(length) + " characters before CR LF";
 }
-std::string cutLineName(int length) {
-    return lineName(length) + " whose last digit cut changes the cheapest pair";
+// Twice too, with B <= 2T and with B > 2T (the longest lines, n = 100000 and B = 1000 with a T
+// of three digits, have both).
+const char* const cutSides[] = {"B <= 2T", "B > 2T"};
+int cutSideOf(const Load& load) { return load.b <= 2 * load.t ? 0 : 1; }
+std::string cutLineName(int length, int cutSide) {
+    return lineName(length) + " whose last digit cut changes the cheapest pair, " +
+           cutSides[cutSide];
+}
+
+// A special case at a multiple of 50 or just below shows at that remainder; these two are
+// asked for again with more than one large carrier filled.
+const long long edgeRemainders[] = {0, 49};
+std::string edgeRemainderName(const Regime& regime, long long remainder) {
+    return std::string(regime.name) + ": 100 <= n <= 10000 with n mod 50 = " +
+           std::to_string(remainder);
 }
 
 // Every cheapest pair (large, small): each cheapest large count with the fewest small
@@ -169,6 +188,8 @@ std::vector<std::string> buildRequiredCells() {
     for (const Regime& regime : regimes) {
         for (long long remainder = 0; remainder < remaindersOfFifty; ++remainder)
             cells.push_back(remainderName(regime, remainder));
+        for (long long remainder : edgeRemainders)
+            cells.push_back(edgeRemainderName(regime, remainder));
     }
     for (const Regime& regime : regimes) {
         for (const Band& band : smallBands()) {
@@ -182,10 +203,13 @@ std::vector<std::string> buildRequiredCells() {
         for (int kind = 0; kind < extremeKindCount; ++kind)
             cells.push_back(extremeName(regime, static_cast<ExtremeKind>(kind)));
     }
-    for (long long n : loadsNextToBounds()) cells.push_back(boundLoadName(n));
+    for (long long n : loadsNextToBounds()) {
+        for (int side = 0; side < 2; ++side) cells.push_back(boundLoadName(n, side));
+    }
     for (int length = shortestLine; length <= longestLine; ++length) {
         cells.push_back(lineName(length));
-        if (length >= shortestLineWithTwoDigitT) cells.push_back(cutLineName(length));
+        if (length < shortestLineWithTwoDigitT) continue;
+        for (int side = 0; side < 2; ++side) cells.push_back(cutLineName(length, side));
     }
     return cells;
 }
@@ -236,7 +260,12 @@ std::vector<std::string> cellsOf(const Load& load) {
     std::vector<std::string> cells;
     const int regime = regimeOf(load);
     if (regime < 0 || load.n < task::minLoad || load_rules::inMachineDependentBand(load)) return cells;
-    if (remainderLoad(load)) cells.push_back(remainderName(regimes[regime], load.n % 50));
+    if (remainderLoad(load)) {
+        cells.push_back(remainderName(regimes[regime], load.n % 50));
+        const long long* end = std::end(edgeRemainders);
+        if (load.n >= 100 && std::find(std::begin(edgeRemainders), end, load.n % 50) != end)
+            cells.push_back(edgeRemainderName(regimes[regime], load.n % 50));
+    }
     for (const Band& band : smallBands()) {
         if (band.holds(load.n)) cells.push_back(bandName(regimes[regime], band, load.n % 4));
     }
@@ -252,11 +281,11 @@ std::vector<std::string> cellsOf(const Load& load) {
     }
     const std::vector<long long>& boundLoads = loadsNextToBounds();
     if (std::binary_search(boundLoads.begin(), boundLoads.end(), load.n))
-        cells.push_back(boundLoadName(load.n));
+        cells.push_back(boundLoadName(load.n, unitSideOf(load)));
     const int length = lineLength(load);
     cells.push_back(lineName(length));
     if (length >= shortestLineWithTwoDigitT && cutLastDigitChangesTheAnswer(load))
-        cells.push_back(cutLineName(length));
+        cells.push_back(cutLineName(length, cutSideOf(load)));
     return cells;
 }
 

@@ -21,32 +21,35 @@ TEST(CellsOf, PlacesEachBoundaryInItsRegime) {
         {"B = 2T lies in B <= 2T",
          {65, 20, 10},
          {"B <= 2T: 50 <= n <= 10000 with n mod 50 = 15", "B <= 2T: 50 <= n < 100 with n mod 4 = 1",
-          "B = 2T: 50 <= n < 100", "n = 65, at or next to a bound of a table",
+          "B = 2T: 50 <= n < 100", "n = 65 with 4B <= 50T, at or next to a bound of a table",
           "a line of 8 characters before CR LF",
-          "a line of 8 characters before CR LF whose last digit cut changes the cheapest pair"}},
+          "a line of 8 characters before CR LF whose last digit cut changes the cheapest pair, "
+          "B <= 2T"}},
         {"B = 12T lies in 12T <= B <= 12.5T, below 50",
          {7, 12, 1},
          {"12T <= B <= 12.5T: n < 50 with n mod 4 = 3", "B = 12T: n < 50",
           "12T <= B <= 12.5T: B = 12, the least B there",
           "12T <= B <= 12.5T: T = 1, the least T there",
-          "n = 7, at or next to a bound of a table", "a line of 6 characters before CR LF"}},
+          "n = 7 with 4B <= 50T, at or next to a bound of a table", "a line of 6 characters before CR LF"}},
         {"4B = 50T lies in 12T <= B <= 12.5T, with its greatest B",
          {250, 1000, 80},
          {"12T <= B <= 12.5T: 50 <= n <= 10000 with n mod 50 = 0",
+          "12T <= B <= 12.5T: 100 <= n <= 10000 with n mod 50 = 0",
           "12T <= B <= 12.5T: 100 <= n < 1000 with n mod 4 = 2", "4B = 50T: 100 <= n < 1000",
           "12T <= B <= 12.5T: B = 1000, the greatest B there",
           "a line of 11 characters before CR LF",
-          "a line of 11 characters before CR LF whose last digit cut changes the cheapest pair"}},
+          "a line of 11 characters before CR LF whose last digit cut changes the cheapest pair, "
+          "B > 2T"}},
         {"B = 13T lies in 12.5T < B <= 13T, with its least B and n",
          {1, 13, 1},
          {"12.5T < B <= 13T: n < 50 with n mod 4 = 1", "B = 13T: n < 50",
           "12.5T < B <= 13T: n = 1, the least n", "12.5T < B <= 13T: B = 13, the least B there",
-          "12.5T < B <= 13T: T = 1, the least T there", "n = 1, at or next to a bound of a table",
+          "12.5T < B <= 13T: T = 1, the least T there", "n = 1 with 4B > 50T, at or next to a bound of a table",
           "a line of 6 characters before CR LF"}},
         {"B > 13T at the largest load, with its greatest T",
          {100000, 1000, 76},
          {"B > 13T: n = 100000, the greatest n", "B > 13T: B = 1000, the greatest B there",
-          "B > 13T: T = 76, the greatest T there", "n = 100000, at or next to a bound of a table",
+          "B > 13T: T = 76, the greatest T there", "n = 100000 with 4B > 50T, at or next to a bound of a table",
           "a line of 14 characters before CR LF"}},
         {"between 1000 and 10000: only the remainder, the length",
          {1234, 100, 9},
@@ -69,7 +72,8 @@ TEST(RequiredCells, NameTheExtremesOfEachRegime) {
         EXPECT_NE(std::find(cells.begin(), cells.end(), cell), cells.end()) << cell;
     }
     EXPECT_EQ(std::find(cells.begin(), cells.end(), "a line of 6 characters before CR LF whose "
-                                                    "last digit cut changes the cheapest pair"),
+                                                    "last digit cut changes the cheapest pair, "
+                                                    "B > 2T"),
               cells.end())
         << "a one-digit T leaves nothing when cut";
 }

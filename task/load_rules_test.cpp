@@ -216,7 +216,8 @@ TEST(RequiredCoverage, IsExactlyWhatValidLoadsReach) {
     // T of one to three digits (the longest lines, the cut last digit, the extremes).
     for (long long n : coverage::loadsNextToBounds()) {
         for (long long t : {1, 7, 10, 76, 79, 80, 83, 100, 499, 999}) {
-            for (long long b : {t + 1, 2 * t, 3 * t, 12 * t, 13 * t, 14 * t, 989LL, 996LL, 1000LL}) {
+            for (long long b : {t + 1, 2 * t, 5 * t / 2, 3 * t, 12 * t, 13 * t, 14 * t, 989LL, 996LL,
+                                1000LL}) {
                 if (b > t && b <= 1000) visit({n, b, t});
             }
         }
