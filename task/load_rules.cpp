@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
+#include "task/coverage.h"
 #include "task/messages.h"
 
 namespace load_rules {
@@ -268,6 +270,7 @@ std::vector<std::string> buildRequiredCoverage() {
             if (comparison.reachable[band]) cells.push_back(comparisonName(comparison, band));
         }
     }
+    for (const std::string& cell : coverage::requiredCells()) cells.push_back(cell);
     return cells;
 }
 
@@ -371,6 +374,7 @@ std::vector<std::string> coverageOf(const Load& load) {
         }
     }
     addRemainderAndProductCells(load, cells);
+    for (std::string& cell : coverage::cellsOf(load)) cells.push_back(std::move(cell));
     return cells;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "task/coverage.h"
+
 #include <algorithm>
 #include <set>
 
@@ -88,7 +90,12 @@ TEST(CoverageOf, NamesTheStructuresBoundsAndRemainders) {
           "n >= 90000, 4B > 50T: 25 * n * B between 2^31 and 2^32"}},
         {"a load in the band reaches no structure", {50001, 1000, 1}, {"B = 1000", "T = 1"}},
     };
-    for (const Row& row : rows) EXPECT_EQ(coverageOf(row.load), row.cells) << row.name;
+    // The cells of task/coverage.h follow these rules' own (coverage_test names them).
+    for (const Row& row : rows) {
+        std::vector<std::string> expected = row.cells;
+        for (const std::string& cell : coverage::cellsOf(row.load)) expected.push_back(cell);
+        EXPECT_EQ(coverageOf(row.load), expected) << row.name;
+    }
 }
 
 // The remainder and product cells, each named with one load that reaches it and one near it
@@ -203,6 +210,16 @@ TEST(RequiredCoverage, IsExactlyWhatValidLoadsReach) {
         for (long long b : {t + 1, 2 * t, 10 * t, 12 * t, 13 * t, 800LL, 1000LL}) {
             if (b <= t || b > 1000) continue;
             for (long long n : {90000, 95000, 99999, 100000}) visit({n, b, t});
+        }
+    }
+    // The loads next to the bounds of a table, and the greatest prices of each regime with
+    // T of one to three digits (the longest lines, the cut last digit, the extremes).
+    for (long long n : coverage::loadsNextToBounds()) {
+        for (long long t : {1, 7, 10, 76, 79, 80, 83, 100, 499, 999}) {
+            for (long long b : {t + 1, 2 * t, 5 * t / 2, 3 * t, 12 * t, 13 * t, 14 * t, 989LL, 996LL,
+                                1000LL}) {
+                if (b > t && b <= 1000) visit({n, b, t});
+            }
         }
     }
     for (const std::string& cell : requiredCoverage())

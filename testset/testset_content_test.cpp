@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "generator/cover_search.h"
 #include "package/declarations.h"
 #include "task/load_rules.h"
 #include "task/statement_samples.h"
@@ -99,6 +100,41 @@ TEST_F(GeneratedTestSet, KeepsEveryLoadRule) {
         loads.push_back({v.load, v.largePrice, v.smallPrice});
     }
     for (const std::string& ruleBreak : load_rules::ruleBreaks(loads)) ADD_FAILURE() << ruleBreak;
+}
+
+// A large test costs the two searches over both counts the whole time limit, so every cell that
+// a small load of the cover search reaches is reached by a small test, and every large test
+// reaches a cell that no small load of the search reaches.
+TEST_F(GeneratedTestSet, ReachesEachCellAtTheCheapestCostFound) {
+    std::set<std::string> bySmallLoads;
+    for (const load_rules::Load& load : haul_generator::candidatePool()) {
+        if (haul_generator::costOf(load) != haul_generator::LoadCost::Small) continue;
+        for (std::string& cell : load_rules::coverageOf(load)) bySmallLoads.insert(std::move(cell));
+    }
+    std::set<std::string> bySmallTests;
+    std::vector<std::pair<std::string, std::vector<std::string>>> largeTests;
+    for (const GeneratedTest& test : tests_) {
+        const TaskValues v = parseTaskValues(test.input);
+        const load_rules::Load load{v.load, v.largePrice, v.smallPrice};
+        std::vector<std::string> cells = load_rules::coverageOf(load);
+        if (haul_generator::costOf(load) == haul_generator::LoadCost::Small) {
+            bySmallTests.insert(cells.begin(), cells.end());
+        } else {
+            largeTests.emplace_back(test.name + " (" + test.planLine + ")", std::move(cells));
+        }
+    }
+    for (const std::string& cell : bySmallLoads) {
+        const auto& required = load_rules::requiredCoverage();
+        if (std::find(required.begin(), required.end(), cell) == required.end()) continue;
+        EXPECT_EQ(bySmallTests.count(cell), 1u) << "a small load reaches " << cell
+                                                << ", but only large tests do";
+    }
+    for (const auto& [test, cells] : largeTests) {
+        const bool needed = std::any_of(cells.begin(), cells.end(), [&](const std::string& cell) {
+            return bySmallLoads.count(cell) == 0;
+        });
+        EXPECT_TRUE(needed) << "test " << test << " reaches only cells that small loads reach";
+    }
 }
 
 // The fenced blocks after "## Samples" alternate: a sample's input, then its output.

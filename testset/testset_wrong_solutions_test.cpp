@@ -67,9 +67,9 @@ std::vector<package::SolutionDeclaration> wrongSolutions() {
 
 class WrongSolution : public testing::TestWithParam<package::SolutionDeclaration> {};
 
-constexpr std::size_t testsThatMustCatch = 2;
+constexpr std::size_t testsThatMustCatch = 3;
 
-TEST_P(WrongSolution, IsCaughtByTwoTestsAtLeast) {
+TEST_P(WrongSolution, IsCaughtByThreeTestsAtLeast) {
     const package::SolutionDeclaration& declaration = GetParam();
     const std::vector<GeneratedTest> tests = loadGeneratedTests(TESTSET_DIR);
     ASSERT_FALSE(tests.empty()) << "no test set in " << TESTSET_DIR;
