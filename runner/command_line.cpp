@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 
 #include "runner/messages.h"
@@ -69,29 +68,6 @@ void addPackagePaths(CLI::App& app, const PackagePaths& paths) {
                    "directory of the built solution programs (default: <build>/solutions)");
     app.add_option("--checker", paths.checker,
                    "checker program (default: <build>/checker/checker)");
-}
-
-std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
-                         const std::string& program) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help() << std::flush;
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        std::cerr << program << ": " << error.what() << "\n" << usage << "\n";
-        return misuseExitCode;
-    }
-    return std::nullopt;
-}
-
-std::unique_ptr<isolation::Sandbox> makeSandbox(bool noIsolation, std::string& problem) {
-    try {
-        return isolation::Sandbox::make(!noIsolation);
-    } catch (const isolation::SandboxError& error) {
-        problem = error.what();
-        return nullptr;
-    }
 }
 
 }  // namespace runner::command_line

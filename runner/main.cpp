@@ -1,14 +1,14 @@
 // runner: the setter's tool for the package. `runner [run] [OPTIONS]` proves the package sound
 // or names every mismatch; further commands are chosen by their name as the first argument.
-// Every command answers --help; exit codes are each command's own (runner --help).
+// Every command answers --help; every command's exit codes come from one table (runner/session.h).
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/messages.h"
+#include "runner/session.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             for (const Command& command : commands) known.push_back(command.name);
             std::cerr << "runner: " << runner::messages::unknownCommand(argv[1], known) << "\n"
                       << runner::messages::runUsage() << "\n";
-            return runner::command_line::misuseExitCode;
+            return runner::exitCodeOf(runner::ExitCode::CannotRun);
         }
     }
     return runner::runCommand(argc, argv);

@@ -182,12 +182,18 @@ inline std::string progressSolutions() { return "running the solutions"; }
 inline std::string progressRepeats() { return "repeating the runs near a limit"; }
 
 // The command line.
+// Each line a command writes on standard error starts "PROGRAM: " (runner/session.h).
 inline std::string interrupted(int signal) {
-    return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";
+    return "interrupted by signal " + std::to_string(signal) + "; every run stopped";
 }
-inline std::string setupError(const std::string& what) { return "runner: " + what; }
+// `withoutIsolation`: what --no-isolation would do instead.
+inline std::string cannotIsolate(const std::string& why, const std::string& withoutIsolation) {
+    return "cannot isolate the runs: " + why + "; --no-isolation " + withoutIsolation;
+}
+// A bug of the runner, not a fault of the package or the machine.
+inline std::string internalError(const std::string& what) { return "internal error: " + what; }
+inline const char* unknownException() { return "an exception of no standard type"; }
 inline std::string noteText(const std::string& what) { return "note: " + what; }
-inline std::string setupNote(const std::string& what) { return "runner: " + noteText(what); }
 inline std::string notAWholeNumberIn(const std::string& text, const std::string& low,
                                      const std::string& high) {
     return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
@@ -289,10 +295,6 @@ inline const char* timelimitExitCodesHelp() {
     return "Exit codes: 0 problem.yaml's time limit lies in the safe range; 1 it does not, or no "
            "limit is safe; 2 could not run; 128 + signal when interrupted.";
 }
-inline std::string timelimitError(const std::string& what) { return "runner timelimit: " + what; }
-inline std::string timelimitCannotIsolate(const std::string& why) {
-    return "cannot isolate the runs: " + why + "; --no-isolation runs them without";
-}
 inline std::string timelimitCannotMeasure(const std::string& solution) {
     return solution + " does not compile, so the limit cannot be measured with it";
 }
@@ -336,9 +338,6 @@ inline std::string timelimitDeclared(const std::string& problem, const std::stri
            (safe ? " lies in the safe range" : " is not safe");
 }
 
-inline std::string cannotIsolate(const std::string& why) {
-    return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
-}
 inline std::string reportInterrupted(int signal) {
     return "interrupted by signal " + std::to_string(signal);
 }
