@@ -7,6 +7,22 @@
 
 #include "runner/messages.h"
 
+// The texts only the option checks write.
+namespace runner::messages {
+namespace {
+
+std::string notAWholeNumberIn(const std::string& text, const std::string& low,
+                                     const std::string& high) {
+    return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
+}
+std::string notSecondsIn(const std::string& text, const std::string& low,
+                                const std::string& high) {
+    return "\"" + text + "\" is not a number of seconds in [" + low + ", " + high + "]";
+}
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace runner::command_line {
 
 namespace {

@@ -7,6 +7,22 @@
 #include "runner/command_line.h"
 #include "runner/messages.h"
 
+// The texts only the option definitions write.
+namespace runner::messages {
+namespace {
+
+std::string badTestSelection(const std::string& text) {
+    return quoted(text) + " is neither a test number NNN nor a range A-B";
+}
+std::string reversedTestRange(const std::string& text, const std::string& first,
+                                     const std::string& last) {
+    return quoted(text) + " is a reversed range: its first test comes after its last (write " +
+           last + "-" + first + ")";
+}
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace runner {
 
 namespace {

@@ -252,9 +252,9 @@ bool runMismatches(const Json& run, const Declared& declared) {
 
 std::string runSummary(const Json& run, const std::string& plan, double timeLimit) {
     std::string summary = messages::pageRunSummary(
-        text(run, "test"), plan, text(run, "verdict"), html::seconds(number(run, "timeSeconds")),
-        messages::share(number(run, "timeSeconds"), timeLimit),
-        html::mebibytes(number(run, "memoryBytes")), text(run, "message"));
+        {text(run, "test"), plan, text(run, "verdict"),
+         messages::share(number(run, "timeSeconds"), timeLimit), text(run, "message")},
+        html::seconds(number(run, "timeSeconds")), html::mebibytes(number(run, "memoryBytes")));
     const Json& attempts = list(run, "attemptTimes");
     if (attempts.size() > 1) {
         std::string times;

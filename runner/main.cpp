@@ -10,6 +10,17 @@
 #include "runner/messages.h"
 #include "runner/session.h"
 
+// The texts only the command table writes.
+namespace runner::messages {
+namespace {
+
+std::string unknownCommand(const std::string& name, const std::vector<std::string>& known) {
+    return "unknown command " + quoted(name) + knownNames(known);
+}
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace {
 
 struct Command {

@@ -37,6 +37,38 @@
 #include "runner/session.h"
 #include "runner/text_report.h"
 
+// The texts only the package run's command writes.
+namespace runner::messages {
+namespace {
+
+// The end of `runner run --help`.
+const char* runExitCodesHelp() {
+    return "Exit codes: 0 the package behaves as declared; 1 it does not; 2 it could not be run "
+           "(also a wrong command line); 70 a bug of the runner (internal error); 128 + signal when "
+           "interrupted.";
+}
+// The end of `runner --help`: the commands, then the exit codes.
+std::string commandsHelp() {
+    return "Commands (each answers --help):\n"
+           "  runner [run] [OPTIONS]     the package run (the default command)\n"
+           "  runner stress [OPTIONS]    stress testing: looks for an input that breaks a "
+           "solution\n"
+           "  runner export [OPTIONS]    the package for a judge\n"
+           "  runner timelimit [OPTIONS] measures the solutions and proposes the time limit\n" +
+           std::string(runExitCodesHelp());
+}
+std::string cannotWriteReport(const std::string& path) {
+    return "cannot write the report " + path;
+}
+// What would stop the export, as a mismatch of the package run.
+std::string exportProblem(const std::string& what) { return "export: " + what; }
+std::string reportInterrupted(int signal) {
+    return "interrupted by signal " + std::to_string(signal);
+}
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace runner {
 namespace {
 

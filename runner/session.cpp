@@ -9,6 +9,22 @@
 #include "judging/judging.h"
 #include "runner/messages.h"
 
+// The texts only the session writes.
+namespace runner::messages {
+namespace {
+
+// `withoutIsolation`: what --no-isolation would do instead.
+std::string cannotIsolate(const std::string& why, const std::string& withoutIsolation) {
+    return "cannot isolate the runs: " + why + "; --no-isolation " + withoutIsolation;
+}
+// A bug of the runner, not a fault of the package or the machine.
+std::string internalError(const std::string& what) { return "internal error: " + what; }
+const char* unknownException() { return "an exception of no standard type"; }
+std::string noteText(const std::string& what) { return "note: " + what; }
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace runner {
 
 namespace fs = std::filesystem;
