@@ -95,7 +95,7 @@ ExitCode exportPackage(Session& session, const ExportOptions& options) {
 
 }  // namespace
 
-int exportCommand(int argc, char** argv) {
+int exportCommand(int argc, char** argv, SessionServices services) {
     CLI::App app{"Writes the package in judge formats: a directory and a zip per format." +
                  std::string("\nFormats:") + formatList()};
     app.name("runner export");
@@ -103,7 +103,8 @@ int exportCommand(int argc, char** argv) {
     defineOptions(app, options);
     // An export that fails is the package's fault: it cannot be exported as it is.
     Session session({"runner export", exportText::usage(), ExitCode::NotAsDeclared,
-                     "judges without isolation", [](int) { return exportText::interrupted(); }});
+                     "judges without isolation", [](int) { return exportText::interrupted(); }},
+                    std::move(services));
     return session.run(app, argc, argv, [&] { return exportPackage(session, options); });
 }
 

@@ -175,7 +175,7 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
 
 }  // namespace
 
-int runCommand(int argc, char** argv) {
+int runCommand(int argc, char** argv, SessionServices services) {
     const bool namedRun = argc > 0 && std::string(argv[0]) == "run";
     CLI::App app{
         "Runs a jury package: self-tests, test validation, every solution on every test, "
@@ -185,7 +185,8 @@ int runCommand(int argc, char** argv) {
     RunOptions options;
     defineOptions(app, options);
     Session session({"runner", messages::runUsage(), ExitCode::CannotRun,
-                     "judges without isolation", messages::interrupted});
+                     "judges without isolation", messages::interrupted},
+                    std::move(services));
     return session.run(app, argc, argv, [&] { return judgePackage(session, options); });
 }
 

@@ -183,12 +183,13 @@ ExitCode stressSolutions(Session& session, const StressOptions& options) {
 
 }  // namespace
 
-int stressCommand(int argc, char** argv) {
+int stressCommand(int argc, char** argv, SessionServices services) {
     CLI::App app{stress::messages::commandDescription, "runner stress"};
     StressOptions options;
     defineOptions(app, options);
     Session session({"runner stress", stress::messages::usage(), ExitCode::CannotRun,
-                     "judges without isolation", runner::messages::interrupted});
+                     "judges without isolation", runner::messages::interrupted},
+                    std::move(services));
     return session.run(app, argc, argv, [&] { return stressSolutions(session, options); });
 }
 

@@ -247,13 +247,14 @@ ExitCode measureAndPropose(Session& session, const TimelimitOptions& options) {
 
 }  // namespace
 
-int timelimitCommand(int argc, char** argv) {
+int timelimitCommand(int argc, char** argv, SessionServices services) {
     CLI::App app{messages::timelimitDescription(), "runner timelimit"};
     app.footer(messages::timelimitExitCodesHelp());
     TimelimitOptions options;
     defineOptions(app, options);
     Session session({"runner timelimit", messages::timelimitUsage(), ExitCode::CannotRun,
-                     "runs them without", messages::interrupted});
+                     "runs them without", messages::interrupted},
+                    std::move(services));
     return session.run(app, argc, argv, [&] { return measureAndPropose(session, options); });
 }
 
