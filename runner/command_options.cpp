@@ -15,7 +15,7 @@ std::string badTestSelection(const std::string& text) {
     return quoted(text) + " is neither a test number NNN nor a range A-B";
 }
 std::string reversedTestRange(const std::string& text, const std::string& first,
-                                     const std::string& last) {
+                              const std::string& last) {
     return quoted(text) + " is a reversed range: its first test comes after its last (write " +
            last + "-" + first + ")";
 }
@@ -37,7 +37,8 @@ bool isDecimal(const std::string& text) {
 
 // What every command's definition starts with.
 void addPackagePaths(CLI::App& app, package::LayoutOptions& paths) {
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // the last counts
+    app.option_defaults()->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeLast);  // the last counts
     command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
                                         paths.submissions, paths.solutions, paths.checker});
 }

@@ -31,7 +31,7 @@ struct Stand {
     std::string sandboxProblem = "user namespaces are disabled here";
     int signal = 0;
     std::vector<std::pair<int, Judged>> builds;  // jobs, what is judged
-    std::vector<bool> sandboxes;                  // isolated or not
+    std::vector<bool> sandboxes;                 // isolated or not
 
     SessionServices services() {
         SessionServices services;
@@ -62,7 +62,9 @@ struct Package {
     TemporaryDirectory root;
     std::string build() const { return root.file("build"); }
     std::string report() const { return build() + "/runner/report.json"; }
-    std::vector<std::string> paths() const { return {"--package", root.path(), "--build", build()}; }
+    std::vector<std::string> paths() const {
+        return {"--package", root.path(), "--build", build()};
+    }
     std::vector<std::string> with(std::vector<std::string> more) const {
         std::vector<std::string> arguments = paths();
         arguments.insert(arguments.end(), more.begin(), more.end());
@@ -114,16 +116,28 @@ TEST(Commands, ASandboxThatCannotBeMadeIsOneLineNamingTheWayOut) {
         bool isolated;
         std::string err;
     } rows[] = {
-        {"run", runCommand, {}, true,
+        {"run",
+         runCommand,
+         {},
+         true,
          "runner: cannot isolate the runs: user namespaces are disabled here; --no-isolation "
          "judges without isolation\n"},
-        {"run", runCommand, {"--no-isolation"}, false,
+        {"run",
+         runCommand,
+         {"--no-isolation"},
+         false,
          "runner: cannot isolate the runs: user namespaces are disabled here; --no-isolation "
          "judges without isolation\n"},
-        {"timelimit", timelimitCommand, {}, true,
+        {"timelimit",
+         timelimitCommand,
+         {},
+         true,
          "runner timelimit: cannot isolate the runs: user namespaces are disabled here; "
          "--no-isolation runs them without\n"},
-        {"export", exportCommand, {}, false,
+        {"export",
+         exportCommand,
+         {},
+         false,
          "runner export: cannot isolate the runs: user namespaces are disabled here; "
          "--no-isolation judges without isolation\n"},
     };
@@ -182,8 +196,8 @@ TEST(Commands, TheExportRefusesAnUnknownFormatBeforeItBuilds) {
     std::vector<std::string> known;
     for (const haul_export::ExportFormat& format : haul_export::exportFormats())
         known.push_back(format.name);
-    EXPECT_EQ(stand.run(exportCommand, "export", package.with({"--format", known.front(),
-                                                              "--format", "pdf"})),
+    EXPECT_EQ(stand.run(exportCommand, "export",
+                        package.with({"--format", known.front(), "--format", "pdf"})),
               2);
     EXPECT_EQ(stand.err.str(), "runner export: " + haul_export::messages::unknownFormat("pdf") +
                                    messages::knownNames(known) + "\n");

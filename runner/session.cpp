@@ -83,8 +83,8 @@ SessionFailure Session::failureOf(std::exception_ptr thrown) const {
     } catch (const std::exception& error) {
         return {spec_.failureCode, lineOf(error.what()), 0};
     } catch (...) {
-        return {ExitCode::InternalError, lineOf(messages::internalError(messages::unknownException())),
-                0};
+        return {ExitCode::InternalError,
+                lineOf(messages::internalError(messages::unknownException())), 0};
     }
 }
 

@@ -60,9 +60,12 @@ TEST(ExitCodeTable, EveryCodeIsTheDocumentedNumber) {
         int signal;
         int expected;
     } rows[] = {
-        {ExitCode::Success, 0, 0},        {ExitCode::NotAsDeclared, 0, 1},
-        {ExitCode::CannotRun, 0, 2},      {ExitCode::SetupFailed, 0, 3},
-        {ExitCode::InternalError, 0, 70}, {ExitCode::InterruptedBase, 2, 130},
+        {ExitCode::Success, 0, 0},
+        {ExitCode::NotAsDeclared, 0, 1},
+        {ExitCode::CannotRun, 0, 2},
+        {ExitCode::SetupFailed, 0, 3},
+        {ExitCode::InternalError, 0, 70},
+        {ExitCode::InterruptedBase, 2, 130},
         {ExitCode::InterruptedBase, 15, 143},
     };
     for (const auto& row : rows) {
@@ -143,8 +146,9 @@ TEST(SessionRun, StopIfInterruptedEndsOnlyWhenAnInterruptIsPending) {
             return ExitCode::NotAsDeclared;
         });
         EXPECT_EQ(exitCode, signal == 0 ? 1 : 128 + signal);
-        EXPECT_EQ(harness.err.str(), signal == 0 ? "" : "runner probe: interrupted by signal " +
-                                                            std::to_string(signal) + "\n");
+        EXPECT_EQ(harness.err.str(), signal == 0 ? ""
+                                                 : "runner probe: interrupted by signal " +
+                                                       std::to_string(signal) + "\n");
     }
 }
 
@@ -155,10 +159,8 @@ TEST(SessionRun, HelpAndMisuseAreAnsweredBeforeTheBody) {
         int exitCode;
         bool bodyRuns;
     } rows[] = {
-        {"no options", {}, 0, true},
-        {"a known flag", {"--flag"}, 0, true},
-        {"--help", {"--help"}, 0, false},
-        {"an unknown option", {"--bogus"}, 2, false},
+        {"no options", {}, 0, true},           {"a known flag", {"--flag"}, 0, true},
+        {"--help", {"--help"}, 0, false},      {"an unknown option", {"--bogus"}, 2, false},
         {"a stray word", {"stray"}, 2, false},
     };
     for (const auto& row : rows) {
@@ -166,12 +168,13 @@ TEST(SessionRun, HelpAndMisuseAreAnsweredBeforeTheBody) {
         Harness harness;
         Session session(testSpec(), harness.services());
         bool ran = false;
-        EXPECT_EQ(harness.run(session,
-                              [&] {
-                                  ran = true;
-                                  return ExitCode::Success;
-                              },
-                              row.arguments),
+        EXPECT_EQ(harness.run(
+                      session,
+                      [&] {
+                          ran = true;
+                          return ExitCode::Success;
+                      },
+                      row.arguments),
                   row.exitCode);
         EXPECT_EQ(ran, row.bodyRuns);
         EXPECT_TRUE(harness.failures.empty());
@@ -222,7 +225,8 @@ TEST(SessionBuildFirst, TheBuildIsAskedForWhatTheCommandJudges) {
     EXPECT_EQ(harness.run(session,
                           [&] {
                               session.buildFirst(package::PackageLayout{}, 3);
-                              session.buildFirst(package::PackageLayout{}, 1, Judged::NotTheTestSet);
+                              session.buildFirst(package::PackageLayout{}, 1,
+                                                 Judged::NotTheTestSet);
                               return ExitCode::Success;
                           }),
               0);
@@ -334,9 +338,12 @@ TEST(CommandOptions, TestSelections) {
         const char* text;
         long first, last;  // 0, 0: refused
     } rows[] = {
-        {"7", 7, 7},         {"007", 7, 7},     {"3-10", 3, 10},  {"5-5", 5, 5},
-        {"10-3", 0, 0},      {"", 0, 0},        {"-3", 0, 0},     {"3-", 0, 0},
-        {"3--4", 0, 0},      {"+3", 0, 0},      {" 3", 0, 0},     {"3-4-5", 0, 0},
+        {"7", 7, 7},          {"007", 7, 7},
+        {"3-10", 3, 10},      {"5-5", 5, 5},
+        {"10-3", 0, 0},       {"", 0, 0},
+        {"-3", 0, 0},         {"3-", 0, 0},
+        {"3--4", 0, 0},       {"+3", 0, 0},
+        {" 3", 0, 0},         {"3-4-5", 0, 0},
         {"1234567890", 0, 0}, {"999999999", 999999999, 999999999},
     };
     for (const auto& row : rows) {
