@@ -73,7 +73,7 @@ CLI::Validator secondsIn(double low, double high) {
         "");
 }
 
-void addPackagePaths(CLI::App& app, const PackagePaths& paths) {
+void addPackagePaths(CLI::App& app, package::LayoutOptions& paths) {
     app.add_option("--package", paths.packageRoot, "package root (default: the current directory)");
     app.add_option("--build", paths.buildDirectory,
                    "build directory (default: <package>/build/release)");

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "package/package_layout.h"
+
 namespace runner::command_line {
 
 // The name a command's help shows: "runner" for the default command, else "runner NAME"
@@ -21,14 +23,6 @@ CLI::Validator secondsIn(double low, double high);
 
 // The options every command has for finding the package and its build: --package, --build,
 // --problem, --submissions, --solutions and --checker, each with its default in the help.
-struct PackagePaths {
-    std::string& packageRoot;
-    std::string& buildDirectory;
-    std::string& problem;
-    std::string& submissions;
-    std::string& solutions;
-    std::string& checker;
-};
-void addPackagePaths(CLI::App& app, const PackagePaths& paths);
+void addPackagePaths(CLI::App& app, package::LayoutOptions& paths);
 
 }  // namespace runner::command_line

@@ -39,8 +39,7 @@ bool isDecimal(const std::string& text) {
 void addPackagePaths(CLI::App& app, package::LayoutOptions& paths) {
     app.option_defaults()->multi_option_policy(
         CLI::MultiOptionPolicy::TakeLast);  // the last counts
-    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
-                                        paths.submissions, paths.solutions, paths.checker});
+    command_line::addPackagePaths(app, paths);
 }
 
 void addWork(CLI::App& app, package::LayoutOptions& paths) {
