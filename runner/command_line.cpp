@@ -12,11 +12,10 @@ namespace runner::messages {
 namespace {
 
 std::string notAWholeNumberIn(const std::string& text, const std::string& low,
-                                     const std::string& high) {
+                              const std::string& high) {
     return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
 }
-std::string notSecondsIn(const std::string& text, const std::string& low,
-                                const std::string& high) {
+std::string notSecondsIn(const std::string& text, const std::string& low, const std::string& high) {
     return "\"" + text + "\" is not a number of seconds in [" + low + ", " + high + "]";
 }
 

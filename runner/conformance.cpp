@@ -31,9 +31,8 @@ std::string neverPastStopLimit(const std::string& solution, const std::string& s
            " of it; slowest: test " + slowest.test + " (" + slowest.plan + "): " + slowest.verdict +
            " at " + slowest.timeShare + " of the time limit; " + quoted(slowest.message);
 }
-std::string compileErrorNotPermitted(const std::string& solution,
-                                            const std::string& permitted,
-                                            const std::string& firstError) {
+std::string compileErrorNotPermitted(const std::string& solution, const std::string& permitted,
+                                     const std::string& firstError) {
     return solution + ": does not compile (CE), not permitted (permitted: " + permitted + "); " +
            quoted(firstError);
 }
@@ -49,9 +48,9 @@ std::string runsFailedThroughTheAnswer(int runs) {
 }
 // Several solutions' runs on one test with the same verdict and message, none permitted it.
 std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
-                                         const std::string& verdict,
-                                         const std::vector<std::string>& solutions,
-                                         const std::string& message) {
+                                  const std::string& verdict,
+                                  const std::vector<std::string>& solutions,
+                                  const std::string& message) {
     constexpr std::size_t namedAtMost = 4;
     std::string names;
     for (std::size_t i = 0; i < solutions.size() && i < namedAtMost; ++i)

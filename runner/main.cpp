@@ -40,7 +40,8 @@ const Command commands[] = {
 int main(int argc, char** argv) {
     if (argc > 1) {
         for (const Command& command : commands) {
-            if (std::strcmp(argv[1], command.name) == 0) return command.entry(argc - 1, argv + 1, {});
+            if (std::strcmp(argv[1], command.name) == 0)
+                return command.entry(argc - 1, argv + 1, {});
         }
         // The default command takes options alone: a word first is a command's name.
         if (argv[1][0] != '-') {

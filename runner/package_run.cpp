@@ -33,38 +33,36 @@ namespace runner::messages {
 namespace {
 
 std::string validatorSelfTestFailed(const std::string& name, int exitCode,
-                                           const std::string& output, const std::string& expected) {
+                                    const std::string& output, const std::string& expected) {
     return "validator self-test " + name + ": exit code " + std::to_string(exitCode) +
            " and output " + quoted(output) + ", expected exit code 3 and " + quoted(expected);
 }
 std::string checkerSelfTestFailed(const std::string& name, int exitCode,
-                                         const std::string& expected, const std::string& line) {
+                                  const std::string& expected, const std::string& line) {
     return "checker self-test " + name + ": exit code " + std::to_string(exitCode) + ", expected " +
            expected + " (checker: " + quoted(line) + ")";
 }
 std::string selfTestDidNotFinish(const std::string& kind, const std::string& name,
-                                        const std::string& why) {
+                                 const std::string& why) {
     return kind + " self-test " + name + ": the program did not finish: " + why;
 }
 std::string noSelfTests(const std::string& kind, const std::string& directory) {
     return "no " + kind + " self-tests in " + directory;
 }
-std::string badSelfTest(const std::string& kind, const std::string& name,
-                               const std::string& why) {
+std::string badSelfTest(const std::string& kind, const std::string& name, const std::string& why) {
     return kind + " self-test " + name + ": " + why;
 }
 std::string testNotValid(const std::string& test, const std::string& plan, int exitCode,
-                                const std::string& output) {
+                         const std::string& output) {
     return "test " + test + " (" + plan + "): the validator rejects it: exit code " +
            std::to_string(exitCode) + ", " + quoted(output);
 }
 std::string juryProgramDidNotFinishOnTest(const std::string& test, const std::string& plan,
-                                                 const std::string& program,
-                                                 const std::string& why) {
+                                          const std::string& program, const std::string& why) {
     return "test " + test + " (" + plan + "): the " + program + " did not finish: " + why;
 }
 std::string answerNotAccepted(const std::string& test, const std::string& plan,
-                                     const std::string& line) {
+                              const std::string& line) {
     return "test " + test + " (" + plan +
            "): the checker does not accept the jury answer against itself: " + quoted(line);
 }
@@ -87,16 +85,14 @@ std::string unknownSolution(const std::string& name, const std::string& submissi
 }
 // `first` and `last`: the set's first and last test numbers.
 std::string unknownTest(const std::string& selection, const std::string& id,
-                               const std::string& first, const std::string& last) {
+                        const std::string& first, const std::string& last) {
     return "--test " + selection + ": no test " + id + " (the tests are " + first + " to " + last +
            ")";
 }
 std::string rebuildTestSet(const std::string& fault, const std::string& buildDirectory) {
     return fault + "; rebuild it with `cmake --build " + buildDirectory + "`";
 }
-std::string planNotChecked() {
-    return "the test set is not compared with its plan (--plan none)";
-}
+std::string planNotChecked() { return "the test set is not compared with its plan (--plan none)"; }
 std::string refreshSums(const std::string& buildDirectory) {
     return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
 }

@@ -44,7 +44,8 @@ namespace {
 // The end of `runner run --help`.
 const char* runExitCodesHelp() {
     return "Exit codes: 0 the package behaves as declared; 1 it does not; 2 it could not be run "
-           "(also a wrong command line); 70 a bug of the runner (internal error); 128 + signal when "
+           "(also a wrong command line); 70 a bug of the runner (internal error); 128 + signal "
+           "when "
            "interrupted.";
 }
 // The end of `runner --help`: the commands, then the exit codes.
@@ -57,9 +58,7 @@ std::string commandsHelp() {
            "  runner timelimit [OPTIONS] measures the solutions and proposes the time limit\n" +
            std::string(runExitCodesHelp());
 }
-std::string cannotWriteReport(const std::string& path) {
-    return "cannot write the report " + path;
-}
+std::string cannotWriteReport(const std::string& path) { return "cannot write the report " + path; }
 // What would stop the export, as a mismatch of the package run.
 std::string exportProblem(const std::string& what) { return "export: " + what; }
 std::string reportInterrupted(int signal) {

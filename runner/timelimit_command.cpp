@@ -39,7 +39,8 @@ const char* timelimitDescription() {
 }
 const char* timelimitExitCodesHelp() {
     return "Exit codes: 0 problem.yaml's time limit lies in the safe range; 1 it does not, or no "
-           "limit is safe; 2 could not run; 70 a bug of the runner (internal error); 128 + signal when "
+           "limit is safe; 2 could not run; 70 a bug of the runner (internal error); 128 + signal "
+           "when "
            "interrupted.";
 }
 std::string timelimitCannotMeasure(const std::string& solution) {
@@ -49,28 +50,27 @@ std::string timelimitNoAcceptedSolution(const std::string& submissions) {
     return "no solution of " + submissions +
            " must be accepted everywhere (permitted: [AC]): nothing gives the limit's lower bound";
 }
-std::string timelimitHeader(std::size_t solutions, std::size_t tests,
-                                   const std::string& ceiling) {
+std::string timelimitHeader(std::size_t solutions, std::size_t tests, const std::string& ceiling) {
     return "timelimit: " + std::to_string(solutions) + " solutions on " + std::to_string(tests) +
            " tests, each run let go on to " + ceiling + " s";
 }
 std::string timelimitNotAccepted(const std::string& solution, const std::string& test,
-                                        const std::string& verdict, const std::string& seconds) {
+                                 const std::string& verdict, const std::string& seconds) {
     return solution + " must be accepted, but got " + verdict + " on test " + test + " (" +
            seconds + " s)";
 }
 std::string timelimitSlowestAccepted(const std::string& solution, const std::string& seconds,
-                                            const std::string& test) {
+                                     const std::string& test) {
     return "slowest accepted run of " + solution + ": " + seconds + " s (test " + test + ")";
 }
 std::string timelimitSlowestTooSlow(const std::string& solution, const std::string& seconds,
-                                           const std::string& test, bool reachedCeiling) {
+                                    const std::string& test, bool reachedCeiling) {
     return "slowest run of " + solution +
            ", required to run out of time: " + (reachedCeiling ? "at least " : "") + seconds +
            " s (test " + test + ")";
 }
 std::string timelimitSafeRange(const std::string& lower, const std::string& upper,
-                                      const std::string& multiplier, const std::string& stop) {
+                               const std::string& multiplier, const std::string& stop) {
     return "safe time limits: " + lower + " s to " + upper + " s (at least " + multiplier +
            " x the slowest accepted run; at most each slowest run required to run out of time / " +
            stop + ")";
@@ -79,8 +79,7 @@ std::string timelimitProposed(const std::string& seconds) {
     return "proposed time_limit: " + seconds;
 }
 std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
-std::string timelimitDeclared(const std::string& problem, const std::string& seconds,
-                                     bool safe) {
+std::string timelimitDeclared(const std::string& problem, const std::string& seconds, bool safe) {
     return problem + ": time_limit " + seconds +
            (safe ? " lies in the safe range" : " is not safe");
 }
