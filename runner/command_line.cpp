@@ -3,10 +3,24 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 
 #include "runner/messages.h"
+
+// The texts only the option checks write.
+namespace runner::messages {
+namespace {
+
+std::string notAWholeNumberIn(const std::string& text, const std::string& low,
+                              const std::string& high) {
+    return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
+}
+std::string notSecondsIn(const std::string& text, const std::string& low, const std::string& high) {
+    return "\"" + text + "\" is not a number of seconds in [" + low + ", " + high + "]";
+}
+
+}  // namespace
+}  // namespace runner::messages
 
 namespace runner::command_line {
 
@@ -58,7 +72,7 @@ CLI::Validator secondsIn(double low, double high) {
         "");
 }
 
-void addPackagePaths(CLI::App& app, const PackagePaths& paths) {
+void addPackagePaths(CLI::App& app, package::LayoutOptions& paths) {
     app.add_option("--package", paths.packageRoot, "package root (default: the current directory)");
     app.add_option("--build", paths.buildDirectory,
                    "build directory (default: <package>/build/release)");
@@ -69,29 +83,6 @@ void addPackagePaths(CLI::App& app, const PackagePaths& paths) {
                    "directory of the built solution programs (default: <build>/solutions)");
     app.add_option("--checker", paths.checker,
                    "checker program (default: <build>/checker/checker)");
-}
-
-std::optional<int> parse(CLI::App& app, int argc, char** argv, const std::string& usage,
-                         const std::string& program) {
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help() << std::flush;
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        std::cerr << program << ": " << error.what() << "\n" << usage << "\n";
-        return misuseExitCode;
-    }
-    return std::nullopt;
-}
-
-std::unique_ptr<isolation::Sandbox> makeSandbox(bool noIsolation, std::string& problem) {
-    try {
-        return isolation::Sandbox::make(!noIsolation);
-    } catch (const isolation::SandboxError& error) {
-        problem = error.what();
-        return nullptr;
-    }
 }
 
 }  // namespace runner::command_line

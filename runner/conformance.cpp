@@ -6,6 +6,64 @@
 
 #include "runner/messages.h"
 
+// The mismatches with the declarations (the shared texts are in runner/messages.h).
+namespace runner::messages {
+namespace {
+
+std::string runNotPermitted(const std::string& solution, const RunFacts& run,
+                            const std::string& permitted) {
+    return solution + " on test " + run.test + " (" + run.plan + "): " + run.verdict + " at " +
+           run.timeShare + " of the time limit, not permitted (permitted: " + permitted + "); " +
+           quoted(run.message);
+}
+// `verdicts`: the required ones, "WA" or "WA or TLE"; any one of them on one test would do.
+std::string requiredNeverSeen(const std::string& solution, const std::string& verdicts) {
+    return solution + ": never got " + verdicts + ", which it is required to get";
+}
+std::string acceptedTooSlowly(const std::string& solution, const RunFacts& run) {
+    return solution + " on test " + run.test + " (" + run.plan + "): AC at " + run.timeShare +
+           " of the time limit, more than half of it; " + quoted(run.message);
+}
+// `slowest`: the solution's slowest run.
+std::string neverPastStopLimit(const std::string& solution, const std::string& stopShare,
+                               const RunFacts& slowest) {
+    return solution + ": required to exceed the time limit, but no run went on past " + stopShare +
+           " of it; slowest: test " + slowest.test + " (" + slowest.plan + "): " + slowest.verdict +
+           " at " + slowest.timeShare + " of the time limit; " + quoted(slowest.message);
+}
+std::string compileErrorNotPermitted(const std::string& solution, const std::string& permitted,
+                                     const std::string& firstError) {
+    return solution + ": does not compile (CE), not permitted (permitted: " + permitted + "); " +
+           quoted(firstError);
+}
+std::string compiledButDeclaredNotTo(const std::string& solution) {
+    return solution + ": compiles, but is declared to get CE alone";
+}
+std::string solutionMissing(const std::string& solution, const std::string& path) {
+    return solution + ": no program at " + path;
+}
+// Appended to a rejected jury answer: the checker failures of the runs on that test.
+std::string runsFailedThroughTheAnswer(int runs) {
+    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " on it got FAIL";
+}
+// Several solutions' runs on one test with the same verdict and message, none permitted it.
+std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
+                                  const std::string& verdict,
+                                  const std::vector<std::string>& solutions,
+                                  const std::string& message) {
+    constexpr std::size_t namedAtMost = 4;
+    std::string names;
+    for (std::size_t i = 0; i < solutions.size() && i < namedAtMost; ++i)
+        names += (i == 0 ? "" : ", ") + solutions[i];
+    if (solutions.size() > namedAtMost)
+        names += " and " + std::to_string(solutions.size() - namedAtMost) + " more";
+    return "test " + test + " (" + plan + "): " + std::to_string(solutions.size()) + " runs got " +
+           verdict + ", which none of them permits (" + names + "); " + quoted(message);
+}
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace runner {
 namespace {
 
@@ -13,6 +71,11 @@ std::string verdictList(const std::set<Verdict>& verdicts, const char* separator
     std::string text;
     for (Verdict verdict : verdicts) text += (text.empty() ? "" : separator) + verdictCode(verdict);
     return text;
+}
+
+messages::RunFacts factsOf(const RunRecord& run, const TestCase& test, double timeLimit) {
+    return {test.id, test.planLine, verdictCode(run.verdict),
+            messages::share(run.timeSeconds, timeLimit), run.message};
 }
 
 bool ranPastStopLimit(const RunRecord& run, double stopSeconds) {
@@ -137,10 +200,9 @@ void checkConformance(PackageReport& report) {
                 if (causedByTheAnswer(run, test)) {
                     // counted in the answer's rejection
                 } else if (alike.size() < 2) {
-                    report.mismatches.push_back(messages::runNotPermitted(
-                        declaration.name, test.id, test.planLine, verdictCode(run.verdict),
-                        messages::share(run.timeSeconds, timeLimit),
-                        verdictList(declaration.permitted), run.message));
+                    report.mismatches.push_back(
+                        messages::runNotPermitted(declaration.name, factsOf(run, test, timeLimit),
+                                                  verdictList(declaration.permitted)));
                 } else if (reportedCauses.insert(cause).second) {
                     report.mismatches.push_back(messages::runsNotPermittedAlike(
                         test.id, test.planLine, verdictCode(run.verdict), alike, run.message));
@@ -150,8 +212,7 @@ void checkConformance(PackageReport& report) {
                 if (run.timeSeconds > package::acceptedShareOfTimeLimit * timeLimit) {
                     faulty = true;
                     report.mismatches.push_back(messages::acceptedTooSlowly(
-                        declaration.name, test.id, test.planLine,
-                        messages::share(run.timeSeconds, timeLimit), run.message));
+                        declaration.name, factsOf(run, test, timeLimit)));
                 }
                 if (!report.slowestAccepted ||
                     run.timeSeconds > report.slowestAccepted->timeSeconds) {
@@ -180,9 +241,8 @@ void checkConformance(PackageReport& report) {
                 faulty = true;
                 const TestCase& test = report.tests[slowestIndex];
                 report.mismatches.push_back(messages::neverPastStopLimit(
-                    declaration.name, messages::fixed(report.stopFactor, 2), test.id, test.planLine,
-                    verdictCode(slowest->verdict), messages::share(slowest->timeSeconds, timeLimit),
-                    slowest->message));
+                    declaration.name, messages::fixed(report.stopFactor, 2),
+                    factsOf(*slowest, test, timeLimit)));
             }
         }
         solution.matched = !faulty;

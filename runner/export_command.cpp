@@ -11,11 +11,10 @@
 // for, and the exports listed in the report of the last sound package run
 // (<build>/runner/report.json and its page report.html); an error as one line
 // "runner export: ..." on standard error.
-// Exit codes: 0 every export written; 1 the package cannot be exported as it is (nothing is
-// written then); 2 bad options, or the build failed or is older than the package; 128 + the
-// signal when interrupted.
-#include <CLI/CLI.hpp>
-#include <exception>
+// Exit codes (runner/session.h): 0 every export written; 1 the package cannot be exported as it is
+// (nothing is written then); 2 could not run: bad options, or the build failed or is older than
+// the package; 70 a bug of the runner; 128 + the signal when interrupted.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -23,22 +22,18 @@
 #include "export/export_run.h"
 #include "export/formats.h"
 #include "export/messages.h"
-#include "host/interrupts.h"
-#include "isolation/sandbox.h"
 #include "package/package_layout.h"
-#include "runner/build_first.h"
-#include "runner/command_line.h"
+#include "runner/command_options.h"
 #include "runner/commands.h"
 #include "runner/messages.h"
 #include "runner/report_exports.h"
+#include "runner/session.h"
 
 namespace runner {
 namespace {
 
 namespace fs = std::filesystem;
 namespace exportText = haul_export::messages;
-
-enum ExitCode { Exported = 0, CannotExport = 1, BadOptions = 2, InterruptedBase = 128 };
 
 // A path below the working directory is shown from there, any other one whole.
 std::string shown(const std::string& path) {
@@ -55,90 +50,62 @@ std::string formatList() {
     return list;
 }
 
-}  // namespace
-
-int exportCommand(int argc, char** argv) {
-    CLI::App app{"Writes the package in judge formats: a directory and a zip per format." +
-                 std::string("\nFormats:") + formatList()};
-    app.name("runner export");
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    package::LayoutOptions paths;
-    std::vector<std::string> formats;
-    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
-                                        paths.submissions, paths.solutions, paths.checker});
-    app.add_option("--output", paths.exportOutput,
-                   "where the exports go (default: <build>/export)");
-    app.add_option("--format", formats, "a format to write, repeatable (default: every format)")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--statement", paths.statement,
-                   "the statement (default: <package>/statement/statement.md)");
-    app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
-    if (auto exitCode =
-            command_line::parse(app, argc, argv, exportText::usage(), "runner export")) {
-        return *exitCode;
-    }
-
-    haul_export::ExportConfiguration configuration;
-    configuration.layout = package::makeLayout(paths);
-    configuration.formats = formats;
+// A format named on the command line that is none of the known ones ends the command.
+void requireKnownFormats(const std::vector<std::string>& formats) {
+    std::vector<std::string> known;
+    for (const haul_export::ExportFormat& format : haul_export::exportFormats())
+        known.push_back(format.name);
     for (const std::string& name : formats) {
-        bool known = false;
-        for (const haul_export::ExportFormat& format : haul_export::exportFormats()) {
-            known = known || name == format.name;
-        }
-        if (!known) {
-            std::vector<std::string> names;
-            for (const haul_export::ExportFormat& format : haul_export::exportFormats())
-                names.push_back(format.name);
-            std::cerr << exportText::commandError(exportText::unknownFormat(name) +
-                                                  runner::messages::knownNames(names))
-                      << "\n";
-            return BadOptions;
-        }
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            throw CommandFailure(ExitCode::CannotRun,
+                                 exportText::unknownFormat(name) + messages::knownNames(known));
     }
+}
 
-    const BuildFirstResult built = buildFirst(configuration.layout, 1);
-    for (const std::string& note : built.notes)
-        std::cerr << exportText::commandError(runner::messages::noteText(note)) << "\n";
-    if (!built.problem.empty()) {
-        std::cerr << exportText::commandError(built.problem) << "\n";
-        return BadOptions;
-    }
-
+ExitCode exportPackage(Session& session, const ExportOptions& options) {
+    requireKnownFormats(options.formats);
+    haul_export::ExportConfiguration configuration;
+    configuration.layout = package::makeLayout(options.paths);
+    configuration.formats = options.formats;
+    session.buildFirst(configuration.layout, 1);
     // Nothing is isolated (the export runs no solution); the sandbox, not isolating, routes an
     // interruption to the export, which stops at its next step and ends the tools it started.
-    const std::unique_ptr<isolation::Sandbox> sandbox = isolation::Sandbox::make(false);
+    session.makeSandbox(false);
+
     std::vector<ExportEntry> exports;
-    try {
-        for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
-            if (!exported.skipped.empty()) {
-                std::cout << exported.skipped << "\n";
-                continue;
-            }
-            std::cout << exportText::exportedLine(exported.format, shown(exported.directory),
+    for (const haul_export::ExportedFormat& exported : haul_export::runExport(configuration)) {
+        if (!exported.skipped.empty()) {
+            session.out() << exported.skipped << "\n";
+            continue;
+        }
+        session.out() << exportText::exportedLine(exported.format, shown(exported.directory),
                                                   shown(exported.zip), exported.files,
                                                   exported.zipBytes)
                       << "\n";
-            for (const std::string& line : exported.leftOut) std::cout << "  " << line << "\n";
-            exports.push_back({exported.format, shown(exported.directory), shown(exported.zip),
-                               exported.files, exported.zipBytes});
-        }
-    } catch (const std::exception& error) {
-        if (host::interruptRequested()) {
-            std::cerr << exportText::commandError(exportText::interrupted()) << "\n";
-            return InterruptedBase + host::interruptSignal();
-        }
-        std::cerr << exportText::commandError(error.what()) << "\n";
-        return CannotExport;
+        for (const std::string& line : exported.leftOut) session.out() << "  " << line << "\n";
+        exports.push_back({exported.format, shown(exported.directory), shown(exported.zip),
+                           exported.files, exported.zipBytes});
     }
     // The last package run's report and page list what was written.
     const std::string unrecorded =
         recordExports(configuration.layout.report, configuration.layout.reportPage, exports);
-    if (!unrecorded.empty()) {
-        std::cerr << exportText::commandError(unrecorded) << "\n";
-        return CannotExport;
-    }
-    return Exported;
+    if (!unrecorded.empty()) throw CommandFailure(ExitCode::NotAsDeclared, unrecorded);
+    return ExitCode::Success;
+}
+
+}  // namespace
+
+int exportCommand(int argc, char** argv, SessionServices services) {
+    CLI::App app{"Writes the package in judge formats: a directory and a zip per format." +
+                 std::string("\nFormats:") + formatList()};
+    app.name("runner export");
+    ExportOptions options;
+    defineOptions(app, options);
+    // An export that fails is the package's fault: it cannot be exported as it is.
+    Session session({"runner export", exportText::usage(), ExitCode::NotAsDeclared,
+                     "judges without isolation", [](int) { return exportText::interrupted(); }},
+                    std::move(services));
+    return session.run(app, argc, argv, [&] { return exportPackage(session, options); });
 }
 
 }  // namespace runner

@@ -1,20 +1,31 @@
 // runner: the setter's tool for the package. `runner [run] [OPTIONS]` proves the package sound
 // or names every mismatch; further commands are chosen by their name as the first argument.
-// Every command answers --help; exit codes are each command's own (runner --help).
+// Every command answers --help; every command's exit codes come from one table (runner/session.h).
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "runner/command_line.h"
 #include "runner/commands.h"
 #include "runner/messages.h"
+#include "runner/session.h"
+
+// The texts only the command table writes.
+namespace runner::messages {
+namespace {
+
+std::string unknownCommand(const std::string& name, const std::vector<std::string>& known) {
+    return "unknown command " + quoted(name) + knownNames(known);
+}
+
+}  // namespace
+}  // namespace runner::messages
 
 namespace {
 
 struct Command {
     const char* name;
-    int (*entry)(int, char**);
+    int (*entry)(int, char**, runner::SessionServices);
 };
 
 const Command commands[] = {
@@ -29,7 +40,8 @@ const Command commands[] = {
 int main(int argc, char** argv) {
     if (argc > 1) {
         for (const Command& command : commands) {
-            if (std::strcmp(argv[1], command.name) == 0) return command.entry(argc - 1, argv + 1);
+            if (std::strcmp(argv[1], command.name) == 0)
+                return command.entry(argc - 1, argv + 1, {});
         }
         // The default command takes options alone: a word first is a command's name.
         if (argv[1][0] != '-') {
@@ -37,8 +49,8 @@ int main(int argc, char** argv) {
             for (const Command& command : commands) known.push_back(command.name);
             std::cerr << "runner: " << runner::messages::unknownCommand(argv[1], known) << "\n"
                       << runner::messages::runUsage() << "\n";
-            return runner::command_line::misuseExitCode;
+            return runner::exitCodeOf(runner::ExitCode::CannotRun);
         }
     }
-    return runner::runCommand(argc, argv);
+    return runner::runCommand(argc, argv, {});
 }

@@ -1,5 +1,6 @@
-// Every text the runner writes, in one place: errors in the declarations and the test set,
-// what ended a run, the mismatches with the declarations, and the lines of the report.
+// The texts of the runner that more than one of its files writes, in one place: the shared words
+// of the reports, the page's and the stress page's texts, the lines every command writes the same
+// way. A text only one file writes is kept at the top of that file.
 #pragma once
 
 #include <cstdio>
@@ -17,103 +18,16 @@ using package::messages::quoted;
 inline std::string missingProgram(const std::string& what, const std::string& path) {
     return "no " + what + " at " + path;
 }
-
-// Self-tests and test validation.
-inline std::string validatorSelfTestFailed(const std::string& name, int exitCode,
-                                           const std::string& output, const std::string& expected) {
-    return "validator self-test " + name + ": exit code " + std::to_string(exitCode) +
-           " and output " + quoted(output) + ", expected exit code 3 and " + quoted(expected);
-}
-inline std::string checkerSelfTestFailed(const std::string& name, int exitCode,
-                                         const std::string& expected, const std::string& line) {
-    return "checker self-test " + name + ": exit code " + std::to_string(exitCode) + ", expected " +
-           expected + " (checker: " + quoted(line) + ")";
-}
-inline std::string selfTestDidNotFinish(const std::string& kind, const std::string& name,
-                                        const std::string& why) {
-    return kind + " self-test " + name + ": the program did not finish: " + why;
-}
-inline std::string noSelfTests(const std::string& kind, const std::string& directory) {
-    return "no " + kind + " self-tests in " + directory;
-}
-inline std::string badSelfTest(const std::string& kind, const std::string& name,
-                               const std::string& why) {
-    return kind + " self-test " + name + ": " + why;
-}
-inline std::string testNotValid(const std::string& test, const std::string& plan, int exitCode,
-                                const std::string& output) {
-    return "test " + test + " (" + plan + "): the validator rejects it: exit code " +
-           std::to_string(exitCode) + ", " + quoted(output);
-}
-inline std::string juryProgramDidNotFinishOnTest(const std::string& test, const std::string& plan,
-                                                 const std::string& program,
-                                                 const std::string& why) {
-    return "test " + test + " (" + plan + "): the " + program + " did not finish: " + why;
-}
-inline std::string answerNotAccepted(const std::string& test, const std::string& plan,
-                                     const std::string& line) {
-    return "test " + test + " (" + plan +
-           "): the checker does not accept the jury answer against itself: " + quoted(line);
-}
-
-// Mismatches with the declarations.
 inline std::string share(double seconds, double timeLimit) { return fixed(seconds / timeLimit, 2); }
-inline std::string runNotPermitted(const std::string& solution, const std::string& test,
-                                   const std::string& plan, const std::string& verdict,
-                                   const std::string& timeShare, const std::string& permitted,
-                                   const std::string& message) {
-    return solution + " on test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
-           " of the time limit, not permitted (permitted: " + permitted + "); " + quoted(message);
-}
-// `verdicts`: the required ones, "WA" or "WA or TLE"; any one of them on one test would do.
-inline std::string requiredNeverSeen(const std::string& solution, const std::string& verdicts) {
-    return solution + ": never got " + verdicts + ", which it is required to get";
-}
-inline std::string acceptedTooSlowly(const std::string& solution, const std::string& test,
-                                     const std::string& plan, const std::string& timeShare,
-                                     const std::string& message) {
-    return solution + " on test " + test + " (" + plan + "): AC at " + timeShare +
-           " of the time limit, more than half of it; " + quoted(message);
-}
-// Names the solution's slowest run.
-inline std::string neverPastStopLimit(const std::string& solution, const std::string& stopShare,
-                                      const std::string& test, const std::string& plan,
-                                      const std::string& verdict, const std::string& timeShare,
-                                      const std::string& message) {
-    return solution + ": required to exceed the time limit, but no run went on past " + stopShare +
-           " of it; slowest: test " + test + " (" + plan + "): " + verdict + " at " + timeShare +
-           " of the time limit; " + quoted(message);
-}
-inline std::string compileErrorNotPermitted(const std::string& solution,
-                                            const std::string& permitted,
-                                            const std::string& firstError) {
-    return solution + ": does not compile (CE), not permitted (permitted: " + permitted + "); " +
-           quoted(firstError);
-}
-inline std::string compiledButDeclaredNotTo(const std::string& solution) {
-    return solution + ": compiles, but is declared to get CE alone";
-}
-inline std::string solutionMissing(const std::string& solution, const std::string& path) {
-    return solution + ": no program at " + path;
-}
-// Appended to a rejected jury answer: the checker failures of the runs on that test.
-inline std::string runsFailedThroughTheAnswer(int runs) {
-    return "; so " + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " on it got FAIL";
-}
-// Several solutions' runs on one test with the same verdict and message, none permitted it.
-inline std::string runsNotPermittedAlike(const std::string& test, const std::string& plan,
-                                         const std::string& verdict,
-                                         const std::vector<std::string>& solutions,
-                                         const std::string& message) {
-    constexpr std::size_t namedAtMost = 4;
-    std::string names;
-    for (std::size_t i = 0; i < solutions.size() && i < namedAtMost; ++i)
-        names += (i == 0 ? "" : ", ") + solutions[i];
-    if (solutions.size() > namedAtMost)
-        names += " and " + std::to_string(solutions.size() - namedAtMost) + " more";
-    return "test " + test + " (" + plan + "): " + std::to_string(solutions.size()) + " runs got " +
-           verdict + ", which none of them permits (" + names + "); " + quoted(message);
-}
+
+// A run as a message names it.
+struct RunFacts {
+    std::string test;       // its number, "007"
+    std::string plan;       // the test's plan line
+    std::string verdict;    // "WA"
+    std::string timeShare;  // its CPU time as a share of the time limit, "0.53"
+    std::string message;    // the checker's message, or what ended the run
+};
 
 // The report.
 inline std::string selfTestSummary(int validatorTests, int checkerTests, int validTests,
@@ -165,63 +79,29 @@ inline std::string someTestsOnly() {
     return "some tests only: the verdicts a solution is required to get and the run past the "
            "stop limit are not judged";
 }
-inline std::string sourcesNotChecked() {
-    return "the solution sources are not matched with the declarations (--sources none)";
-}
-inline std::string taskRulesNotChecked() {
-    return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
-           "samples) are not checked (--task-rules none)";
-}
-inline std::string sumsNotChecked() {
-    return "the test set is not compared with committed sums (--sums none)";
-}
 
-// Progress on a terminal.
-inline std::string progressSelfTests() { return "running the self-tests and validating the tests"; }
-inline std::string progressSolutions() { return "running the solutions"; }
-inline std::string progressRepeats() { return "repeating the runs near a limit"; }
-
-// The command line.
+// Every command: each line a command writes on standard error starts "PROGRAM: "
+// (runner/session.h).
 inline std::string interrupted(int signal) {
-    return "runner: interrupted by signal " + std::to_string(signal) + "; every run stopped";
-}
-inline std::string setupError(const std::string& what) { return "runner: " + what; }
-inline std::string noteText(const std::string& what) { return "note: " + what; }
-inline std::string setupNote(const std::string& what) { return "runner: " + noteText(what); }
-inline std::string notAWholeNumberIn(const std::string& text, const std::string& low,
-                                     const std::string& high) {
-    return "\"" + text + "\" is not a whole number in [" + low + ", " + high + "]";
-}
-inline std::string notSecondsIn(const std::string& text, const std::string& low,
-                                const std::string& high) {
-    return "\"" + text + "\" is not a number of seconds in [" + low + ", " + high + "]";
+    return "interrupted by signal " + std::to_string(signal) + "; every run stopped";
 }
 // The usage line after a misuse of `runner` or `runner run`.
 inline const char* runUsage() {
     return "usage: runner [run] [--package DIR] [--build DIR] [OPTIONS]"
            " (runner --help lists every option and command)";
 }
-// The end of `runner run --help`.
-inline const char* runExitCodesHelp() {
-    return "Exit codes: 0 the package behaves as declared; 1 it does not; 2 it could not be run "
-           "(also a wrong command line); 128 + signal when interrupted.";
+// The usage line after a misuse of `runner timelimit`.
+inline const char* timelimitUsage() {
+    return "usage: runner timelimit [--ceiling SECONDS] [--jobs N] [OPTIONS] (runner timelimit "
+           "--help lists every option)";
 }
-// The end of `runner --help`: the commands, then the exit codes.
-inline std::string commandsHelp() {
-    return "Commands (each answers --help):\n"
-           "  runner [run] [OPTIONS]     the package run (the default command)\n"
-           "  runner stress [OPTIONS]    stress testing: looks for an input that breaks a "
-           "solution\n"
-           "  runner export [OPTIONS]    the package for a judge\n"
-           "  runner timelimit [OPTIONS] measures the solutions and proposes the time limit\n" +
-           std::string(runExitCodesHelp());
+// What follows a name that is none of the known ones: " (known: a, b, c)".
+inline std::string knownNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    return " (known: " + list + ")";
 }
-inline std::string cannotWriteReport(const std::string& path) {
-    return "cannot write the report " + path;
-}
-inline std::string unknownSolution(const std::string& name, const std::string& submissions) {
-    return "--solution " + name + ": no such solution is declared in " + submissions;
-}
+
 // The build, brought up to date before a command judges it.
 inline std::string newerThan(const std::string& source, const std::string& product) {
     return source + " is newer than " + product;
@@ -241,105 +121,4 @@ inline std::string staleBuildRefused(const std::string& why, const std::string& 
            build + "`)";
 }
 
-inline std::string badTestSelection(const std::string& text) {
-    return quoted(text) + " is neither a test number NNN nor a range A-B";
-}
-inline std::string reversedTestRange(const std::string& text, const std::string& first,
-                                     const std::string& last) {
-    return quoted(text) + " is a reversed range: its first test comes after its last (write " +
-           last + "-" + first + ")";
-}
-// What follows a name that is none of the known ones: " (known: a, b, c)".
-inline std::string knownNames(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    return " (known: " + list + ")";
-}
-inline std::string unknownCommand(const std::string& name, const std::vector<std::string>& known) {
-    return "unknown command " + quoted(name) + knownNames(known);
-}
-// `first` and `last`: the set's first and last test numbers.
-inline std::string unknownTest(const std::string& selection, const std::string& id,
-                               const std::string& first, const std::string& last) {
-    return "--test " + selection + ": no test " + id + " (the tests are " + first + " to " + last +
-           ")";
-}
-inline std::string rebuildTestSet(const std::string& fault, const std::string& buildDirectory) {
-    return fault + "; rebuild it with `cmake --build " + buildDirectory + "`";
-}
-inline std::string planNotChecked() {
-    return "the test set is not compared with its plan (--plan none)";
-}
-inline std::string refreshSums(const std::string& buildDirectory) {
-    return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
-}
-// What would stop the export, as a mismatch of the package run.
-inline std::string exportProblem(const std::string& what) { return "export: " + what; }
-
-// runner timelimit.
-inline const char* timelimitDescription() {
-    return "Runs the solutions that must be accepted and those required to run out of time on "
-           "every test, each up to a ceiling, and proposes the time limit.";
-}
-inline const char* timelimitUsage() {
-    return "usage: runner timelimit [--ceiling SECONDS] [--jobs N] [OPTIONS] (runner timelimit "
-           "--help lists every option)";
-}
-inline const char* timelimitExitCodesHelp() {
-    return "Exit codes: 0 problem.yaml's time limit lies in the safe range; 1 it does not, or no "
-           "limit is safe; 2 could not run; 128 + signal when interrupted.";
-}
-inline std::string timelimitError(const std::string& what) { return "runner timelimit: " + what; }
-inline std::string timelimitCannotIsolate(const std::string& why) {
-    return "cannot isolate the runs: " + why + "; --no-isolation runs them without";
-}
-inline std::string timelimitCannotMeasure(const std::string& solution) {
-    return solution + " does not compile, so the limit cannot be measured with it";
-}
-inline std::string timelimitNoAcceptedSolution(const std::string& submissions) {
-    return "no solution of " + submissions +
-           " must be accepted everywhere (permitted: [AC]): nothing gives the limit's lower bound";
-}
-inline std::string timelimitHeader(std::size_t solutions, std::size_t tests,
-                                   const std::string& ceiling) {
-    return "timelimit: " + std::to_string(solutions) + " solutions on " + std::to_string(tests) +
-           " tests, each run let go on to " + ceiling + " s";
-}
-inline std::string timelimitNotAccepted(const std::string& solution, const std::string& test,
-                                        const std::string& verdict, const std::string& seconds) {
-    return solution + " must be accepted, but got " + verdict + " on test " + test + " (" +
-           seconds + " s)";
-}
-inline std::string timelimitSlowestAccepted(const std::string& solution, const std::string& seconds,
-                                            const std::string& test) {
-    return "slowest accepted run of " + solution + ": " + seconds + " s (test " + test + ")";
-}
-inline std::string timelimitSlowestTooSlow(const std::string& solution, const std::string& seconds,
-                                           const std::string& test, bool reachedCeiling) {
-    return "slowest run of " + solution +
-           ", required to run out of time: " + (reachedCeiling ? "at least " : "") + seconds +
-           " s (test " + test + ")";
-}
-inline std::string timelimitSafeRange(const std::string& lower, const std::string& upper,
-                                      const std::string& multiplier, const std::string& stop) {
-    return "safe time limits: " + lower + " s to " + upper + " s (at least " + multiplier +
-           " x the slowest accepted run; at most each slowest run required to run out of time / " +
-           stop + ")";
-}
-inline std::string timelimitProposed(const std::string& seconds) {
-    return "proposed time_limit: " + seconds;
-}
-inline std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
-inline std::string timelimitDeclared(const std::string& problem, const std::string& seconds,
-                                     bool safe) {
-    return problem + ": time_limit " + seconds +
-           (safe ? " lies in the safe range" : " is not safe");
-}
-
-inline std::string cannotIsolate(const std::string& why) {
-    return "runner: cannot isolate the runs: " + why + "; --no-isolation judges without isolation";
-}
-inline std::string reportInterrupted(int signal) {
-    return "interrupted by signal " + std::to_string(signal);
-}
 }  // namespace runner::messages

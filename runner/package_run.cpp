@@ -30,6 +30,78 @@
 #include "runner/messages.h"
 #include "task/case_set_rules.h"
 
+// The texts only the package run writes (the shared ones are in runner/messages.h).
+namespace runner::messages {
+namespace {
+
+std::string validatorSelfTestFailed(const std::string& name, int exitCode,
+                                    const std::string& output, const std::string& expected) {
+    return "validator self-test " + name + ": exit code " + std::to_string(exitCode) +
+           " and output " + quoted(output) + ", expected exit code 3 and " + quoted(expected);
+}
+std::string checkerSelfTestFailed(const std::string& name, int exitCode,
+                                  const std::string& expected, const std::string& line) {
+    return "checker self-test " + name + ": exit code " + std::to_string(exitCode) + ", expected " +
+           expected + " (checker: " + quoted(line) + ")";
+}
+std::string selfTestDidNotFinish(const std::string& kind, const std::string& name,
+                                 const std::string& why) {
+    return kind + " self-test " + name + ": the program did not finish: " + why;
+}
+std::string noSelfTests(const std::string& kind, const std::string& directory) {
+    return "no " + kind + " self-tests in " + directory;
+}
+std::string badSelfTest(const std::string& kind, const std::string& name, const std::string& why) {
+    return kind + " self-test " + name + ": " + why;
+}
+std::string testNotValid(const std::string& test, const std::string& plan, int exitCode,
+                         const std::string& output) {
+    return "test " + test + " (" + plan + "): the validator rejects it: exit code " +
+           std::to_string(exitCode) + ", " + quoted(output);
+}
+std::string juryProgramDidNotFinishOnTest(const std::string& test, const std::string& plan,
+                                          const std::string& program, const std::string& why) {
+    return "test " + test + " (" + plan + "): the " + program + " did not finish: " + why;
+}
+std::string answerNotAccepted(const std::string& test, const std::string& plan,
+                              const std::string& line) {
+    return "test " + test + " (" + plan +
+           "): the checker does not accept the jury answer against itself: " + quoted(line);
+}
+std::string sourcesNotChecked() {
+    return "the solution sources are not matched with the declarations (--sources none)";
+}
+std::string taskRulesNotChecked() {
+    return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
+           "samples) are not checked (--task-rules none)";
+}
+std::string sumsNotChecked() {
+    return "the test set is not compared with committed sums (--sums none)";
+}
+// Progress on a terminal.
+std::string progressSelfTests() { return "running the self-tests and validating the tests"; }
+std::string progressSolutions() { return "running the solutions"; }
+std::string progressRepeats() { return "repeating the runs near a limit"; }
+std::string unknownSolution(const std::string& name, const std::string& submissions) {
+    return "--solution " + name + ": no such solution is declared in " + submissions;
+}
+// `first` and `last`: the set's first and last test numbers.
+std::string unknownTest(const std::string& selection, const std::string& id,
+                        const std::string& first, const std::string& last) {
+    return "--test " + selection + ": no test " + id + " (the tests are " + first + " to " + last +
+           ")";
+}
+std::string rebuildTestSet(const std::string& fault, const std::string& buildDirectory) {
+    return fault + "; rebuild it with `cmake --build " + buildDirectory + "`";
+}
+std::string planNotChecked() { return "the test set is not compared with its plan (--plan none)"; }
+std::string refreshSums(const std::string& buildDirectory) {
+    return "cmake --build " + buildDirectory + " --target refresh_testset_sums";
+}
+
+}  // namespace
+}  // namespace runner::messages
+
 namespace runner {
 namespace {
 

@@ -13,54 +13,65 @@
 // drawn from it beside it (report.html, the same way), errors as one line on standard error.
 // Every program is run isolated (isolation/sandbox.h); where that is impossible the runner says why
 // and judges nothing unless started with --no-isolation. A partial run (--solution, --test) runs
-// only the chosen solutions and tests; it says so and never calls the package sound. Exit codes: 0
-// the package (or the part run) behaves as declared, 1 it does not, 2 the runner could not run it
-// (bad options, unreadable declarations or test set, missing jury program, an unknown solution or
-// test chosen), 128 + the signal when interrupted.
+// only the chosen solutions and tests; it says so and never calls the package sound. Exit codes
+// (runner/session.h): 0 the package (or the part run) behaves as declared, 1 it does not, 2 the
+// runner could not run it (bad options, a failed build, unreadable declarations or test set,
+// missing jury program, an unknown solution or test chosen), 70 a bug of the runner, 128 + the
+// signal when interrupted.
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <thread>
 
 #include "export/export_check.h"
-#include "host/interrupts.h"
 #include "package/package_layout.h"
-#include "runner/build_first.h"
 #include "runner/command_line.h"
+#include "runner/command_options.h"
 #include "runner/commands.h"
 #include "runner/html_report.h"
 #include "runner/json_report.h"
 #include "runner/messages.h"
 #include "runner/package_run.h"
+#include "runner/session.h"
 #include "runner/text_report.h"
+
+// The texts only the package run's command writes.
+namespace runner::messages {
+namespace {
+
+// The end of `runner run --help`.
+const char* runExitCodesHelp() {
+    return "Exit codes: 0 the package behaves as declared; 1 it does not; 2 it could not be run "
+           "(also a wrong command line); 70 a bug of the runner (internal error); 128 + signal "
+           "when "
+           "interrupted.";
+}
+// The end of `runner --help`: the commands, then the exit codes.
+std::string commandsHelp() {
+    return "Commands (each answers --help):\n"
+           "  runner [run] [OPTIONS]     the package run (the default command)\n"
+           "  runner stress [OPTIONS]    stress testing: looks for an input that breaks a "
+           "solution\n"
+           "  runner export [OPTIONS]    the package for a judge\n"
+           "  runner timelimit [OPTIONS] measures the solutions and proposes the time limit\n" +
+           std::string(runExitCodesHelp());
+}
+std::string cannotWriteReport(const std::string& path) { return "cannot write the report " + path; }
+// What would stop the export, as a mismatch of the package run.
+std::string exportProblem(const std::string& what) { return "export: " + what; }
+std::string reportInterrupted(int signal) {
+    return "interrupted by signal " + std::to_string(signal);
+}
+
+}  // namespace
+}  // namespace runner::messages
 
 namespace runner {
 namespace {
 
 namespace fs = std::filesystem;
-namespace messages = runner::messages;
-
-enum ExitCode { Sound = 0, NotSound = 1, CannotRun = 2, InterruptedBase = 128 };
-
-bool isDecimal(const std::string& text) {
-    return !text.empty() && text.size() <= 9 &&
-           text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// "NNN" or "A-B" with A <= B.
-std::optional<runner::PackageConfiguration::TestRange> parseTestRange(const std::string& text) {
-    std::size_t dash = text.find('-');
-    std::string first = text.substr(0, dash);
-    std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
-    if (!isDecimal(first) || !isDecimal(last) || std::stol(first) > std::stol(last))
-        return std::nullopt;
-    return runner::PackageConfiguration::TestRange{std::stol(first), std::stol(last), text};
-}
 
 // Written beside its place and renamed there, so that a reader never sees half a report.
 bool writeReport(const std::string& path, const std::string& text) {
@@ -78,196 +89,104 @@ bool writeReport(const std::string& path, const std::string& text) {
 }
 
 // report.json and report.html beside it, from one document.
-bool writeReports(const package::PackageLayout& layout, const runner::ReportDocument& document) {
-    bool json = writeReport(layout.report, runner::formatJsonDocument(document));
-    bool page = writeReport(layout.reportPage, runner::formatHtmlReport(document));
+bool writeReports(const package::PackageLayout& layout, const ReportDocument& document) {
+    bool json = writeReport(layout.report, formatJsonDocument(document));
+    bool page = writeReport(layout.reportPage, formatHtmlReport(document));
     return json && page;
+}
+
+PackageConfiguration configurationOf(const RunOptions& options) {
+    PackageConfiguration configuration;
+    configuration.layout = package::makeLayout(options.paths);
+    configuration.taskRules = checksTaskRules(options);
+    configuration.solutionNames = options.solutionNames;
+    for (const std::string& selection : options.testSelections)
+        configuration.testRanges.push_back(*parseTestRange(selection));  // checked when parsed
+    configuration.jobs = options.jobs;
+    configuration.repeats = options.repeats;
+    configuration.wallLimitSeconds = options.wallLimitSeconds;
+    return configuration;
+}
+
+// What the export would refuse is the package's fault too, named before it is called sound.
+void addExportProblems(const package::PackageLayout& layout, PackageReport& report) {
+    try {
+        for (const haul_export::ExportProblem& problem : haul_export::exportProblems(layout)) {
+            if (problem.skippedFormat.empty()) {
+                report.mismatches.push_back(messages::exportProblem(problem.text));
+            } else {
+                report.notes.push_back(problem.text);
+            }
+        }
+    } catch (const std::exception& error) {
+        report.mismatches.push_back(messages::exportProblem(error.what()));
+    }
+}
+
+ExitCode judgePackage(Session& session, const RunOptions& options) {
+    PackageConfiguration configuration = configurationOf(options);
+    const package::PackageLayout& layout = configuration.layout;
+
+    // No earlier report may stand for this run, whatever happens to it; a run that does not
+    // reach its end leaves one that says why.
+    std::error_code removeError;
+    fs::remove(layout.report, removeError);
+    fs::remove(layout.reportPage, removeError);
+    // The hook is called after this body has ended: it holds its own copy of the layout.
+    session.onFailure([&session, layout](const SessionFailure& failure) {
+        const std::string reason =
+            failure.signal != 0 ? messages::reportInterrupted(failure.signal) : failure.line;
+        const isolation::Accounting accounting = session.sandbox()
+                                                     ? session.sandbox()->accounting()
+                                                     : isolation::Accounting::NotIsolated;
+        writeReports(layout, incompleteJsonReport(reason, accounting));
+    });
+
+    session.buildFirst(layout, options.jobs);
+    configuration.sandbox = &session.makeSandbox(!options.noIsolation);
+    ProgressCallback progress;
+    if (session.terminal()) {
+        progress = [&session](const std::string& phase, std::size_t done, std::size_t total) {
+            session.showProgress(total == 0 ? phase
+                                            : phase + ": " + std::to_string(done) + " of " +
+                                                  std::to_string(total));
+        };
+    }
+    PackageReport report = runPackage(configuration, progress);
+    session.clearProgress();
+    if (report.interrupted) {
+        session.stopIfInterrupted();
+        throw std::logic_error("the package run stopped for an interrupt, but none is recorded");
+    }
+    if (configuration.taskRules && !layout.solutionSources.empty())
+        addExportProblems(layout, report);
+
+    const bool written = writeReports(layout, jsonReport(report));
+    const bool colour =
+        options.colour == "always" || (options.colour == "auto" && session.terminal());
+    session.out() << formatTextReport(report, colour) << std::flush;
+    if (!written) {
+        session.error(messages::cannotWriteReport(layout.report));
+        return ExitCode::CannotRun;
+    }
+    return report.asDeclared() ? ExitCode::Success : ExitCode::NotAsDeclared;
 }
 
 }  // namespace
 
-int runCommand(int argc, char** argv) {
+int runCommand(int argc, char** argv, SessionServices services) {
     const bool namedRun = argc > 0 && std::string(argv[0]) == "run";
     CLI::App app{
         "Runs a jury package: self-tests, test validation, every solution on every test, "
         "and the check against the declarations.",
         command_line::programName(argv[0], "run", !namedRun)};
     app.footer(namedRun ? std::string(messages::runExitCodesHelp()) : messages::commandsHelp());
-    app.option_defaults()->multi_option_policy(
-        CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
-    package::LayoutOptions paths;
-    std::string colour = "auto", taskRules = "haul";
-    std::vector<std::string> solutionNames, testSelections;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int repeats = 3;
-    double wallLimit = 0;
-    bool noIsolation = false;
-    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
-                                        paths.submissions, paths.solutions, paths.checker});
-    app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--validator", paths.validator,
-                   "validator program (default: <build>/validator/validator)");
-    app.add_option("--validator-selftests", paths.validatorSelfTests,
-                   "default: <package>/validator/selftests");
-    app.add_option("--checker-selftests", paths.checkerSelfTests,
-                   "default: <package>/checker/selftests");
-    app.add_option("--report", paths.report, "JSON report (default: <build>/runner/report.json)");
-    app.add_option("--work", paths.work,
-                   "directory for the runs' temporary directories (default: <build>/runner/work)");
-    app.add_option("--jobs,-j", jobs,
-                   "runs at a time, 1 to 1024 (default: all cores; 1: one at a time)")
-        ->check(command_line::wholeNumberIn(1, 1024))
-        ->type_name("N");
-    app.add_option("--repeats", repeats,
-                   "attempts of a run near a limit, judged by their median, 1 to 99 (default: 3)")
-        ->check(command_line::wholeNumberIn(1, 99))
-        ->type_name("N");
-    app.add_option("--wall-limit", wallLimit,
-                   "wall-clock limit of a run in seconds, 0.001 to 3600 (default: 3 x the time "
-                   "limit)")
-        ->check(command_line::secondsIn(0.001, 3600))
-        ->type_name("SECONDS");
-    app.add_flag("--no-isolation", noIsolation,
-                 "run the programs without a sandbox (only where isolation is impossible; the "
-                 "reports say \"not isolated\")");
-    app.add_option("--color", colour, "auto, always or never")
-        ->check(CLI::IsMember({"auto", "always", "never"}));
-    app.add_option("--solution", solutionNames,
-                   "run only this declared solution (repeatable); a partial run")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--test", testSelections,
-                   "run only this test, NNN, or the tests of a range A-B (repeatable); a partial "
-                   "run")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                if (parseTestRange(text)) return std::string();
-                const std::size_t dash = text.find('-');
-                if (dash != std::string::npos) {
-                    const std::string first = text.substr(0, dash), last = text.substr(dash + 1);
-                    if (isDecimal(first) && isDecimal(last))
-                        return messages::reversedTestRange(text, first, last);
-                }
-                return messages::badTestSelection(text);
-            },
-            "NNN or A-B"));
-    app.add_option("--sources", paths.sources,
-                   "the solutions' sources, matched with the declarations (default: "
-                   "<package>/solutions; none: not matched)");
-    app.add_option("--sums", paths.sums,
-                   "the committed sums of the test set (default: "
-                   "<package>/testset/sha256sums.txt; none: not compared)");
-    app.add_option("--plan", paths.plan,
-                   "the test plan the manifest must follow (default: <package>/testset/plan.txt; "
-                   "none: not compared)");
-    app.add_option("--statement", paths.statement,
-                   "the statement whose samples are the first tests (default: "
-                   "<package>/statement/statement.md)");
-    app.add_option("--task-rules", taskRules,
-                   "haul: check the test set by this task's rules (default); none: a package of "
-                   "another task")
-        ->check(CLI::IsMember({"haul", "none"}));
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::runUsage())) {
-        return *exitCode;
-    }
-
-    runner::PackageConfiguration configuration;
-    configuration.layout = package::makeLayout(paths);
-    configuration.taskRules = taskRules == "haul";
-    configuration.solutionNames = solutionNames;
-    for (const std::string& selection : testSelections)
-        configuration.testRanges.push_back(*parseTestRange(selection));  // checked when parsed
-    configuration.jobs = jobs;
-    configuration.repeats = repeats;
-    configuration.wallLimitSeconds = wallLimit;
-    const std::string& reportPath = configuration.layout.report;
-
-    // No earlier report may stand for this run, whatever happens to it.
-    std::error_code removeError;
-    fs::remove(reportPath, removeError);
-    fs::remove(configuration.layout.reportPage, removeError);
-
-    const BuildFirstResult built = buildFirst(configuration.layout, jobs);
-    for (const std::string& note : built.notes) std::cerr << messages::setupNote(note) << "\n";
-    if (!built.problem.empty()) {
-        std::cerr << messages::setupError(built.problem) << "\n";
-        writeReports(configuration.layout,
-                     runner::incompleteJsonReport(messages::setupError(built.problem),
-                                                  isolation::Accounting::NotIsolated));
-        return CannotRun;
-    }
-
-    bool terminal = isatty(STDOUT_FILENO) == 1;
-    bool useColour = colour == "always" || (colour == "auto" && terminal);
-    std::string isolationProblem;
-    std::unique_ptr<isolation::Sandbox> sandbox =
-        command_line::makeSandbox(noIsolation, isolationProblem);
-    if (!sandbox) {
-        std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
-        writeReports(configuration.layout,
-                     runner::incompleteJsonReport(messages::cannotIsolate(isolationProblem),
-                                                  isolation::Accounting::NotIsolated));
-        return CannotRun;
-    }
-    configuration.sandbox = sandbox.get();
-    runner::ProgressCallback progress;
-    if (terminal) {
-        progress = [](const std::string& phase, std::size_t done, std::size_t total) {
-            if (total == 0) {
-                std::printf("\r\033[K%s", phase.c_str());
-            } else {
-                std::printf("\r\033[K%s: %zu of %zu", phase.c_str(), done, total);
-            }
-            std::fflush(stdout);
-        };
-    }
-
-    runner::PackageReport report;
-    try {
-        report = runner::runPackage(configuration, progress);
-    } catch (const std::exception& error) {
-        if (terminal) std::printf("\r\033[K");
-        std::cerr << messages::setupError(error.what()) << "\n";
-        bool interrupted = host::interruptRequested();
-        std::string reason = interrupted ? messages::reportInterrupted(host::interruptSignal())
-                                         : messages::setupError(error.what());
-        writeReports(configuration.layout,
-                     runner::incompleteJsonReport(reason, sandbox->accounting()));
-        return interrupted ? InterruptedBase + host::interruptSignal() : CannotRun;
-    }
-    if (terminal) std::printf("\r\033[K");
-    if (report.interrupted) {
-        std::cerr << messages::interrupted(host::interruptSignal()) << "\n";
-        writeReports(
-            configuration.layout,
-            runner::incompleteJsonReport(messages::reportInterrupted(host::interruptSignal()),
-                                         sandbox->accounting()));
-        return InterruptedBase + host::interruptSignal();
-    }
-
-    // What the export would refuse is the package's fault too, named before it is called sound.
-    if (configuration.taskRules && !configuration.layout.solutionSources.empty()) {
-        try {
-            for (const haul_export::ExportProblem& problem :
-                 haul_export::exportProblems(configuration.layout)) {
-                if (problem.skippedFormat.empty()) {
-                    report.mismatches.push_back(messages::exportProblem(problem.text));
-                } else {
-                    report.notes.push_back(problem.text);
-                }
-            }
-        } catch (const std::exception& error) {
-            report.mismatches.push_back(messages::exportProblem(error.what()));
-        }
-    }
-
-    bool written = writeReports(configuration.layout, runner::jsonReport(report));
-    std::cout << runner::formatTextReport(report, useColour) << std::flush;
-    if (!written) {
-        std::cerr << messages::setupError(messages::cannotWriteReport(reportPath)) << "\n";
-        return CannotRun;
-    }
-    return report.asDeclared() ? Sound : NotSound;
+    RunOptions options;
+    defineOptions(app, options);
+    Session session({"runner", messages::runUsage(), ExitCode::CannotRun,
+                     "judges without isolation", messages::interrupted},
+                    std::move(services));
+    return session.run(app, argc, argv, [&] { return judgePackage(session, options); });
 }
 
 }  // namespace runner

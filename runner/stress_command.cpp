@@ -6,28 +6,22 @@
 // build of it (solutions/, checker/checker); every path can be given on its own.
 // Outputs: the report on standard output, progress on a terminal only, the page of the run
 // with --html, errors as one line on standard error.
-// Exit codes: 0 every solution behaved as declared, 1 some solution got a verdict its
-// declaration does not permit, 2 could not run, 128 + the signal when interrupted.
-#include <unistd.h>
-
-#include <CLI/CLI.hpp>
+// Exit codes (runner/session.h): 0 every solution behaved as declared, 1 some solution got a
+// verdict its declaration does not permit, 2 could not run, 70 a bug of the runner, 128 + the
+// signal when interrupted.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <thread>
 
-#include "host/directories.h"
-#include "host/interrupts.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
 #include "package/messages.h"
 #include "package/package_layout.h"
 #include "package/verdict.h"
-#include "runner/command_line.h"
-#include "runner/build_first.h"
+#include "runner/command_options.h"
 #include "runner/commands.h"
+#include "runner/messages.h"
+#include "runner/session.h"
 #include "runner/stress_page.h"
 #include "stress/messages.h"
 #include "stress/plan_line.h"
@@ -37,10 +31,7 @@
 namespace runner {
 namespace {
 
-namespace fs = std::filesystem;
 namespace messages = stress::messages;
-
-enum ExitCode { AsDeclared = 0, NotAsDeclared = 1, CannotRun = 2, InterruptedBase = 128 };
 
 // The settings from the declarations; throws with one line when they cannot be had.
 stress::StressSettings loadSettings(const package::PackageLayout& layout,
@@ -92,200 +83,114 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
     return settings;
 }
 
-}  // namespace
+// Each breaking input appended to the plan, once, naming every solution it catches.
+void addToPlan(const Session& session, const std::string& plan, const stress::StressReport& report,
+               std::uint64_t seed, const std::string& buildDirectory) {
+    struct Addition {
+        stress::StressInput input;
+        std::vector<std::string> caught;  // "name (VERDICT)"
+        std::vector<std::string> names;
+    };
+    std::vector<Addition> additions;
+    for (const stress::SolutionOutcome& solution : report.solutions) {
+        if (!solution.finding) continue;
+        const stress::Finding& finding = *solution.finding;
+        auto same = std::find_if(additions.begin(), additions.end(),
+                                 [&](const Addition& a) { return a.input == finding.shrunk; });
+        if (same == additions.end()) same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
+        same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) + ")");
+        same->names.push_back(solution.name);
+    }
+    bool added = false;
+    for (const Addition& addition : additions) {
+        const std::string line = stress::planLine(addition.input);
+        const stress::PlanAdditionResult result =
+            stress::addToPlan(plan, addition.input, messages::planCommentFor(addition.caught, seed));
+        switch (result.outcome) {
+            case stress::PlanAddition::Added:
+                session.out() << messages::addedToPlan(plan, result.lineNumber, line, addition.names)
+                              << "\n";
+                added = true;
+                break;
+            case stress::PlanAddition::AlreadyPresent:
+                session.out() << messages::alreadyInPlan(plan, result.lineNumber, line) << "\n";
+                break;
+            case stress::PlanAddition::InBand:
+                session.out() << messages::notAddedInBand(line) << "\n";
+                break;
+        }
+    }
+    if (added) session.out() << messages::refreshHint(buildDirectory) << "\n";
+}
 
-int stressCommand(int argc, char** argv) {
-    CLI::App app{messages::commandDescription, "runner stress"};
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    package::LayoutOptions paths;
-    std::string pagePath;
-    std::vector<std::string> chosen;
-    std::uint64_t seed = 1;
-    std::uint64_t runLimit = 0;
-    double secondsLimit = 0;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int slowLoad = 3000;
-    bool add = false;
-    bool noIsolation = false;
-    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
-                                        paths.submissions, paths.solutions, paths.checker});
-    app.add_option("--plan", paths.plan,
-                   "test plan for --add (default: <package>/testset/plan.txt)");
-    app.add_option("--work", paths.work,
-                   "directory for the runs' temporary directories (default: <build>/runner/work)");
-    app.add_option("--solution", chosen,
-                   "a declared solution to stress, repeatable (default: every declared one)")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--seed", seed, "seed of the inputs, 0 to 4294967295 (default: 1)")
-        ->check(command_line::wholeNumberIn(0, 4294967295ULL));
-    app.add_option("--runs", runLimit,
-                   "stop after this many inputs, 1 to 1000000000 (default: no limit)")
-        ->check(command_line::wholeNumberIn(1, 1000000000ULL));
-    app.add_option("--seconds", secondsLimit,
-                   "stop searching after this many seconds, 0.1 to 86400 (default: 30 when --runs "
-                   "is not given)")
-        ->check(command_line::secondsIn(0.1, 86400));
-    app.add_option("--jobs,-j", jobs, "runs at a time, 1 to 1024 (default: all cores)")
-        ->check(command_line::wholeNumberIn(1, 1024));
-    app.add_option("--slow-load", slowLoad,
-                   "largest load for the solutions permitted TLE, 1 to 100000 (default: 3000)")
-        ->check(command_line::wholeNumberIn(1, 100000));
-    app.add_flag("--no-isolation", noIsolation,
-                 "run the programs without a sandbox (only where isolation is impossible; the "
-                 "report says \"not isolated\")");
-    app.add_option("--html", pagePath,
-                   "also write the run as a page: its rate over time, each breaking input and "
-                   "every step of its shrinking")
-        ->type_name("FILE");
-    app.add_flag("--add", add,
-                 "append each breaking input to the plan, after a comment naming the solution");
-    if (auto exitCode = command_line::parse(app, argc, argv, messages::usage(), "runner stress")) {
-        return *exitCode;
-    }
-    if (runLimit == 0 && secondsLimit == 0) secondsLimit = 30;
+ExitCode stressSolutions(Session& session, const StressOptions& options) {
+    const package::PackageLayout layout = package::makeLayout(options.paths);
+    session.buildFirst(layout, options.jobs, Judged::NotTheTestSet);
+    stress::StressSettings settings = loadSettings(layout, options.solutionNames);
+    settings.seed = options.seed;
+    settings.runLimit = options.runLimit;
+    settings.secondsLimit =
+        options.runLimit == 0 && options.secondsLimit == 0 ? 30 : options.secondsLimit;
+    settings.jobs = options.jobs;
+    settings.slowLoadLimit = options.slowLoad;
+    const isolation::Sandbox& sandbox = session.makeSandbox(!options.noIsolation);
+    settings.judge.sandbox = &sandbox;
 
-    const package::PackageLayout layout = package::makeLayout(paths);
-    const BuildFirstResult built = buildFirst(layout, jobs, Judged::NotTheTestSet);
-    for (const std::string& note : built.notes)
-        std::cerr << messages::commandError(package::messages::noteText(note)) << "\n";
-    if (!built.problem.empty()) {
-        std::cerr << messages::commandError(built.problem) << "\n";
-        return CannotRun;
-    }
-    stress::StressSettings settings;
-    try {
-        settings = loadSettings(layout, chosen);
-    } catch (const std::exception& error) {
-        std::cerr << messages::commandError(error.what()) << "\n";
-        return CannotRun;
-    }
-    settings.seed = seed;
-    settings.runLimit = runLimit;
-    settings.secondsLimit = secondsLimit;
-    settings.jobs = jobs;
-    settings.slowLoadLimit = slowLoad;
-
-    const bool terminal = isatty(STDOUT_FILENO) == 1;
-    std::string isolationProblem;
-    const std::unique_ptr<isolation::Sandbox> sandbox =
-        command_line::makeSandbox(noIsolation, isolationProblem);
-    if (!sandbox) {
-        std::cerr << messages::cannotIsolate(isolationProblem) << "\n";
-        return CannotRun;
-    }
-    settings.judge.sandbox = sandbox.get();
+    const bool page = !options.pagePath.empty();
     stress::StressProgressCallback progress;
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     StressPageFacts pageFacts;
     pageFacts.rate.push_back({0, 0});
-    if (terminal || !pagePath.empty()) {
+    if (session.terminal() || page) {
         progress = [&](const stress::StressProgress& state) {
             // The page's rate: a sample every tenth of a second at the most.
-            if (!pagePath.empty() && state.shrinking.empty() &&
+            if (page && state.shrinking.empty() &&
                 state.seconds >= pageFacts.rate.back().seconds + 0.1)
                 pageFacts.rate.push_back({state.seconds, state.runs});
-            if (!terminal) return;
             const auto now = std::chrono::steady_clock::now();
             if (state.shrinking.empty() && now - lastShown < std::chrono::milliseconds(100)) return;
             lastShown = now;
-            const std::string line =
+            session.showProgress(
                 state.shrinking.empty()
                     ? messages::progress(state.runs, state.broken, state.solutions, state.seconds)
-                    : messages::progressShrinking(state.shrinking);
-            std::printf("\r\033[K%s", line.c_str());
-            std::fflush(stdout);
+                    : messages::progressShrinking(state.shrinking));
         };
     }
 
-    const std::string& workRoot = layout.work;
     stress::StressReport report;
-    try {
-        fs::create_directories(workRoot);
-        settings.judge.workRoot = host::makeTemporaryDirectory(workRoot, "stress-");
-        struct SessionCleanup {
-            const isolation::Sandbox& sandbox;
-            std::string path;
-            std::string parent;
-            ~SessionCleanup() {
-                sandbox.killStrayDescendants();
-                host::removeDirectoryTree(path);
-                std::error_code error;
-                fs::remove(parent, error);  // only when no one else's session is in it
-            }
-        } cleanup{*sandbox, settings.judge.workRoot, workRoot};
+    {
+        const RunsDirectory runs(sandbox, layout.work, "stress-");
+        settings.judge.workRoot = runs.path();
         report = stress::runStress(settings, progress);
-    } catch (const std::exception& error) {
-        if (terminal) std::printf("\r\033[K");
-        std::cerr << messages::commandError(error.what()) << "\n";
-        return host::interruptRequested() ? InterruptedBase + host::interruptSignal()
-                                               : CannotRun;
     }
-    if (terminal) std::printf("\r\033[K");
+    session.clearProgress();
     if (report.interrupted) {
-        std::cerr << messages::interrupted(host::interruptSignal()) << "\n";
-        return InterruptedBase + host::interruptSignal();
+        session.stopIfInterrupted();
+        throw std::logic_error("the stress search stopped for an interrupt, but none is recorded");
     }
-    if (sandbox->accounting() == isolation::Accounting::NotIsolated)
-        std::cout << messages::notIsolated() << "\n";
-    std::cout << stress::formatStressReport(report, settings);
-    if (!pagePath.empty()) {
+    if (sandbox.accounting() == isolation::Accounting::NotIsolated)
+        session.out() << messages::notIsolated() << "\n";
+    session.out() << stress::formatStressReport(report, settings);
+    if (page) {
         pageFacts.rate.push_back({report.searchSeconds, report.runs});
-        pageFacts.isolated = sandbox->accounting() != isolation::Accounting::NotIsolated;
-        const std::string unwritten = writeStressPage(pagePath, report, settings, pageFacts);
-        if (!unwritten.empty()) {
-            std::cerr << messages::commandError(unwritten) << "\n";
-            return CannotRun;
-        }
+        pageFacts.isolated = sandbox.accounting() != isolation::Accounting::NotIsolated;
+        const std::string unwritten = writeStressPage(options.pagePath, report, settings, pageFacts);
+        if (!unwritten.empty()) throw CommandFailure(ExitCode::CannotRun, unwritten);
     }
+    if (options.add) addToPlan(session, layout.plan, report, options.seed, layout.buildDirectory);
+    return report.asDeclared() ? ExitCode::Success : ExitCode::NotAsDeclared;
+}
 
-    if (add) {
-        // One plan line per breaking input, naming every solution it catches.
-        struct Addition {
-            stress::StressInput input;
-            std::vector<std::string> caught;  // "name (VERDICT)"
-            std::vector<std::string> names;
-        };
-        std::vector<Addition> additions;
-        for (const stress::SolutionOutcome& solution : report.solutions) {
-            if (!solution.finding) continue;
-            const stress::Finding& finding = *solution.finding;
-            auto same = std::find_if(additions.begin(), additions.end(),
-                                     [&](const Addition& a) { return a.input == finding.shrunk; });
-            if (same == additions.end())
-                same = additions.insert(additions.end(), {finding.shrunk, {}, {}});
-            same->caught.push_back(solution.name + " (" + package::verdictCode(finding.verdict) +
-                                   ")");
-            same->names.push_back(solution.name);
-        }
-        bool added = false;
-        for (const Addition& addition : additions) {
-            const std::string line = stress::planLine(addition.input);
-            try {
-                const stress::PlanAdditionResult result = stress::addToPlan(
-                    layout.plan, addition.input, messages::planCommentFor(addition.caught, seed));
-                switch (result.outcome) {
-                    case stress::PlanAddition::Added:
-                        std::cout << messages::addedToPlan(layout.plan, result.lineNumber, line,
-                                                           addition.names)
-                                  << "\n";
-                        added = true;
-                        break;
-                    case stress::PlanAddition::AlreadyPresent:
-                        std::cout << messages::alreadyInPlan(layout.plan, result.lineNumber, line)
-                                  << "\n";
-                        break;
-                    case stress::PlanAddition::InBand:
-                        std::cout << messages::notAddedInBand(line) << "\n";
-                        break;
-                }
-            } catch (const std::exception& error) {
-                std::cerr << messages::commandError(error.what()) << "\n";
-                return CannotRun;
-            }
-        }
-        if (added) std::cout << messages::refreshHint(layout.buildDirectory) << "\n";
-    }
-    return report.asDeclared() ? AsDeclared : NotAsDeclared;
+}  // namespace
+
+int stressCommand(int argc, char** argv, SessionServices services) {
+    CLI::App app{stress::messages::commandDescription, "runner stress"};
+    StressOptions options;
+    defineOptions(app, options);
+    Session session({"runner stress", stress::messages::usage(), ExitCode::CannotRun,
+                     "judges without isolation", runner::messages::interrupted},
+                    std::move(services));
+    return session.run(app, argc, argv, [&] { return stressSolutions(session, options); });
 }
 
 }  // namespace runner

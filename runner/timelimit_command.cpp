@@ -9,37 +9,87 @@
 // tenths of a second and says whether problem.yaml's limit lies in the safe range.
 // The build is brought up to date first (runner/build_first.h).
 // Outputs: the measurements and the proposal on standard output; errors as one line on standard
-// error. Exit codes: 0 problem.yaml's limit is safe; 1 it is not, or no limit is; 2 could not run
-// (bad options, unreadable declarations, a missing program, runs that cannot be isolated); 128 +
-// the signal when interrupted.
-#include <CLI/CLI.hpp>
+// error. Exit codes (runner/session.h): 0 problem.yaml's limit is safe; 1 it is not, or no limit
+// is; 2 could not run (bad options, a failed build, unreadable declarations, a missing program,
+// runs that cannot be isolated); 70 a bug of the runner; 128 + the signal when interrupted.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
-#include <optional>
 #include <thread>
 
-#include "export/judge_verdicts.h"
-#include "host/directories.h"
 #include "host/interrupts.h"
-#include "isolation/sandbox.h"
+#include "export/judge_verdicts.h"
 #include "judging/judging.h"
 #include "package/declarations.h"
-#include "package/package_layout.h"
 #include "package/manifest.h"
-#include "runner/build_first.h"
-#include "runner/command_line.h"
+#include "package/package_layout.h"
+#include "runner/command_options.h"
 #include "runner/commands.h"
 #include "runner/messages.h"
+#include "runner/session.h"
+
+// The texts only `runner timelimit` writes.
+namespace runner::messages {
+namespace {
+
+// runner timelimit.
+const char* timelimitDescription() {
+    return "Runs the solutions that must be accepted and those required to run out of time on "
+           "every test, each up to a ceiling, and proposes the time limit.";
+}
+const char* timelimitExitCodesHelp() {
+    return "Exit codes: 0 problem.yaml's time limit lies in the safe range; 1 it does not, or no "
+           "limit is safe; 2 could not run; 70 a bug of the runner (internal error); 128 + signal "
+           "when "
+           "interrupted.";
+}
+std::string timelimitCannotMeasure(const std::string& solution) {
+    return solution + " does not compile, so the limit cannot be measured with it";
+}
+std::string timelimitNoAcceptedSolution(const std::string& submissions) {
+    return "no solution of " + submissions +
+           " must be accepted everywhere (permitted: [AC]): nothing gives the limit's lower bound";
+}
+std::string timelimitHeader(std::size_t solutions, std::size_t tests, const std::string& ceiling) {
+    return "timelimit: " + std::to_string(solutions) + " solutions on " + std::to_string(tests) +
+           " tests, each run let go on to " + ceiling + " s";
+}
+std::string timelimitNotAccepted(const std::string& solution, const std::string& test,
+                                 const std::string& verdict, const std::string& seconds) {
+    return solution + " must be accepted, but got " + verdict + " on test " + test + " (" +
+           seconds + " s)";
+}
+std::string timelimitSlowestAccepted(const std::string& solution, const std::string& seconds,
+                                     const std::string& test) {
+    return "slowest accepted run of " + solution + ": " + seconds + " s (test " + test + ")";
+}
+std::string timelimitSlowestTooSlow(const std::string& solution, const std::string& seconds,
+                                    const std::string& test, bool reachedCeiling) {
+    return "slowest run of " + solution +
+           ", required to run out of time: " + (reachedCeiling ? "at least " : "") + seconds +
+           " s (test " + test + ")";
+}
+std::string timelimitSafeRange(const std::string& lower, const std::string& upper,
+                               const std::string& multiplier, const std::string& stop) {
+    return "safe time limits: " + lower + " s to " + upper + " s (at least " + multiplier +
+           " x the slowest accepted run; at most each slowest run required to run out of time / " +
+           stop + ")";
+}
+std::string timelimitProposed(const std::string& seconds) {
+    return "proposed time_limit: " + seconds;
+}
+std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
+std::string timelimitDeclared(const std::string& problem, const std::string& seconds, bool safe) {
+    return problem + ": time_limit " + seconds +
+           (safe ? " lies in the safe range" : " is not safe");
+}
+
+}  // namespace
+}  // namespace runner::messages
 
 namespace runner {
 namespace {
-
-namespace fs = std::filesystem;
-
-enum ExitCode { Safe = 0, NotSafe = 1, CannotRun = 2, InterruptedBase = 128 };
 
 // The limits a declaration may give, and the step of a proposed limit.
 constexpr double shortestLimit = 0.1;
@@ -63,14 +113,11 @@ std::pair<double, std::size_t> slowestOf(const Measured& measured) {
     return {measured.runs.empty() ? 0 : measured.runs[slowest].timeSeconds, slowest};
 }
 
-int measureAndPropose(const package::PackageLayout& layout, const isolation::Sandbox& sandbox,
-                      double ceiling, int jobs) {
-    const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
-    const std::vector<package::SolutionDeclaration> declarations =
-        package::loadSubmissions(layout.submissions);
-    const std::vector<package::TestCase> tests = package::loadTestSet(layout.tests);
-    if (ceiling == 0) ceiling = 3 * limits.timeLimitSeconds;
-
+// The solutions that decide the limit: every one that must be accepted everywhere and every one
+// required to run out of time, each with room for a run on every test.
+std::vector<Measured> solutionsToMeasure(
+    const package::PackageLayout& layout,
+    const std::vector<package::SolutionDeclaration>& declarations, std::size_t tests) {
     std::vector<Measured> solutions;
     for (const package::SolutionDeclaration& declaration : declarations) {
         if (!declaration.mustBeAccepted() && !declaration.mustExceedTimeLimit()) continue;
@@ -81,34 +128,19 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
         if (!package::isRunnableProgram(program))
             throw std::runtime_error(messages::missingProgram(declaration.name, program));
         solutions.push_back({declaration.name, declaration.mustBeAccepted(), program, {}});
-        solutions.back().runs.resize(tests.size());
+        solutions.back().runs.resize(tests);
     }
     if (std::none_of(solutions.begin(), solutions.end(),
                      [](const Measured& m) { return m.mustBeAccepted; }))
         throw std::runtime_error(messages::timelimitNoAcceptedSolution(layout.submissions));
     if (!package::isRunnableProgram(layout.checker))
         throw std::runtime_error(messages::missingProgram("checker", layout.checker));
+    return solutions;
+}
 
-    // Every run is let go on to the ceiling: the limit under test is not the declared one.
-    judging::JudgeSettings settings = judging::judgeSettingsFor(limits, layout.checker);
-    settings.sandbox = &sandbox;
-    settings.timeLimitSeconds = ceiling;
-    settings.stopFactor = 1;
-    // CPU time decides; the real time only stops a run that waits, well past any busy machine.
-    settings.wallLimitSeconds = 2 * ceiling + wallMarginSeconds;
-    fs::create_directories(layout.work);
-    settings.workRoot = host::makeTemporaryDirectory(layout.work, "timelimit-");
-    struct SessionCleanup {
-        const isolation::Sandbox& sandbox;
-        std::string path, parent;
-        ~SessionCleanup() {
-            sandbox.killStrayDescendants();
-            host::removeDirectoryTree(path);
-            std::error_code error;
-            fs::remove(parent, error);  // only when no one else's session is in it
-        }
-    } cleanup{sandbox, settings.workRoot, layout.work};
-
+// Every solution on every test, `jobs` runs at a time, until done or interrupted.
+void measure(std::vector<Measured>& solutions, const std::vector<package::TestCase>& tests,
+             const judging::JudgeSettings& settings, int jobs) {
     const std::size_t total = solutions.size() * tests.size();
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
@@ -122,14 +154,14 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
     for (int i = 1; i < jobs; ++i) pool.emplace_back(worker);
     worker();
     for (std::thread& thread : pool) thread.join();
-    if (host::interruptRequested()) {
-        std::cerr << messages::interrupted(host::interruptSignal()) << "\n";
-        return InterruptedBase + host::interruptSignal();
-    }
+}
 
-    std::cout << messages::timelimitHeader(solutions.size(), tests.size(),
-                                           messages::fixed(ceiling, 3))
-              << "\n";
+// Prints the bounds the runs give and the proposal; whether the declared limit is safe.
+bool propose(std::ostream& out, const std::vector<Measured>& solutions,
+             const std::vector<package::TestCase>& tests, const package::PackageLayout& layout,
+             double declared, double ceiling) {
+    out << messages::timelimitHeader(solutions.size(), tests.size(), messages::fixed(ceiling, 3))
+        << "\n";
     // The lower bound: the slowest accepted run, every run of these solutions accepted.
     double slowestAccepted = 0;
     bool allAccepted = true;
@@ -139,16 +171,16 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
             const judging::RunRecord& run = measured.runs[i];
             if (run.verdict != package::Verdict::Accepted) {
                 allAccepted = false;
-                std::cout << messages::timelimitNotAccepted(measured.solution, tests[i].id,
-                                                            package::verdictCode(run.verdict),
-                                                            messages::fixed(run.timeSeconds, 3))
-                          << "\n";
+                out << messages::timelimitNotAccepted(measured.solution, tests[i].id,
+                                                      package::verdictCode(run.verdict),
+                                                      messages::fixed(run.timeSeconds, 3))
+                    << "\n";
             }
         }
         const auto [seconds, test] = slowestOf(measured);
-        std::cout << messages::timelimitSlowestAccepted(measured.solution,
-                                                        messages::fixed(seconds, 3), tests[test].id)
-                  << "\n";
+        out << messages::timelimitSlowestAccepted(measured.solution, messages::fixed(seconds, 3),
+                                                  tests[test].id)
+            << "\n";
         slowestAccepted = std::max(slowestAccepted, seconds);
     }
     // The upper bound: each solution required to run out of time, on its slowest test.
@@ -157,10 +189,9 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
         if (measured.mustBeAccepted) continue;
         const auto [seconds, test] = slowestOf(measured);
         const bool reachedCeiling = measured.runs[test].stoppedAtLimit || seconds >= ceiling;
-        std::cout << messages::timelimitSlowestTooSlow(measured.solution,
-                                                       messages::fixed(seconds, 3), tests[test].id,
-                                                       reachedCeiling)
-                  << "\n";
+        out << messages::timelimitSlowestTooSlow(measured.solution, messages::fixed(seconds, 3),
+                                                 tests[test].id, reachedCeiling)
+            << "\n";
         upper = std::min(upper, seconds / haul_export::timeLimitToTooSlow);
     }
 
@@ -168,76 +199,63 @@ int measureAndPropose(const package::PackageLayout& layout, const isolation::San
         std::max(shortestLimit, slowestAccepted * haul_export::acceptedToTimeLimit);
     // The smallest whole number of steps at or above the lower bound (a float's last bit aside).
     const double proposed = std::ceil(lower / limitStep - 1e-9) * limitStep;
-    const double declared = limits.timeLimitSeconds;
     const std::string multiplierText = messages::fixed(haul_export::acceptedToTimeLimit, 1);
     const std::string stopText = messages::fixed(haul_export::timeLimitToTooSlow, 1);
-    std::cout << messages::timelimitSafeRange(messages::fixed(lower, 3), messages::fixed(upper, 3),
-                                              multiplierText, stopText)
-              << "\n";
+    out << messages::timelimitSafeRange(messages::fixed(lower, 3), messages::fixed(upper, 3),
+                                        multiplierText, stopText)
+        << "\n";
     const bool anySafe = allAccepted && proposed <= upper;
-    std::cout << (anySafe ? messages::timelimitProposed(messages::fixed(proposed, 1))
-                          : messages::timelimitNoSafeLimit())
-              << "\n";
+    out << (anySafe ? messages::timelimitProposed(messages::fixed(proposed, 1))
+                    : messages::timelimitNoSafeLimit())
+        << "\n";
     const bool declaredSafe = allAccepted && declared >= lower && declared <= upper;
-    std::cout << messages::timelimitDeclared(layout.problem, messages::fixed(declared, 3),
-                                             declaredSafe)
-              << "\n";
-    return declaredSafe ? Safe : NotSafe;
+    out << messages::timelimitDeclared(layout.problem, messages::fixed(declared, 3), declaredSafe)
+        << "\n";
+    return declaredSafe;
+}
+
+ExitCode measureAndPropose(Session& session, const TimelimitOptions& options) {
+    const package::PackageLayout layout = package::makeLayout(options.paths);
+    session.buildFirst(layout, options.jobs);
+    const isolation::Sandbox& sandbox = session.makeSandbox(!options.noIsolation);
+
+    const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
+    const std::vector<package::SolutionDeclaration> declarations =
+        package::loadSubmissions(layout.submissions);
+    const std::vector<package::TestCase> tests = package::loadTestSet(layout.tests);
+    std::vector<Measured> solutions = solutionsToMeasure(layout, declarations, tests.size());
+    const double ceiling =
+        options.ceilingSeconds == 0 ? 3 * limits.timeLimitSeconds : options.ceilingSeconds;
+
+    // Every run is let go on to the ceiling: the limit under test is not the declared one.
+    judging::JudgeSettings settings = judging::judgeSettingsFor(limits, layout.checker);
+    settings.sandbox = &sandbox;
+    settings.timeLimitSeconds = ceiling;
+    settings.stopFactor = 1;
+    // CPU time decides; the real time only stops a run that waits, well past any busy machine.
+    settings.wallLimitSeconds = 2 * ceiling + wallMarginSeconds;
+    {
+        const RunsDirectory runs(sandbox, layout.work, "timelimit-");
+        settings.workRoot = runs.path();
+        measure(solutions, tests, settings, options.jobs);
+    }
+    session.stopIfInterrupted();
+    return propose(session.out(), solutions, tests, layout, limits.timeLimitSeconds, ceiling)
+               ? ExitCode::Success
+               : ExitCode::NotAsDeclared;
 }
 
 }  // namespace
 
-int timelimitCommand(int argc, char** argv) {
+int timelimitCommand(int argc, char** argv, SessionServices services) {
     CLI::App app{messages::timelimitDescription(), "runner timelimit"};
     app.footer(messages::timelimitExitCodesHelp());
-    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    package::LayoutOptions paths;
-    double ceiling = 0;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    bool noIsolation = false;
-    command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
-                                        paths.submissions, paths.solutions, paths.checker});
-    app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
-    app.add_option("--work", paths.work,
-                   "directory for the runs' temporary directories (default: <build>/runner/work)");
-    app.add_option("--ceiling", ceiling,
-                   "seconds of CPU time each run may go on to, 0.1 to 600 (default: 3 x the "
-                   "declared time limit)")
-        ->check(command_line::secondsIn(0.1, 600))
-        ->type_name("SECONDS");
-    app.add_option("--jobs,-j", jobs, "runs at a time, 1 to 1024 (default: all cores)")
-        ->check(command_line::wholeNumberIn(1, 1024))
-        ->type_name("N");
-    app.add_flag("--no-isolation", noIsolation,
-                 "run the programs without a sandbox (only where isolation is impossible)");
-    if (auto exitCode =
-            command_line::parse(app, argc, argv, messages::timelimitUsage(), "runner timelimit")) {
-        return *exitCode;
-    }
-
-    const package::PackageLayout layout = package::makeLayout(paths);
-    const BuildFirstResult built = buildFirst(layout, jobs);
-    for (const std::string& note : built.notes)
-        std::cerr << messages::timelimitError(messages::noteText(note)) << "\n";
-    if (!built.problem.empty()) {
-        std::cerr << messages::timelimitError(built.problem) << "\n";
-        return CannotRun;
-    }
-    std::string isolationProblem;
-    const std::unique_ptr<isolation::Sandbox> sandbox =
-        command_line::makeSandbox(noIsolation, isolationProblem);
-    if (!sandbox) {
-        std::cerr << messages::timelimitError(messages::timelimitCannotIsolate(isolationProblem))
-                  << "\n";
-        return CannotRun;
-    }
-    try {
-        return measureAndPropose(layout, *sandbox, ceiling, jobs);
-    } catch (const std::exception& error) {
-        std::cerr << messages::timelimitError(error.what()) << "\n";
-        return host::interruptRequested() ? InterruptedBase + host::interruptSignal()
-                                               : CannotRun;
-    }
+    TimelimitOptions options;
+    defineOptions(app, options);
+    Session session({"runner timelimit", messages::timelimitUsage(), ExitCode::CannotRun,
+                     "runs them without", messages::interrupted},
+                    std::move(services));
+    return session.run(app, argc, argv, [&] { return measureAndPropose(session, options); });
 }
 
 }  // namespace runner
