@@ -41,18 +41,83 @@ class KnownResults {
     std::map<std::tuple<int, int, int>, bool> results_;
 };
 
-// The first candidate that fails, or -1; unknown candidates are tried in batches of `jobs`.
-int firstFailing(const std::vector<StressInput>& candidates, const FailurePredicate& stillFails,
-                 int jobs, KnownResults& known, int& attempts,
-                 const std::function<bool()>& stopRequested, bool& stopped) {
-    const std::size_t batchSize = static_cast<std::size_t>(std::max(jobs, 1));
+// One shrinking's search: what it asks of the failure, what it knows of the inputs tried, and
+// how far it got. The result it builds is the shrinking's own, so a stop leaves the best input
+// reached so far in it.
+class ShrinkSearch {
+  public:
+    ShrinkSearch(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
+                 const std::function<bool()>& stopRequested)
+        : stillFails_(stillFails),
+          batchSize_(static_cast<std::size_t>(std::max(jobs, 1))),
+          stopRequested_(stopRequested) {
+        result_.input = failing;
+        known_.remember(failing, true);
+    }
+
+    ShrinkResult& result() { return result_; }
+    bool stopped() const { return result_.interrupted; }
+
+    // The first candidate that fails, or -1 (also when stopped); unknown candidates are tried
+    // in batches of `jobs`.
+    int firstFailing(const std::vector<StressInput>& candidates);
+
+    // The least value in (low, high] whose candidate fails, when the failure is monotone in it
+    // (as a wrapped product is in T at a fixed ratio): `jobs` points of the range at a time,
+    // each round keeping the part below the least failing point. `high` itself is known to
+    // fail, and is the answer when stopped.
+    int leastFailingValue(int low, int high,
+                          const std::function<StressInput(int)>& candidateAt);
+
+    // The input replaced by a smaller one that still fails: one step of the shrinking.
+    void takeStep(const StressInput& smaller) {
+        result_.input = smaller;
+        result_.path.push_back(smaller);
+        ++result_.steps;
+    }
+
+  private:
+    bool stopNow() {
+        if (stopRequested_ && stopRequested_()) result_.interrupted = true;
+        return result_.interrupted;
+    }
+    // Judges the candidates at these positions, all at once on up to `jobs` threads.
+    std::vector<char> judgeAll(const std::vector<StressInput>& candidates,
+                               const std::vector<std::size_t>& positions);
+
+    const FailurePredicate& stillFails_;
+    const std::size_t batchSize_;
+    const std::function<bool()>& stopRequested_;
+    KnownResults known_;
+    ShrinkResult result_;
+};
+
+std::vector<char> ShrinkSearch::judgeAll(const std::vector<StressInput>& candidates,
+                                         const std::vector<std::size_t>& positions) {
+    std::vector<char> fails(positions.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < positions.size(); i = next++)
+            fails[i] = stillFails_(candidates[positions[i]]);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t i = 1; i < positions.size(); ++i) pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool) thread.join();
+    result_.attempts += static_cast<int>(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        known_.remember(candidates[positions[i]], fails[i]);
+    return fails;
+}
+
+int ShrinkSearch::firstFailing(const std::vector<StressInput>& candidates) {
     std::size_t start = 0;
     while (start < candidates.size()) {
         // The next batch: known candidates up to the first unknown ones, then `jobs` unknown.
         std::vector<std::size_t> batch;
         std::size_t end = start;
-        for (; end < candidates.size() && batch.size() < batchSize; ++end) {
-            const int result = known.lookUp(candidates[end]);
+        for (; end < candidates.size() && batch.size() < batchSize_; ++end) {
+            const int result = known_.lookUp(candidates[end]);
             if (result == 1 && batch.empty()) return static_cast<int>(end);
             if (result == 1) break;  // the unknown ones before it are tried first
             if (result == -1) batch.push_back(end);
@@ -61,29 +126,43 @@ int firstFailing(const std::vector<StressInput>& candidates, const FailurePredic
             start = end;
             continue;
         }
-        if (stopRequested && stopRequested()) {
-            stopped = true;
-            return -1;
-        }
-        std::vector<char> fails(batch.size(), 0);
-        std::atomic<std::size_t> next{0};
-        auto worker = [&] {
-            for (std::size_t i = next++; i < batch.size(); i = next++)
-                fails[i] = stillFails(candidates[batch[i]]);
-        };
-        std::vector<std::thread> pool;
-        for (std::size_t i = 1; i < batch.size(); ++i) pool.emplace_back(worker);
-        worker();
-        for (std::thread& thread : pool) thread.join();
-        attempts += static_cast<int>(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            known.remember(candidates[batch[i]], fails[i]);
+        if (stopNow()) return -1;
+        const std::vector<char> fails = judgeAll(candidates, batch);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (fails[i]) return static_cast<int>(batch[i]);
         }
         start = batch.back() + 1;
     }
     return -1;
+}
+
+int ShrinkSearch::leastFailingValue(int low, int high,
+                                    const std::function<StressInput(int)>& candidateAt) {
+    const int points = static_cast<int>(batchSize_);
+    while (high - low > 1) {
+        std::vector<StressInput> candidates;
+        std::vector<int> values;
+        for (int i = 1; i <= points; ++i) {
+            const int value =
+                low + static_cast<int>(static_cast<long long>(high - low) * i / (points + 1));
+            if (value <= low || value >= high || (!values.empty() && value == values.back()))
+                continue;
+            const StressInput candidate = candidateAt(value);
+            if (!isValid(candidate)) continue;
+            candidates.push_back(candidate);
+            values.push_back(value);
+        }
+        if (candidates.empty()) break;
+        const int found = firstFailing(candidates);
+        if (stopped()) return high;
+        if (found < 0) {
+            low = values.back();
+        } else {
+            high = values[static_cast<std::size_t>(found)];
+            if (found > 0) low = values[static_cast<std::size_t>(found) - 1];
+        }
+    }
+    return high;
 }
 
 }  // namespace
@@ -163,96 +242,53 @@ std::vector<StressInput> smallerPrices(const StressInput& input) {
 
 namespace {
 
-// The least value in (low, high] whose candidate fails, when the failure is monotone in it
-// (as a wrapped product is in T at a fixed ratio): `jobs` points of the range at a time, each
-// round keeping the part below the least failing point. `high` itself is known to fail.
-int leastFailingValue(int low, int high, const std::function<StressInput(int)>& candidateAt,
-                      const FailurePredicate& stillFails, int jobs, KnownResults& known,
-                      int& attempts, const std::function<bool()>& stopRequested, bool& stopped) {
-    const int points = std::max(jobs, 1);
-    while (high - low > 1) {
-        std::vector<StressInput> candidates;
-        std::vector<int> values;
-        for (int i = 1; i <= points; ++i) {
-            const int value =
-                low + static_cast<int>(static_cast<long long>(high - low) * i / (points + 1));
-            if (value <= low || value >= high || (!values.empty() && value == values.back()))
-                continue;
-            const StressInput candidate = candidateAt(value);
-            if (!isValid(candidate)) continue;
-            candidates.push_back(candidate);
-            values.push_back(value);
-        }
-        if (candidates.empty()) break;
-        const int found =
-            firstFailing(candidates, stillFails, jobs, known, attempts, stopRequested, stopped);
-        if (stopped) return high;
-        if (found < 0) {
-            low = values.back();
-        } else {
-            high = values[static_cast<std::size_t>(found)];
-            if (found > 0) low = values[static_cast<std::size_t>(found) - 1];
-        }
-    }
-    return high;
+// At about the same ratio B / T as `from`, with T = `t` (B above T).
+StressInput atSameRatio(const StressInput& from, int t) {
+    const long long scaled = static_cast<long long>(from.b) * t / from.t;
+    return {from.n, static_cast<int>(std::max<long long>(scaled, t + 1)), t};
 }
 
 }  // namespace
 
 ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
                     const std::function<bool()>& stopRequested) {
-    ShrinkResult result;
-    result.input = failing;
-    KnownResults known;
-    known.remember(failing, true);
+    ShrinkSearch search(failing, stillFails, jobs, stopRequested);
+    const ShrinkResult& result = search.result();
     for (bool changed = true; changed && result.steps < maxSteps;) {
         changed = false;
         // Straight toward small prices first: T at about the same ratio B / T, then B at that
         // T, each by a search over its range instead of a walk down it.
-        const StressInput before = result.input;
         const StressInput from = result.input;
-        const int t = leastFailingValue(
-            0, from.t,
-            [&](int value) {
-                const long long scaled = static_cast<long long>(from.b) * value / from.t;
-                return StressInput{from.n, static_cast<int>(std::max<long long>(scaled, value + 1)),
-                                   value};
-            },
-            stillFails, jobs, known, result.attempts, stopRequested, result.interrupted);
-        if (t != from.t) {
-            const long long scaled = static_cast<long long>(from.b) * t / from.t;
-            result.input = {from.n, static_cast<int>(std::max<long long>(scaled, t + 1)), t};
+        const int t = search.leastFailingValue(
+            0, from.t, [&](int value) { return atSameRatio(from, value); });
+        StressInput smaller = t == from.t ? from : atSameRatio(from, t);
+        if (search.stopped()) {
+            search.result().input = smaller;
+            return search.result();
         }
-        if (result.interrupted) return result;
-        const StressInput atT = result.input;
-        const int b = leastFailingValue(
-            atT.t, atT.b,
-            [&](int value) {
-                return StressInput{atT.n, value, atT.t};
-            },
-            stillFails, jobs, known, result.attempts, stopRequested, result.interrupted);
-        result.input.b = b;
-        if (result.interrupted) return result;
-        if (!(result.input == before)) {
-            result.path.push_back(result.input);
-            ++result.steps;
+        smaller.b = search.leastFailingValue(smaller.t, smaller.b, [&](int value) {
+            return StressInput{smaller.n, value, smaller.t};
+        });
+        if (search.stopped()) {
+            search.result().input = smaller;
+            return search.result();
+        }
+        if (!(smaller == from)) {
+            search.takeStep(smaller);
             changed = true;
         }
         for (auto candidatesOf : {smallerLoads, smallerPrices}) {
             for (;;) {
                 const std::vector<StressInput> candidates = candidatesOf(result.input);
-                const int found = firstFailing(candidates, stillFails, jobs, known, result.attempts,
-                                               stopRequested, result.interrupted);
-                if (result.interrupted) return result;
+                const int found = search.firstFailing(candidates);
+                if (search.stopped()) return search.result();
                 if (found < 0) break;
-                result.input = candidates[static_cast<std::size_t>(found)];
-                result.path.push_back(result.input);
-                ++result.steps;
+                search.takeStep(candidates[static_cast<std::size_t>(found)]);
                 changed = true;
             }
         }
     }
-    return result;
+    return search.result();
 }
 
 }  // namespace stress
