@@ -26,7 +26,7 @@
 #include "package/solution_sources.h"
 #include "runner/conformance.h"
 #include "runner/messages.h"
-#include "task/case_set_rules.h"
+#include "task/registry.h"
 
 namespace runner {
 namespace {
@@ -340,6 +340,7 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
 // The faults of the package that no run is needed to see: sources against declarations, the
 // rules of the whole test set, the committed sums.
 void checkPackageFiles(PackageReport& report, const PackageConfiguration& configuration,
+                       const task::TaskRules& rules,
                        const std::vector<SolutionDeclaration>& declarations,
                        const std::vector<TestCase>& tests) {
     if (configuration.layout.solutionSources.empty()) {
@@ -357,12 +358,12 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
         report.packageFaults.push_back(
             {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
-    if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule : task::testSetRuleBreaks(tests, configuration.taskRules))
+    if (!rules.checksTask()) report.notes.push_back(messages::taskRulesNotChecked());
+    for (const package::RuleBreak& rule : rules.testSetRuleBreaks(tests))
         report.packageFaults.push_back(rule);
-    if (configuration.taskRules && !configuration.layout.statement.empty()) {
+    if (rules.checksTask() && !configuration.layout.statement.empty()) {
         for (const std::string& mismatch :
-             task::samplesMismatches(configuration.layout.statement, tests))
+             rules.samplesMismatches(configuration.layout.statement, tests))
             report.packageFaults.push_back({mismatch, ""});
     }
     if (configuration.layout.sums.empty()) {
@@ -377,20 +378,30 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
 }
 
-// Each test's load, least price and the structures it reaches, by the test set's own rules.
-std::vector<TestFacts> factsOf(const std::vector<TestCase>& tests) {
+// Each test's load, least price and the structures it reaches, by the task's own rules.
+std::vector<TestFacts> factsOf(const task::TaskRules& rules, const std::vector<TestCase>& tests) {
     std::vector<TestFacts> facts;
     for (const TestCase& test : tests) {
         TestFacts fact;
-        if (std::optional<load_rules::Load> load = task::loadOf(readWholeFile(test.inputPath))) {
+        if (std::optional<task::CaseFacts> known = rules.factsOf(readWholeFile(test.inputPath))) {
             fact.loadKnown = true;
-            fact.load = *load;
-            fact.leastPrice = load_rules::leastPrice(*load);
-            fact.coverage = load_rules::coverageOf(*load);
+            fact.load = known->load;
+            fact.leastPrice = known->leastPrice;
+            fact.coverage = std::move(known->coverage);
         }
         facts.push_back(fact);
     }
     return facts;
+}
+
+// The rules named on the command line, else those problem.yaml names.
+const task::TaskRules& taskRulesOf(const PackageConfiguration& configuration,
+                                   const package::ProblemDeclaration& problem) {
+    if (configuration.taskRules.empty())
+        return task::taskRulesOf(problem, configuration.layout.problem);
+    if (const task::TaskRules* rules = task::taskRulesNamed(configuration.taskRules))
+        return *rules;
+    throw std::logic_error("no task rules are named \"" + configuration.taskRules + "\"");
 }
 
 std::string utcNow() {
@@ -409,7 +420,8 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     const auto start = std::chrono::steady_clock::now();
     PackageReport report;
     report.startedAt = utcNow();
-    report.limits = package::loadProblemLimits(configuration.layout.problem);
+    const package::ProblemDeclaration problem = package::loadProblem(configuration.layout.problem);
+    report.limits = problem.limits;
     std::vector<SolutionDeclaration> declared =
         package::loadSubmissions(configuration.layout.submissions);
     std::vector<TestCase> allTests = package::loadTestSet(configuration.layout.tests);
@@ -420,10 +432,11 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     report.someTestsOnly = report.tests.size() < allTests.size();
     report.partial = report.someTestsOnly || declarations.size() < declared.size();
     if (report.someTestsOnly) report.notes.push_back(messages::someTestsOnly());
-    checkPackageFiles(report, configuration, declared, allTests);
-    if (configuration.taskRules) {
-        report.testFacts = factsOf(report.tests);
-        report.requiredCoverage = load_rules::requiredCoverage();
+    const task::TaskRules& rules = taskRulesOf(configuration, problem);
+    checkPackageFiles(report, configuration, rules, declared, allTests);
+    if (rules.checksTask()) {
+        report.testFacts = factsOf(rules, report.tests);
+        report.requiredCoverage = rules.requiredCoverage();
     }
     report.accounting = configuration.sandbox->accounting();
     for (const auto& [what, path] :

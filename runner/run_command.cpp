@@ -37,6 +37,7 @@
 #include "runner/messages.h"
 #include "runner/package_run.h"
 #include "runner/text_report.h"
+#include "task/registry.h"
 
 namespace runner {
 namespace {
@@ -95,7 +96,7 @@ int runCommand(int argc, char** argv) {
     app.option_defaults()->multi_option_policy(
         CLI::MultiOptionPolicy::TakeLast);  // the last one given counts
     package::LayoutOptions paths;
-    std::string colour = "auto", taskRules = "haul";
+    std::string colour = "auto", taskRules;
     std::vector<std::string> solutionNames, testSelections;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
@@ -163,16 +164,17 @@ int runCommand(int argc, char** argv) {
                    "the statement whose samples are the first tests (default: "
                    "<package>/statement/statement.md)");
     app.add_option("--task-rules", taskRules,
-                   "haul: check the test set by this task's rules (default); none: a package of "
-                   "another task")
-        ->check(CLI::IsMember({"haul", "none"}));
+                   "the task rules that check the test set (default: those problem.yaml names "
+                   "in task_rules); none: a package of another task")
+        ->check(CLI::IsMember(task::taskRulesNames()))
+        ->type_name("NAME");
     if (auto exitCode = command_line::parse(app, argc, argv, messages::runUsage())) {
         return *exitCode;
     }
 
     runner::PackageConfiguration configuration;
     configuration.layout = package::makeLayout(paths);
-    configuration.taskRules = taskRules == "haul";
+    configuration.taskRules = taskRules;
     configuration.solutionNames = solutionNames;
     for (const std::string& selection : testSelections)
         configuration.testRanges.push_back(*parseTestRange(selection));  // checked when parsed
@@ -245,7 +247,7 @@ int runCommand(int argc, char** argv) {
     }
 
     // What the export would refuse is the package's fault too, named before it is called sound.
-    if (configuration.taskRules && !configuration.layout.solutionSources.empty()) {
+    if (configuration.taskRules != "none" && !configuration.layout.solutionSources.empty()) {
         try {
             for (const haul_export::ExportProblem& problem :
                  haul_export::exportProblems(configuration.layout)) {

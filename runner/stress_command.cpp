@@ -31,6 +31,7 @@
 #include "stress/plan_line.h"
 #include "stress/stress_report.h"
 #include "stress/stress_run.h"
+#include "task/registry.h"
 
 namespace runner {
 namespace {
@@ -44,7 +45,12 @@ enum ExitCode { AsDeclared = 0, NotAsDeclared = 1, CannotRun = 2, InterruptedBas
 stress::StressSettings loadSettings(const package::PackageLayout& layout,
                                     const std::vector<std::string>& chosen) {
     stress::StressSettings settings;
-    const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
+    const package::ProblemDeclaration problem = package::loadProblem(layout.problem);
+    const package::ProblemLimits& limits = problem.limits;
+    const task::TaskRules& rules = task::taskRulesOf(problem, layout.problem);
+    settings.inputs = rules.stressInputs();
+    if (!settings.inputs)
+        throw std::runtime_error(messages::noStressInputs(layout.problem, rules.name()));
     const std::vector<package::SolutionDeclaration> declarations =
         package::loadSubmissions(layout.submissions);
     settings.judge = judging::judgeSettingsFor(limits, layout.checker);
@@ -257,10 +263,10 @@ int stressCommand(int argc, char** argv) {
         }
         bool added = false;
         for (const Addition& addition : additions) {
-            const std::string line = stress::planLine(addition.input);
+            const std::string line = stress::planLine(*settings.inputs, addition.input);
             try {
                 const stress::PlanAdditionResult result = stress::addToPlan(
-                    layout.plan, addition.input, messages::planCommentFor(addition.caught, seed));
+                    *settings.inputs, layout.plan, addition.input, messages::planCommentFor(addition.caught, seed));
                 switch (result.outcome) {
                     case stress::PlanAddition::Added:
                         std::cout << messages::addedToPlan(layout.plan, result.lineNumber, line,

@@ -17,6 +17,10 @@ inline std::string cannotReadPlan(const std::string& path) {
 inline std::string cannotWritePlan(const std::string& path) {
     return "cannot append to the plan " + path;
 }
+inline std::string noStressInputs(const std::string& problem, const std::string& rules) {
+    return "the task rules \"" + rules + "\" that " + problem +
+           " names draw no stress inputs (name the package's task in task_rules)";
+}
 inline std::string noReference() {
     return "no solution is declared with permitted exactly [AC], so none gives the answers";
 }

@@ -4,24 +4,15 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <set>
 #include <thread>
 #include <tuple>
 #include <vector>
-
-#include "task/load_rules.h"
 
 namespace stress {
 
 namespace {
 
-constexpr int everyLoadUpTo = 100;
-constexpr int everyLargePriceUpTo = 12;
 constexpr int maxSteps = 1000;
-
-bool lessPrices(const StressInput& a, const StressInput& b) {
-    return std::tie(a.b, a.t) < std::tie(b.b, b.t);
-}
 
 // What is known of the inputs tried so far: a step never tries an input again, so the many
 // small loads that do not fail are tried once, not at every step.
@@ -46,9 +37,11 @@ class KnownResults {
 // reached so far in it.
 class ShrinkSearch {
   public:
-    ShrinkSearch(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
+    ShrinkSearch(const StressInputs& inputs, const StressInput& failing,
+                 const FailurePredicate& stillFails, int jobs,
                  const std::function<bool()>& stopRequested)
-        : stillFails_(stillFails),
+        : inputs_(inputs),
+          stillFails_(stillFails),
           batchSize_(static_cast<std::size_t>(std::max(jobs, 1))),
           stopRequested_(stopRequested) {
         result_.input = failing;
@@ -66,8 +59,7 @@ class ShrinkSearch {
     // (as a wrapped product is in T at a fixed ratio): `jobs` points of the range at a time,
     // each round keeping the part below the least failing point. `high` itself is known to
     // fail, and is the answer when stopped.
-    int leastFailingValue(int low, int high,
-                          const std::function<StressInput(int)>& candidateAt);
+    int leastFailingValue(const task::ValueSearch& range);
 
     // The input replaced by a smaller one that still fails: one step of the shrinking.
     void takeStep(const StressInput& smaller) {
@@ -85,6 +77,7 @@ class ShrinkSearch {
     std::vector<char> judgeAll(const std::vector<StressInput>& candidates,
                                const std::vector<std::size_t>& positions);
 
+    const StressInputs& inputs_;
     const FailurePredicate& stillFails_;
     const std::size_t batchSize_;
     const std::function<bool()>& stopRequested_;
@@ -136,8 +129,8 @@ int ShrinkSearch::firstFailing(const std::vector<StressInput>& candidates) {
     return -1;
 }
 
-int ShrinkSearch::leastFailingValue(int low, int high,
-                                    const std::function<StressInput(int)>& candidateAt) {
+int ShrinkSearch::leastFailingValue(const task::ValueSearch& range) {
+    int low = range.low, high = range.high;
     const int points = static_cast<int>(batchSize_);
     while (high - low > 1) {
         std::vector<StressInput> candidates;
@@ -147,8 +140,8 @@ int ShrinkSearch::leastFailingValue(int low, int high,
                 low + static_cast<int>(static_cast<long long>(high - low) * i / (points + 1));
             if (value <= low || value >= high || (!values.empty() && value == values.back()))
                 continue;
-            const StressInput candidate = candidateAt(value);
-            if (!isValid(candidate)) continue;
+            const StressInput candidate = range.inputAt(value);
+            if (!inputs_.isValid(candidate)) continue;
             candidates.push_back(candidate);
             values.push_back(value);
         }
@@ -167,128 +160,43 @@ int ShrinkSearch::leastFailingValue(int low, int high,
 
 }  // namespace
 
-namespace {
-
-bool inBand(int n) { return load_rules::inMachineDependentBand({n, 2, 1}); }
-
-// Better: outside the band before inside it, then the smaller load.
-bool betterLoad(const StressInput& a, const StressInput& b) {
-    return std::make_pair(inBand(a.n), a.n) < std::make_pair(inBand(b.n), b.n);
-}
-
-}  // namespace
-
-std::vector<StressInput> smallerLoads(const StressInput& input) {
-    std::set<int> loads;
-    const int remainder = input.n % 100;
-    const int hundreds = input.n / 100;
-    if (input.n <= load_rules::largestSmallLoad) {
-        for (int n = 1; n < input.n && n <= everyLoadUpTo; ++n) loads.insert(n);
-    }
-    // The structure of the answer repeats with n mod 100 (n mod 4 and n mod 50 together), so
-    // the loads of the same remainder come first: a few small ones, then halving the distance.
-    for (int j : {0, 1, 2, 5, 10, 20, 50, 99}) loads.insert(remainder + 100 * j);
-    for (int step = 1; step <= hundreds; step *= 2) {
-        loads.insert(remainder + 100 * (hundreds - step));
-        loads.insert(remainder + 100 * (hundreds / step));
-    }
-    for (int down : {1, 2, 3, 4, 50, 100}) loads.insert(input.n - down);
-    loads.insert(input.n / 2);
-    // A failure that needs a large load stays at one: the large loads nearest the band.
-    if (input.n >= static_cast<int>(load_rules::largestSmallLoad)) {
-        const int lowest = static_cast<int>(load_rules::smallestLargeLoad);
-        for (int j = 0; j < 8; ++j) loads.insert(lowest + remainder + 100 * j);
-        for (int step = 1; lowest + 100 * step <= input.n; step *= 2)
-            loads.insert(input.n - 100 * step);
-    }
-    std::vector<StressInput> candidates;
-    for (int n : loads) {
-        StressInput candidate{n, input.b, input.t};
-        if (!isValid(candidate) || inBand(n) || candidate == input) continue;
-        if (betterLoad(candidate, input)) candidates.push_back(candidate);
-    }
-    std::sort(candidates.begin(), candidates.end(), betterLoad);
-    return candidates;
-}
-
-std::vector<StressInput> smallerPrices(const StressInput& input) {
-    std::set<std::pair<int, int>> pairs;
-    if (input.n <= load_rules::largestSmallLoad) {
-        for (int b = 2; b <= everyLargePriceUpTo; ++b) {
-            for (int t = 1; t < b; ++t) pairs.insert({b, t});
-        }
-    }
-    // About the same ratio B / T with a smaller T: the ratio is what decides most answers. The
-    // T tried are the small ones and fractions of the input's, not every one below it.
-    std::set<int> smallPrices;
-    for (int t = 1; t <= 10 && t <= input.t; ++t) smallPrices.insert(t);
-    for (int k = 1; k < 16; ++k) smallPrices.insert(std::max(1, input.t * k / 16));
-    for (int t : smallPrices) {
-        const int scaled = static_cast<int>(static_cast<long long>(input.b) * t / input.t);
-        for (int b = scaled - 1; b <= scaled + 2; ++b) pairs.insert({b, t});
-    }
-    for (int down = 1; down <= 3; ++down) {
-        pairs.insert({input.b - down, input.t});
-        pairs.insert({input.b, input.t - down});
-    }
-    std::vector<StressInput> candidates;
-    for (const auto& [b, t] : pairs) {
-        StressInput candidate{input.n, b, t};
-        if (isValid(candidate) && lessPrices(candidate, input)) candidates.push_back(candidate);
-    }
-    std::sort(candidates.begin(), candidates.end(), lessPrices);
-    return candidates;
-}
-
-namespace {
-
-// At about the same ratio B / T as `from`, with T = `t` (B above T).
-StressInput atSameRatio(const StressInput& from, int t) {
-    const long long scaled = static_cast<long long>(from.b) * t / from.t;
-    return {from.n, static_cast<int>(std::max<long long>(scaled, t + 1)), t};
-}
-
-}  // namespace
-
-ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
+ShrinkResult shrink(const StressInputs& inputs, const StressInput& failing,
+                    const FailurePredicate& stillFails, int jobs,
                     const std::function<bool()>& stopRequested) {
-    ShrinkSearch search(failing, stillFails, jobs, stopRequested);
-    const ShrinkResult& result = search.result();
+    ShrinkSearch search(inputs, failing, stillFails, jobs, stopRequested);
+    ShrinkResult& result = search.result();
+    const auto straightSearches = inputs.straightSearches();
+    const auto steps = inputs.shrinkSteps();
     for (bool changed = true; changed && result.steps < maxSteps;) {
         changed = false;
-        // Straight toward small prices first: T at about the same ratio B / T, then B at that
-        // T, each by a search over its range instead of a walk down it.
+        // The searches straight down first, each from where the one before left the input.
         const StressInput from = result.input;
-        const int t = search.leastFailingValue(
-            0, from.t, [&](int value) { return atSameRatio(from, value); });
-        StressInput smaller = t == from.t ? from : atSameRatio(from, t);
-        if (search.stopped()) {
-            search.result().input = smaller;
-            return search.result();
-        }
-        smaller.b = search.leastFailingValue(smaller.t, smaller.b, [&](int value) {
-            return StressInput{smaller.n, value, smaller.t};
-        });
-        if (search.stopped()) {
-            search.result().input = smaller;
-            return search.result();
+        StressInput smaller = from;
+        for (const auto& searchFrom : straightSearches) {
+            const task::ValueSearch range = searchFrom(smaller);
+            const int value = search.leastFailingValue(range);
+            if (value != range.high) smaller = range.inputAt(value);
+            if (search.stopped()) {
+                result.input = smaller;
+                return result;
+            }
         }
         if (!(smaller == from)) {
             search.takeStep(smaller);
             changed = true;
         }
-        for (auto candidatesOf : {smallerLoads, smallerPrices}) {
+        for (const auto& candidatesOf : steps) {
             for (;;) {
                 const std::vector<StressInput> candidates = candidatesOf(result.input);
                 const int found = search.firstFailing(candidates);
-                if (search.stopped()) return search.result();
+                if (search.stopped()) return result;
                 if (found < 0) break;
                 search.takeStep(candidates[static_cast<std::size_t>(found)]);
                 changed = true;
             }
         }
     }
-    return search.result();
+    return result;
 }
 
 }  // namespace stress

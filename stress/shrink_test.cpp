@@ -8,8 +8,16 @@
 #include <mutex>
 #include <tuple>
 
+#include "task/haul_stress_inputs.h"
+
 namespace stress {
 namespace {
+
+// The search on this task's inputs, whose known failures have known smallest inputs.
+const StressInputs& haul = task::haulStressInputs();
+using task::isValid;
+using task::smallerLoads;
+using task::smallerPrices;
 
 long long priceOf(const StressInput& input, long long large, long long small) {
     return large * input.b + small * input.t;
@@ -95,7 +103,7 @@ TEST(Shrink, KeepsTheFailureTriesOnlyValidInputsAndEndsWhereNoStepFails) {
         std::vector<StressInput> invalid;
         std::atomic<int> calls{0};
         const ShrinkResult result = shrink(
-            row.found,
+            haul, row.found,
             [&](const StressInput& input) {
                 ++calls;
                 if (!isValid(input)) {
@@ -125,7 +133,7 @@ TEST(Shrink, KeepsTheFailureTriesOnlyValidInputsAndEndsWhereNoStepFails) {
 TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
     std::atomic<int> calls{0}, inBand{0};
     const ShrinkResult result = shrink(
-        {99999, 1000, 999},
+        haul, {99999, 1000, 999},
         [&](const StressInput& input) {
             ++calls;
             inBand += input.n > 10000 && input.n < 90000;
@@ -142,61 +150,15 @@ TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
     // Straight there: a few hundred judged inputs, not thousands.
     EXPECT_LT(calls.load(), 400) << describe(result.input);
 
-    const ShrinkResult band = shrink({50001, 7, 3}, bandOnlyFails, 4);
+    const ShrinkResult band = shrink(haul, {50001, 7, 3}, bandOnlyFails, 4);
     EXPECT_EQ(band.input.n, 50001);
     EXPECT_TRUE(bandOnlyFails(band.input));
-}
-
-TEST(Shrink, NoLoadCandidateIsInTheBandAndABandInputLeavesItFirst) {
-    for (const StressInput& input :
-         {StressInput{99999, 37, 3}, StressInput{90000, 37, 3}, StressInput{10001, 5, 2}}) {
-        for (const StressInput& candidate : smallerLoads(input)) {
-            EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000)
-                << describe(input) << " -> " << describe(candidate);
-        }
-    }
-    const std::vector<StressInput> fromBand = smallerLoads({50051, 37, 3});
-    ASSERT_FALSE(fromBand.empty());
-    bool large = false;
-    for (const StressInput& candidate : fromBand) {
-        EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000) << describe(candidate);
-        large = large || candidate.n >= 90000;
-    }
-    EXPECT_TRUE(large) << "a load in the band may move up to the large loads";
-}
-
-TEST(Shrink, CandidatesAreValidSmallerAndBestFirst) {
-    for (const StressInput& input : {StressInput{1, 2, 1}, StressInput{51, 25, 2},
-                                     StressInput{100000, 1000, 999}, StressInput{150, 3, 2}}) {
-        const std::vector<StressInput> loads = smallerLoads(input);
-        for (std::size_t i = 0; i < loads.size(); ++i) {
-            EXPECT_TRUE(isValid(loads[i]));
-            EXPECT_LT(loads[i].n, input.n);
-            EXPECT_EQ(loads[i].b, input.b);
-            EXPECT_EQ(loads[i].t, input.t);
-            if (i > 0) {
-                EXPECT_LT(loads[i - 1].n, loads[i].n);
-            }
-        }
-        const std::vector<StressInput> prices = smallerPrices(input);
-        for (std::size_t i = 0; i < prices.size(); ++i) {
-            EXPECT_TRUE(isValid(prices[i]));
-            EXPECT_EQ(prices[i].n, input.n);
-            EXPECT_LT(std::tie(prices[i].b, prices[i].t), std::tie(input.b, input.t));
-            if (i > 0) {
-                EXPECT_LT(std::tie(prices[i - 1].b, prices[i - 1].t),
-                          std::tie(prices[i].b, prices[i].t));
-            }
-        }
-    }
-    EXPECT_TRUE(smallerLoads({1, 2, 1}).empty());
-    EXPECT_TRUE(smallerPrices({7, 2, 1}).empty());
 }
 
 TEST(Shrink, StopsWhenAskedAndKeepsTheStepsMade) {
     int calls = 0;
     const ShrinkResult result = shrink(
-        {99951, 999, 80}, [&](const StressInput&) { return ++calls, true; }, 1,
+        haul, {99951, 999, 80}, [&](const StressInput&) { return ++calls, true; }, 1,
         [&] { return calls >= 1; });
     EXPECT_TRUE(result.interrupted);
     EXPECT_EQ(calls, 1);

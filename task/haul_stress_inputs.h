@@ -1,5 +1,6 @@
-// The inputs of a stress run: valid tests drawn from a seed and an index, so that a run is
-// reproducible and any input of it can be made again alone.
+// The stress inputs of this task: valid tests drawn from a seed and an index, so that a run is
+// reproducible and any input of it can be made again alone, and the smaller inputs a failing
+// one is shrunk through.
 //
 // The exhaustive part, every load from 1 to 100 once in each price-ratio family (each with a
 // price pair drawn from its family), takes the even indices from 0 on; every other input is
@@ -13,18 +14,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace stress {
+#include "task/task_rules.h"
 
-struct StressInput {
-    int n = 1;  // the load
-    int b = 2;  // price of a large carrier
-    int t = 1;  // price of a small carrier
-};
-
-inline bool operator==(const StressInput& a, const StressInput& b) {
-    return a.n == b.n && a.b == b.b && a.t == b.t;
-}
+namespace task {
 
 // Within the task's limits: 1 <= n <= 100000, 1 <= T < B <= 1000.
 bool isValid(const StressInput& input);
@@ -38,7 +32,18 @@ StressInput inputAt(std::uint64_t seed, std::uint64_t index);
 // "n B T" and CR LF, exactly as the generator writes a test.
 std::string formatInput(const StressInput& input);
 
-// "n B T".
-std::string describe(const StressInput& input);
+// The shrinking's steps, best candidate first: loads (every one up to 100 for small loads,
+// then loads of the same remainder modulo 100, a few nearer ones, and for large loads the large
+// ones nearest the band; never a load between 10000 and 90000, and out of the band first when
+// the input is in it); then price pairs below (B, T) with the same n (every pair with B <= 12
+// at small loads, pairs of about the same ratio B / T with T small or a fraction of the
+// input's, and a step down of B or T). Before them, each round searches T at about the same
+// ratio B / T for the least that still fails, then B at that T (a wrapped product fails for
+// every T above some bound).
+std::vector<StressInput> smallerLoads(const StressInput& input);
+std::vector<StressInput> smallerPrices(const StressInput& input);
 
-}  // namespace stress
+// All of the above behind the stress search's interface.
+const StressInputs& haulStressInputs();
+
+}  // namespace task
