@@ -155,6 +155,76 @@ TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
     EXPECT_TRUE(bandOnlyFails(band.input));
 }
 
+// The search knows no task: a task of its own, with one value per field searched straight down
+// (each search from where the one before left the input) and one step of candidates, shrinks
+// to the least failing input of each field in turn.
+class CountDownInputs final : public StressInputs {
+  public:
+    StressInput inputAt(std::uint64_t, std::uint64_t) const override { return {}; }
+    std::uint64_t exhaustiveCount() const override { return 0; }
+    bool isValid(const StressInput& input) const override {
+        return input.n >= 1 && input.b >= 1 && input.t >= 1;
+    }
+    std::string testBytes(const StressInput& input) const override { return describe(input); }
+    long long sizeOf(const StressInput& input) const override { return input.n; }
+    bool mayBeATest(const StressInput&) const override { return true; }
+    std::string planLine(const StressInput& input) const override { return describe(input); }
+    std::optional<std::string> generatedTest(const std::vector<std::string>&) const override {
+        return std::nullopt;
+    }
+    std::vector<std::function<task::ValueSearch(const StressInput&)>> straightSearches()
+        const override {
+        return {
+            [](const StressInput& from) {
+                return task::ValueSearch{0, from.b, [from](int b) {
+                                             return StressInput{from.n, b, from.t};
+                                         }};
+            },
+            [](const StressInput& from) {
+                return task::ValueSearch{0, from.t, [from](int t) {
+                                             return StressInput{from.n, from.b, t};
+                                         }};
+            },
+        };
+    }
+    std::vector<std::function<std::vector<StressInput>(const StressInput&)>> shrinkSteps()
+        const override {
+        return {[](const StressInput& input) {
+            std::vector<StressInput> smaller;
+            for (int n = 1; n < input.n; ++n) smaller.push_back({n, input.b, input.t});
+            return smaller;
+        }};
+    }
+};
+
+TEST(Shrink, FollowsTheSearchesAndStepsOfTheTaskItIsGiven) {
+    const CountDownInputs inputs;
+    struct Row {
+        const char* name;
+        bool (*fails)(const StressInput&);
+        StressInput found;
+        StressInput shrunk;
+    };
+    const Row rows[] = {
+        {"each field alone", [](const StressInput& i) { return i.n >= 7 && i.b >= 30 && i.t >= 5; },
+         {900, 800, 700}, {7, 30, 5}},
+        // T's least failing value depends on B: the search of T starts where B's left it.
+        {"a bound on T by B", [](const StressInput& i) { return i.b >= 40 && i.t >= i.b / 2; },
+         {3, 900, 800}, {1, 40, 20}},
+        {"already the least", [](const StressInput& i) { return i.n >= 1; }, {1, 1, 1}, {1, 1, 1}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.fails(row.found)) << row.name;
+        const ShrinkResult result = shrink(inputs, row.found, row.fails, 3);
+        EXPECT_EQ(describe(result.input), describe(row.shrunk)) << row.name;
+        EXPECT_FALSE(result.interrupted) << row.name;
+        EXPECT_EQ(result.path.empty(), result.steps == 0) << row.name;
+        if (!result.path.empty()) {
+            EXPECT_EQ(describe(result.path.back()), describe(row.shrunk)) << row.name;
+        }
+    }
+}
+
 TEST(Shrink, StopsWhenAskedAndKeepsTheStepsMade) {
     int calls = 0;
     const ShrinkResult result = shrink(
