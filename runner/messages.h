@@ -168,9 +168,13 @@ inline std::string someTestsOnly() {
 inline std::string sourcesNotChecked() {
     return "the solution sources are not matched with the declarations (--sources none)";
 }
-inline std::string taskRulesNotChecked() {
+// `why`: "--task-rules none", or that problem.yaml names none.
+inline std::string taskRulesNotChecked(const std::string& why = "--task-rules none") {
     return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
-           "samples) are not checked (--task-rules none)";
+           "samples) are not checked (" + why + ")";
+}
+inline std::string noTaskRulesNamed(const std::string& problem) {
+    return problem + " names no task_rules";
 }
 inline std::string sumsNotChecked() {
     return "the test set is not compared with committed sums (--sums none)";

@@ -358,7 +358,12 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
         report.packageFaults.push_back(
             {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
-    if (!rules.checksTask()) report.notes.push_back(messages::taskRulesNotChecked());
+    if (!rules.checksTask()) {
+        const bool fromProblem = configuration.taskRules.empty();
+        report.notes.push_back(messages::taskRulesNotChecked(
+            fromProblem ? messages::noTaskRulesNamed(configuration.layout.problem)
+                        : "--task-rules none"));
+    }
     for (const package::RuleBreak& rule : rules.testSetRuleBreaks(tests))
         report.packageFaults.push_back(rule);
     if (rules.checksTask() && !configuration.layout.statement.empty()) {

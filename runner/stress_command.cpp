@@ -50,7 +50,7 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
     const task::TaskRules& rules = task::taskRulesOf(problem, layout.problem);
     settings.inputs = rules.stressInputs();
     if (!settings.inputs)
-        throw std::runtime_error(messages::noStressInputs(layout.problem, rules.name()));
+        throw std::runtime_error(messages::noStressInputs(layout.problem, problem.taskRules));
     const std::vector<package::SolutionDeclaration> declarations =
         package::loadSubmissions(layout.submissions);
     settings.judge = judging::judgeSettingsFor(limits, layout.checker);
