@@ -265,8 +265,9 @@ int stressCommand(int argc, char** argv) {
         for (const Addition& addition : additions) {
             const std::string line = stress::planLine(*settings.inputs, addition.input);
             try {
-                const stress::PlanAdditionResult result = stress::addToPlan(
-                    *settings.inputs, layout.plan, addition.input, messages::planCommentFor(addition.caught, seed));
+                const stress::PlanAdditionResult result =
+                    stress::addToPlan(*settings.inputs, layout.plan, addition.input,
+                                      messages::planCommentFor(addition.caught, seed));
                 switch (result.outcome) {
                     case stress::PlanAddition::Added:
                         std::cout << messages::addedToPlan(layout.plan, result.lineNumber, line,

@@ -145,7 +145,6 @@ std::string formatInput(const StressInput& input) {
     return haul_generator::formatTest({input.n, input.b, input.t});
 }
 
-
 namespace {
 
 constexpr int everyLoadUpTo = 100;
