@@ -404,8 +404,7 @@ const task::TaskRules& taskRulesOf(const PackageConfiguration& configuration,
                                    const package::ProblemDeclaration& problem) {
     if (configuration.taskRules.empty())
         return task::taskRulesOf(problem, configuration.layout.problem);
-    if (const task::TaskRules* rules = task::taskRulesNamed(configuration.taskRules))
-        return *rules;
+    if (const task::TaskRules* rules = task::taskRulesNamed(configuration.taskRules)) return *rules;
     throw std::logic_error("no task rules are named \"" + configuration.taskRules + "\"");
 }
 

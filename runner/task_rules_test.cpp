@@ -34,36 +34,59 @@ TEST(TaskRulesOfACommand, AreThoseProblemYamlNamesUnlessTheCommandLineNamesOther
         const char* rulesLine;  // in problem.yaml; empty: none
         std::vector<std::string> extra;
         int exitCode;
-        std::string errors;  // whole; PROBLEM and LINE stand for the file and the line
+        std::string errors;   // whole; PROBLEM and LINE stand for the file and the line
         std::string noteEnd;  // of the note on the rules not checked; empty: no such note
     };
     const Row rows[] = {
-        {"run, unknown rules", "run", "task_rules: haul2", {}, 2,
+        {"run, unknown rules",
+         "run",
+         "task_rules: haul2",
+         {},
+         2,
          "runner: PROBLEM:LINE: task_rules: no rules are named \"haul2\" (known: haul, none)\n",
          ""},
-        {"stress, unknown rules", "stress", "task_rules: haul2", {}, 2,
+        {"stress, unknown rules",
+         "stress",
+         "task_rules: haul2",
+         {},
+         2,
          "runner stress: PROBLEM:LINE: task_rules: no rules are named \"haul2\" (known: haul, "
          "none)\n",
          ""},
-        {"stress, no rules named", "stress", "", {}, 2,
-         "runner stress: no stress inputs to draw: PROBLEM names no task_rules\n", ""},
-        {"stress, the rules of no task", "stress", "task_rules: none", {}, 2,
+        {"stress, no rules named",
+         "stress",
+         "",
+         {},
+         2,
+         "runner stress: no stress inputs to draw: PROBLEM names no task_rules\n",
+         ""},
+        {"stress, the rules of no task",
+         "stress",
+         "task_rules: none",
+         {},
+         2,
          "runner stress: no stress inputs to draw: PROBLEM names the task rules \"none\", which "
          "draw none\n",
          ""},
         {"run, no rules named", "run", "", {}, 0, "", "PROBLEM names no task_rules)"},
         {"run, no rules named but some given", "run", "", {"--task-rules", "haul"}, 0, "", ""},
-        {"run, rules named but none given", "run", "task_rules: haul", {"--task-rules", "none"}, 0,
-         "", "--task-rules none)"},
+        {"run, rules named but none given",
+         "run",
+         "task_rules: haul",
+         {"--task-rules", "none"},
+         0,
+         "",
+         "--task-rules none)"},
     };
     for (const Row& row : rows) {
         TemporaryDirectory directory;
         const auto [yaml, line] = problemWith(row.rulesLine);
         directory.write("problem.yaml", yaml);
         const std::string problem = directory.file("problem.yaml");
-        std::vector<std::string> arguments = {row.command, "--package", PACKAGE_DIR, "--build",
-                                              BUILD_DIR, "--problem", problem, "--work",
-                                              directory.file("work"), "--solution", "haul_scan"};
+        std::vector<std::string> arguments = {row.command,  "--package", PACKAGE_DIR,
+                                              "--build",    BUILD_DIR,   "--problem",
+                                              problem,      "--work",    directory.file("work"),
+                                              "--solution", "haul_scan"};
         if (std::string(row.command) == "run") {
             arguments.insert(arguments.end(),
                              {"--test", "1-3", "--report", directory.file("report.json")});

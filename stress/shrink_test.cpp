@@ -206,11 +206,15 @@ TEST(Shrink, FollowsTheSearchesAndStepsOfTheTaskItIsGiven) {
         StressInput shrunk;
     };
     const Row rows[] = {
-        {"each field alone", [](const StressInput& i) { return i.n >= 7 && i.b >= 30 && i.t >= 5; },
-         {900, 800, 700}, {7, 30, 5}},
+        {"each field alone",
+         [](const StressInput& i) { return i.n >= 7 && i.b >= 30 && i.t >= 5; },
+         {900, 800, 700},
+         {7, 30, 5}},
         // T's least failing value depends on B: the search of T starts where B's left it.
-        {"a bound on T by B", [](const StressInput& i) { return i.b >= 40 && i.t >= i.b / 2; },
-         {3, 900, 800}, {1, 40, 20}},
+        {"a bound on T by B",
+         [](const StressInput& i) { return i.b >= 40 && i.t >= i.b / 2; },
+         {3, 900, 800},
+         {1, 40, 20}},
         {"already the least", [](const StressInput& i) { return i.n >= 1; }, {1, 1, 1}, {1, 1, 1}},
     };
     for (const Row& row : rows) {

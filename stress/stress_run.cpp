@@ -248,7 +248,8 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         outcome.limitedToSmallLoads = limitedToSmallLoads(settings.solutions[s].declaration);
         const std::uint64_t last = std::min<std::uint64_t>(state.firstFailure[s], report.runs - 1);
         for (std::uint64_t index = 0; report.runs > 0 && index <= last; ++index)
-            outcome.runs += admits(settings, s, settings.inputs->inputAt(settings.seed, index)) ? 1 : 0;
+            outcome.runs +=
+                admits(settings, s, settings.inputs->inputAt(settings.seed, index)) ? 1 : 0;
         if (state.firstFailure[s] != noFailure) outcome.finding = state.findings[s];
         report.solutions.push_back(outcome);
     }
@@ -273,8 +274,8 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         --toShrink;
         ShrinkJudge judge(settings, s, finding->verdict);
         const ShrinkResult shrunk = shrink(
-            *settings.inputs, finding->found, [&](const StressInput& input) { return judge.stillFails(input); },
-            settings.jobs,
+            *settings.inputs, finding->found,
+            [&](const StressInput& input) { return judge.stillFails(input); }, settings.jobs,
             [&] {
                 return isolation::interruptRequested() ||
                        (shrinkEnd > 0 && secondsSince(start) >= shrinkEnd);

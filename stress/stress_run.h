@@ -38,7 +38,7 @@ struct StressSettings {
     std::uint64_t runLimit = 0;  // 0: no limit
     double secondsLimit = 0;     // 0: no limit; bounds the search and the shrinking together
     int jobs = 1;
-    int slowLoadLimit = 3000;  // the largest input (StressInputs::sizeOf) of a solution permitted TLE
+    int slowLoadLimit = 3000;  // the largest StressInputs::sizeOf for a solution permitted TLE
 };
 
 struct Finding {

@@ -263,8 +263,9 @@ class HaulStressInputs final : public StressInputs {
                 return ValueSearch{0, from.t, [from](int t) { return atSameRatio(from, t); }};
             },
             [](const StressInput& from) {
-                return ValueSearch{from.t, from.b,
-                                   [from](int b) { return StressInput{from.n, b, from.t}; }};
+                return ValueSearch{from.t, from.b, [from](int b) {
+                                       return StressInput{from.n, b, from.t};
+                                   }};
             },
         };
     }

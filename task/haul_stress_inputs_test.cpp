@@ -31,9 +31,7 @@ TEST(StressInput, ValidityFollowsTheTaskLimits) {
     for (const Row& row : rows) EXPECT_EQ(isValid(row.input), row.valid) << row.name;
 }
 
-TEST(StressInput, FormatsTheBytesOfATest) {
-    EXPECT_EQ(formatInput({51, 25, 2}), "51 25 2\r\n");
-}
+TEST(StressInput, FormatsTheBytesOfATest) { EXPECT_EQ(formatInput({51, 25, 2}), "51 25 2\r\n"); }
 
 TEST(StressInput, SmallLoadsOncePerFamilyAlternateWithRandomOnesFromTheFirstRun) {
     ASSERT_EQ(exhaustiveInputCount(), 7u * exhaustiveLoads);

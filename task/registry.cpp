@@ -62,8 +62,8 @@ const TaskRules& taskRulesOf(const package::ProblemDeclaration& problem,
     if (const TaskRules* rules = taskRulesNamed(problem.taskRules)) return *rules;
     std::string known;
     for (const std::string& name : taskRulesNames()) known += (known.empty() ? "" : ", ") + name;
-    throw package::DeclarationError(messages::unknownTaskRules(
-        problemPath, problem.taskRulesLine, problem.taskRules, known));
+    throw package::DeclarationError(
+        messages::unknownTaskRules(problemPath, problem.taskRulesLine, problem.taskRules, known));
 }
 
 }  // namespace task
