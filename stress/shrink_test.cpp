@@ -161,7 +161,6 @@ TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
 class CountDownInputs final : public StressInputs {
   public:
     StressInput inputAt(std::uint64_t, std::uint64_t) const override { return {}; }
-    std::uint64_t exhaustiveCount() const override { return 0; }
     bool isValid(const StressInput& input) const override {
         return input.n >= 1 && input.b >= 1 && input.t >= 1;
     }

@@ -238,7 +238,6 @@ class HaulStressInputs final : public StressInputs {
     StressInput inputAt(std::uint64_t seed, std::uint64_t index) const override {
         return task::inputAt(seed, index);
     }
-    std::uint64_t exhaustiveCount() const override { return exhaustiveInputCount(); }
     bool isValid(const StressInput& input) const override { return task::isValid(input); }
     std::string testBytes(const StressInput& input) const override { return formatInput(input); }
     long long sizeOf(const StressInput& input) const override { return input.n; }

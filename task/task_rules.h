@@ -49,9 +49,8 @@ class StressInputs {
     virtual ~StressInputs() = default;
 
     // The input of a seed and an index, the same on every machine and for every number of
-    // jobs; the first 2 * exhaustiveCount() indices hold every input of the exhaustive part.
+    // jobs.
     virtual StressInput inputAt(std::uint64_t seed, std::uint64_t index) const = 0;
-    virtual std::uint64_t exhaustiveCount() const = 0;
 
     virtual bool isValid(const StressInput& input) const = 0;
     // The bytes of the test, exactly as the generator writes it.
