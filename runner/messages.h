@@ -173,8 +173,9 @@ inline std::string taskRulesNotChecked(const std::string& why = "--task-rules no
     return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
            "samples) are not checked (" + why + ")";
 }
+// Also when it names "none", the rules of no task.
 inline std::string noTaskRulesNamed(const std::string& problem) {
-    return problem + " names no task_rules";
+    return problem + " names no task rules";
 }
 inline std::string sumsNotChecked() {
     return "the test set is not compared with committed sums (--sums none)";

@@ -68,7 +68,9 @@ TEST(TaskRulesOfACommand, AreThoseProblemYamlNamesUnlessTheCommandLineNamesOther
          "runner stress: no stress inputs to draw: PROBLEM names the task rules \"none\", which "
          "draw none\n",
          ""},
-        {"run, no rules named", "run", "", {}, 0, "", "PROBLEM names no task_rules)"},
+        {"run, no rules named", "run", "", {}, 0, "", "PROBLEM names no task rules)"},
+        {"run, the rules of no task named", "run", "task_rules: none", {}, 0, "",
+         "PROBLEM names no task rules)"},
         {"run, no rules named but some given", "run", "", {"--task-rules", "haul"}, 0, "", ""},
         {"run, rules named but none given",
          "run",
