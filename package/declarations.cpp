@@ -26,7 +26,7 @@ constexpr double leastOutput = 1, largestOutput = 16 * 1024;   // MiB
 constexpr int leastProcesses = 1, largestProcesses = 256;
 
 const char* const problemKeys =
-    "name, short_name, uuid, author, source, license, rights_owner, limits";
+    "name, short_name, uuid, author, source, license, rights_owner, task_rules, limits";
 const char* const limitKeys = "time_limit, memory, output, processes";
 
 std::string readDeclaredFile(const std::string& path) {
@@ -202,6 +202,7 @@ ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& 
         {"source", &problem.metadata.source},
         {"license", &problem.metadata.license},
         {"rights_owner", &problem.metadata.rightsOwner},
+        {"task_rules", &problem.taskRules},
     };
     bool limitsGiven = false;
     for (const Entry& entry : entriesOf(root, fileName, "")) {
@@ -222,6 +223,7 @@ ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& 
         if (!entry.value.IsScalar())
             throw DeclarationError(messages::notAText(fileName, entry.line, entry.key));
         *target = entry.value.Scalar();
+        if (entry.key == "task_rules") problem.taskRulesLine = entry.line;
         if (entry.key == "short_name" && !isLowerCaseLettersAndDigits(*target))
             throw DeclarationError(messages::badShortName(fileName, entry.line, *target));
     }

@@ -40,6 +40,10 @@ struct ProblemMetadata {
 struct ProblemDeclaration {
     ProblemMetadata metadata;
     ProblemLimits limits;
+    // The name of the task whose own rules judge the test set and draw stress inputs
+    // (`task_rules: haul`), and its line; empty when the package names none.
+    std::string taskRules;
+    int taskRulesLine = 0;
 };
 
 // The time rules of the declarations. A solution that must pass every test takes at most this
@@ -70,9 +74,10 @@ struct SolutionDeclaration {
 ProblemLimits loadProblemLimits(const std::string& path);
 ProblemLimits parseProblemLimits(const std::string& yamlText, const std::string& fileName);
 
-// problem.yaml whole: the limits above and the metadata keys name, short_name (lower-case
-// letters and digits), uuid, author, source, license and rights_owner (each a text; missing or
-// empty ones stay empty). Any other key is refused.
+// problem.yaml whole: the limits above, the metadata keys name, short_name (lower-case
+// letters and digits), uuid, author, source, license and rights_owner, and task_rules (each a
+// text; missing or empty ones stay empty). Any other key is refused; what the task_rules name
+// means is the tools' to judge.
 ProblemDeclaration loadProblem(const std::string& path);
 ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& fileName);
 

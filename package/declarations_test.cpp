@@ -85,10 +85,10 @@ TEST(ProblemLimits, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
          "p.yaml:5: limits.ouput: unknown key (known: time_limit, memory, output, processes)"},
         {"misspelt top key", "nmae: x\nlimits: {time_limit: 1, memory: 256}\n",
          "p.yaml:1: nmae: unknown key (known: name, short_name, uuid, author, source, license, "
-         "rights_owner, limits)"},
+         "rights_owner, task_rules, limits)"},
         {"limit at the top", "time_limit: 1\nlimits: {time_limit: 1, memory: 256}\n",
          "p.yaml:1: time_limit: unknown key (known: name, short_name, uuid, author, source, "
-         "license, rights_owner, limits)"},
+         "license, rights_owner, task_rules, limits)"},
         {"memory twice", "limits:\n  memory: 256\n  time_limit: 1\n  memory: 512\n",
          "p.yaml:4: limits.memory: given twice (first on line 2)"},
         {"limits twice",
@@ -100,6 +100,10 @@ TEST(ProblemLimits, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
          "p.yaml:4: limits: a key must be a plain text"},
         {"name a list", "name: [a]\nlimits: {time_limit: 1, memory: 256}\n",
          "p.yaml:1: name: expected a text"},
+        {"task rules a map", "limits: {time_limit: 1, memory: 256}\ntask_rules: {haul: 1}\n",
+         "p.yaml:2: task_rules: expected a text"},
+        {"task rules twice", "task_rules: a\nlimits: {time_limit: 1, memory: 256}\ntask_rules: b\n",
+         "p.yaml:3: task_rules: given twice (first on line 1)"},
         {"upper-case short name", "short_name: Haul\nlimits: {time_limit: 1, memory: 256}\n",
          "p.yaml:1: short_name: \"Haul\" is not lower-case letters and digits"},
         {"short name with a dash", "short_name: haul-2\nlimits: {time_limit: 1, memory: 256}\n",
@@ -138,6 +142,19 @@ TEST(ProblemDeclaration, ThePackagesOwnProblemYamlIsAccepted) {
     ProblemDeclaration problem = loadProblem(PACKAGE_PROBLEM_YAML);
     EXPECT_EQ(problem.metadata.shortName, "haul");
     EXPECT_DOUBLE_EQ(problem.limits.timeLimitSeconds, 1.0);
+    EXPECT_EQ(problem.taskRules, "haul");
+}
+
+TEST(ProblemDeclaration, TaskRulesAreNamedWithTheirLineOrNotAtAll) {
+    const ProblemDeclaration named =
+        parseProblem("name: x\nlimits: {time_limit: 1, memory: 256}\ntask_rules: haul\n", "p.yaml");
+    EXPECT_EQ(named.taskRules, "haul");
+    EXPECT_EQ(named.taskRulesLine, 3);
+    for (const char* yaml : {"limits: {time_limit: 1, memory: 256}\n",
+                             "limits: {time_limit: 1, memory: 256}\ntask_rules:\n"}) {
+        const ProblemDeclaration unnamed = parseProblem(yaml, "p.yaml");
+        EXPECT_EQ(unnamed.taskRules, "") << yaml;
+    }
 }
 
 TEST(ProblemLimits, BrokenYamlNamesTheFile) {

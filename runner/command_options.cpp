@@ -6,6 +6,7 @@
 
 #include "runner/command_line.h"
 #include "runner/messages.h"
+#include "task/registry.h"
 
 // The texts only the option definitions write.
 namespace runner::messages {
@@ -26,9 +27,6 @@ std::string reversedTestRange(const std::string& text, const std::string& first,
 namespace runner {
 
 namespace {
-
-// The name the option --task-rules gives this task's test-set rules.
-constexpr const char* thisTasksRules = "haul";
 
 bool isDecimal(const std::string& text) {
     return !text.empty() && text.size() <= 9 &&
@@ -64,7 +62,7 @@ std::optional<PackageConfiguration::TestRange> parseTestRange(const std::string&
     return PackageConfiguration::TestRange{std::stol(first), std::stol(last), text};
 }
 
-bool checksTaskRules(const RunOptions& options) { return options.taskRules == thisTasksRules; }
+
 
 void defineOptions(CLI::App& app, RunOptions& options) {
     package::LayoutOptions& paths = options.paths;
@@ -128,9 +126,10 @@ void defineOptions(CLI::App& app, RunOptions& options) {
                    "the statement whose samples are the first tests (default: "
                    "<package>/statement/statement.md)");
     app.add_option("--task-rules", options.taskRules,
-                   "haul: check the test set by this task's rules (default); none: a package of "
-                   "another task")
-        ->check(CLI::IsMember({thisTasksRules, "none"}));
+                   "the task rules that check the test set (default: those problem.yaml names "
+                   "in task_rules); none: a package of another task")
+        ->check(CLI::IsMember(task::taskRulesNames()))
+        ->type_name("NAME");
 }
 
 void defineOptions(CLI::App& app, StressOptions& options) {

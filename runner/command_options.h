@@ -22,7 +22,7 @@ struct RunOptions {
     package::LayoutOptions paths;
     std::string colour = "auto";  // auto, always, never
     // The test-set rules checked: this task's own ("haul"), or none for a package of another task.
-    std::string taskRules = "haul";
+    std::string taskRules;  // empty: the task rules problem.yaml names
     std::vector<std::string> solutionNames;
     std::vector<std::string> testSelections;  // NNN or A-B, checked when parsed
     int jobs = defaultJobs();
@@ -67,6 +67,5 @@ void defineOptions(CLI::App& app, TimelimitOptions& options);
 std::optional<PackageConfiguration::TestRange> parseTestRange(const std::string& text);
 
 // Whether the run checks the test set by this task's rules (--task-rules).
-bool checksTaskRules(const RunOptions& options);
 
 }  // namespace runner

@@ -28,7 +28,7 @@
 #include "package/solution_sources.h"
 #include "runner/conformance.h"
 #include "runner/messages.h"
-#include "task/case_set_rules.h"
+#include "task/registry.h"
 
 // The texts only the package run writes (the shared ones are in runner/messages.h).
 namespace runner::messages {
@@ -71,10 +71,13 @@ std::string answerNotAccepted(const std::string& test, const std::string& plan,
 std::string sourcesNotChecked() {
     return "the solution sources are not matched with the declarations (--sources none)";
 }
-std::string taskRulesNotChecked() {
+// `why`: "--task-rules none", or that problem.yaml names none.
+std::string taskRulesNotChecked(const std::string& why = "--task-rules none") {
     return "the task's rules of the test set (layout, cheapest answers, loads, the statement's "
-           "samples) are not checked (--task-rules none)";
+           "samples) are not checked (" + why + ")";
 }
+// Also when it names "none", the rules of no task.
+std::string noTaskRulesNamed(const std::string& problem) { return problem + " names no task rules"; }
 std::string sumsNotChecked() {
     return "the test set is not compared with committed sums (--sums none)";
 }
@@ -414,6 +417,7 @@ std::vector<TestCase> chosenTests(const std::vector<TestCase>& tests,
 // The faults of the package that no run is needed to see: sources against declarations, the
 // rules of the whole test set, the committed sums.
 void checkPackageFiles(PackageReport& report, const PackageConfiguration& configuration,
+                       const task::TaskRules& rules,
                        const std::vector<SolutionDeclaration>& declarations,
                        const std::vector<TestCase>& tests) {
     if (configuration.layout.solutionSources.empty()) {
@@ -431,12 +435,17 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
         report.packageFaults.push_back(
             {messages::rebuildTestSet(*mismatch, configuration.layout.buildAsNamed), ""});
     }
-    if (!configuration.taskRules) report.notes.push_back(messages::taskRulesNotChecked());
-    for (const package::RuleBreak& rule : task::testSetRuleBreaks(tests, configuration.taskRules))
+    if (!rules.checksTask()) {
+        const bool fromProblem = configuration.taskRules.empty();
+        report.notes.push_back(messages::taskRulesNotChecked(
+            fromProblem ? messages::noTaskRulesNamed(configuration.layout.problem)
+                        : "--task-rules none"));
+    }
+    for (const package::RuleBreak& rule : rules.testSetRuleBreaks(tests))
         report.packageFaults.push_back(rule);
-    if (configuration.taskRules && !configuration.layout.statement.empty()) {
+    if (rules.checksTask() && !configuration.layout.statement.empty()) {
         for (const std::string& mismatch :
-             task::samplesMismatches(configuration.layout.statement, tests))
+             rules.samplesMismatches(configuration.layout.statement, tests))
             report.packageFaults.push_back({mismatch, ""});
     }
     if (configuration.layout.sums.empty()) {
@@ -451,20 +460,29 @@ void checkPackageFiles(PackageReport& report, const PackageConfiguration& config
     }
 }
 
-// Each test's load, least price and the structures it reaches, by the test set's own rules.
-std::vector<TestFacts> factsOf(const std::vector<TestCase>& tests) {
+// Each test's load, least price and the structures it reaches, by the task's own rules.
+std::vector<TestFacts> factsOf(const task::TaskRules& rules, const std::vector<TestCase>& tests) {
     std::vector<TestFacts> facts;
     for (const TestCase& test : tests) {
         TestFacts fact;
-        if (std::optional<load_rules::Load> load = task::loadOf(readWholeFile(test.inputPath))) {
+        if (std::optional<task::CaseFacts> known = rules.factsOf(readWholeFile(test.inputPath))) {
             fact.loadKnown = true;
-            fact.load = *load;
-            fact.leastPrice = load_rules::leastPrice(*load);
-            fact.coverage = load_rules::coverageOf(*load);
+            fact.load = known->load;
+            fact.leastPrice = known->leastPrice;
+            fact.coverage = std::move(known->coverage);
         }
         facts.push_back(fact);
     }
     return facts;
+}
+
+// The rules named on the command line, else those problem.yaml names.
+const task::TaskRules& taskRulesOf(const PackageConfiguration& configuration,
+                                   const package::ProblemDeclaration& problem) {
+    if (configuration.taskRules.empty())
+        return task::taskRulesOf(problem, configuration.layout.problem);
+    if (const task::TaskRules* rules = task::taskRulesNamed(configuration.taskRules)) return *rules;
+    throw std::logic_error("no task rules are named \"" + configuration.taskRules + "\"");
 }
 
 std::string utcNow() {
@@ -483,7 +501,8 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     const auto start = std::chrono::steady_clock::now();
     PackageReport report;
     report.startedAt = utcNow();
-    report.limits = package::loadProblemLimits(configuration.layout.problem);
+    const package::ProblemDeclaration problem = package::loadProblem(configuration.layout.problem);
+    report.limits = problem.limits;
     std::vector<SolutionDeclaration> declared =
         package::loadSubmissions(configuration.layout.submissions);
     std::vector<TestCase> allTests = package::loadTestSet(configuration.layout.tests);
@@ -494,10 +513,11 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     report.someTestsOnly = report.tests.size() < allTests.size();
     report.partial = report.someTestsOnly || declarations.size() < declared.size();
     if (report.someTestsOnly) report.notes.push_back(messages::someTestsOnly());
-    checkPackageFiles(report, configuration, declared, allTests);
-    if (configuration.taskRules) {
-        report.testFacts = factsOf(report.tests);
-        report.requiredCoverage = load_rules::requiredCoverage();
+    const task::TaskRules& rules = taskRulesOf(configuration, problem);
+    checkPackageFiles(report, configuration, rules, declared, allTests);
+    if (rules.checksTask()) {
+        report.testFacts = factsOf(rules, report.tests);
+        report.requiredCoverage = rules.requiredCoverage();
     }
     report.accounting = configuration.sandbox->accounting();
     for (const auto& [what, path] :

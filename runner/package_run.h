@@ -17,7 +17,9 @@ struct PackageConfiguration {
     // Every file the run reads and where it works; the sources, the sums and the plan may be
     // empty (not matched, not compared).
     package::PackageLayout layout;
-    bool taskRules = true;  // the rules of this task's test set: layout, cheapest answers, loads
+    // The task rules that judge the test set (task/registry.h): empty, the ones problem.yaml
+    // names; "none", those of no task.
+    std::string taskRules;
     // A partial run: only these solutions (by name) and these tests (inclusive ranges of test
     // numbers); empty: all of them.
     std::vector<std::string> solutionNames;

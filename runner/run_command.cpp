@@ -98,7 +98,7 @@ bool writeReports(const package::PackageLayout& layout, const ReportDocument& do
 PackageConfiguration configurationOf(const RunOptions& options) {
     PackageConfiguration configuration;
     configuration.layout = package::makeLayout(options.paths);
-    configuration.taskRules = checksTaskRules(options);
+    configuration.taskRules = options.taskRules;
     configuration.solutionNames = options.solutionNames;
     for (const std::string& selection : options.testSelections)
         configuration.testRanges.push_back(*parseTestRange(selection));  // checked when parsed
@@ -158,7 +158,7 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
         session.stopIfInterrupted();
         throw std::logic_error("the package run stopped for an interrupt, but none is recorded");
     }
-    if (configuration.taskRules && !layout.solutionSources.empty())
+    if (configuration.taskRules != "none" && !layout.solutionSources.empty())
         addExportProblems(layout, report);
 
     const bool written = writeReports(layout, jsonReport(report));

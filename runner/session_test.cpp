@@ -381,8 +381,8 @@ TEST(CommandOptions, TheLastOfARepeatedOptionCountsExceptForTheRepeatableOnes) {
     EXPECT_EQ(run.jobs, 5);
     EXPECT_EQ(run.solutionNames, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(run.testSelections, (std::vector<std::string>{"3", "8-9"}));
-    EXPECT_FALSE(checksTaskRules(run));
-    EXPECT_TRUE(checksTaskRules(RunOptions{}));
+    EXPECT_EQ(run.taskRules, "none");
+    EXPECT_EQ(RunOptions{}.taskRules, "") << "by default, the task rules problem.yaml names";
 
     StressOptions stress;
     EXPECT_EQ(parseInto(stress, {"--seed", "4294967295", "--seed", "9", "--solution", "x",

@@ -27,6 +27,7 @@
 #include "stress/plan_line.h"
 #include "stress/stress_report.h"
 #include "stress/stress_run.h"
+#include "task/registry.h"
 
 namespace runner {
 namespace {
@@ -37,7 +38,12 @@ namespace messages = stress::messages;
 stress::StressSettings loadSettings(const package::PackageLayout& layout,
                                     const std::vector<std::string>& chosen) {
     stress::StressSettings settings;
-    const package::ProblemLimits limits = package::loadProblemLimits(layout.problem);
+    const package::ProblemDeclaration problem = package::loadProblem(layout.problem);
+    const package::ProblemLimits& limits = problem.limits;
+    const task::TaskRules& rules = task::taskRulesOf(problem, layout.problem);
+    settings.inputs = rules.stressInputs();
+    if (!settings.inputs)
+        throw std::runtime_error(messages::noStressInputs(layout.problem, problem.taskRules));
     const std::vector<package::SolutionDeclaration> declarations =
         package::loadSubmissions(layout.submissions);
     settings.judge = judging::judgeSettingsFor(limits, layout.checker);
@@ -84,8 +90,9 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
 }
 
 // Each breaking input appended to the plan, once, naming every solution it catches.
-void addToPlan(const Session& session, const std::string& plan, const stress::StressReport& report,
-               std::uint64_t seed, const std::string& buildDirectory) {
+void addToPlan(const Session& session, const stress::StressInputs& inputs, const std::string& plan,
+               const stress::StressReport& report, std::uint64_t seed,
+               const std::string& buildDirectory) {
     struct Addition {
         stress::StressInput input;
         std::vector<std::string> caught;  // "name (VERDICT)"
@@ -103,9 +110,9 @@ void addToPlan(const Session& session, const std::string& plan, const stress::St
     }
     bool added = false;
     for (const Addition& addition : additions) {
-        const std::string line = stress::planLine(addition.input);
-        const stress::PlanAdditionResult result =
-            stress::addToPlan(plan, addition.input, messages::planCommentFor(addition.caught, seed));
+        const std::string line = stress::planLine(inputs, addition.input);
+        const stress::PlanAdditionResult result = stress::addToPlan(
+            inputs, plan, addition.input, messages::planCommentFor(addition.caught, seed));
         switch (result.outcome) {
             case stress::PlanAddition::Added:
                 session.out() << messages::addedToPlan(plan, result.lineNumber, line, addition.names)
@@ -177,7 +184,9 @@ ExitCode stressSolutions(Session& session, const StressOptions& options) {
         const std::string unwritten = writeStressPage(options.pagePath, report, settings, pageFacts);
         if (!unwritten.empty()) throw CommandFailure(ExitCode::CannotRun, unwritten);
     }
-    if (options.add) addToPlan(session, layout.plan, report, options.seed, layout.buildDirectory);
+    if (options.add)
+        addToPlan(session, *settings.inputs, layout.plan, report, options.seed,
+                  layout.buildDirectory);
     return report.asDeclared() ? ExitCode::Success : ExitCode::NotAsDeclared;
 }
 

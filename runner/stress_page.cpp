@@ -92,7 +92,8 @@ std::string inputCells(const stress::StressInput& input) {
            std::to_string(input.t) + "</td>";
 }
 
-std::string solutionSection(const stress::SolutionOutcome& solution, int slowLoadLimit) {
+std::string solutionSection(const stress::SolutionOutcome& solution, int slowLoadLimit,
+                            const stress::StressInputs& inputs) {
     std::string body = "<section class=\"solution\" data-solution=\"" + escaped(solution.name) +
                        "\">\n<h3>" + escaped(solution.name) + "</h3>\n";
     if (!solution.finding) {
@@ -107,7 +108,7 @@ std::string solutionSection(const stress::SolutionOutcome& solution, int slowLoa
     body += "<p><span class=\"key v-" + escaped(code) + "\">" + style.letter + "</span> " +
             escaped(stress::messages::broken(finding.run, code, finding.declared)) + "</p>\n";
     body += "<p>" + escaped(messages::stressPagePlanLine()) + " <code>" +
-            escaped(stress::planLine(finding.shrunk)) + "</code></p>\n";
+            escaped(stress::planLine(inputs, finding.shrunk)) + "</code></p>\n";
     body += "<p>" + escaped(messages::stressPageMessage()) + " <code>" +
             escaped(stress::messages::runMessage(finding.message)) + "</code></p>\n";
     body += "<div class=\"scroll\">\n<table class=\"shrinking\">\n<thead><tr>";
@@ -148,7 +149,7 @@ std::string formatStressPage(const stress::StressReport& report,
     body += "</dl>\n</header>\n<h2>" + escaped(messages::stressPageRate()) + "</h2>\n" +
             ratePlot(facts.rate) + "<h2>" + escaped(messages::stressPageSolutions()) + "</h2>\n";
     for (const stress::SolutionOutcome& solution : report.solutions)
-        body += solutionSection(solution, settings.slowLoadLimit);
+        body += solutionSection(solution, settings.slowLoadLimit, *settings.inputs);
     return html::document(
         title, body, "section.solution{margin-bottom:1rem}table.shrinking td{text-align:right}");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "task/haul_rules.h"
 #include "testing/child_process.h"
 
 namespace runner {
@@ -38,6 +39,7 @@ stress::StressReport sampleRun() {
 
 stress::StressSettings sampleSettings() {
     stress::StressSettings settings;
+    settings.inputs = task::haulRules().stressInputs();
     settings.judge.timeLimitSeconds = 1;
     settings.referenceName = "haul_scan";
     settings.jobs = 4;

@@ -17,6 +17,12 @@ inline std::string cannotReadPlan(const std::string& path) {
 inline std::string cannotWritePlan(const std::string& path) {
     return "cannot append to the plan " + path;
 }
+// `rules`: the name problem.yaml gives, empty when it names none.
+inline std::string noStressInputs(const std::string& problem, const std::string& rules) {
+    return "no stress inputs to draw: " + problem +
+           (rules.empty() ? " names no task_rules"
+                          : " names the task rules \"" + rules + "\", which draw none");
+}
 inline std::string noReference() {
     return "no solution is declared with permitted exactly [AC], so none gives the answers";
 }

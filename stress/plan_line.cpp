@@ -1,5 +1,5 @@
-// Plan lines: every line of the plan that makes a test is made again here, with the
-// generator's own recipe parser, to see whether the test is already in the plan.
+// Plan lines: every line of the plan that makes a test is made again here, by the task's own
+// generator, to see whether the test is already in the plan.
 #include "stress/plan_line.h"
 
 #include <filesystem>
@@ -8,11 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "generator/make_case.h"
-#include "generator/recipe.h"
 #include "package/file_bytes.h"
 #include "stress/messages.h"
-#include "task/load_rules.h"
 
 namespace stress {
 
@@ -28,21 +25,22 @@ std::vector<std::string> wordsOf(const std::string& line) {
 }
 
 // The bytes a plan line makes, or nothing for a comment, an empty or a broken line.
-std::string testOfLine(const std::string& line, const fs::path& manualDirectory) {
+std::string testOfLine(const StressInputs& inputs, const std::string& line,
+                       const fs::path& manualDirectory) {
     const std::vector<std::string> words = wordsOf(line);
     if (words.empty() || words[0][0] == '#') return "";
     if (words[0] == "manual" && words.size() == 2)
         return package::readWholeFile((manualDirectory / words[1]).string());
     if (words[0] != "gen") return "";
-    const haul_generator::RecipeParse parse =
-        haul_generator::parseRecipe(std::vector<std::string>(words.begin() + 1, words.end()));
-    if (!parse.ok) return "";
-    return haul_generator::formatTest(haul_generator::makeTest(parse.recipe));
+    return inputs.generatedTest(std::vector<std::string>(words.begin() + 1, words.end()))
+        .value_or("");
 }
 
 }  // namespace
 
-std::string planLine(const StressInput& input) { return "gen fixed " + describe(input); }
+std::string planLine(const StressInputs& inputs, const StressInput& input) {
+    return inputs.planLine(input);
+}
 
 std::string planComment(const std::string& text) {
     std::string comment = "# ";
@@ -54,8 +52,8 @@ std::string planComment(const std::string& text) {
     return comment;
 }
 
-PlanAdditionResult addToPlan(const std::string& planPath, const StressInput& input,
-                             const std::string& comment) {
+PlanAdditionResult addToPlan(const StressInputs& inputs, const std::string& planPath,
+                             const StressInput& input, const std::string& comment) {
     std::ifstream plan(planPath, std::ios::binary);
     if (!plan) throw std::runtime_error(messages::cannotReadPlan(planPath));
     std::string text;
@@ -65,17 +63,17 @@ PlanAdditionResult addToPlan(const std::string& planPath, const StressInput& inp
         text = all.str();
     }
     PlanAdditionResult result;
-    if (load_rules::inMachineDependentBand({input.n, input.b, input.t})) {
+    if (!inputs.mayBeATest(input)) {
         result.outcome = PlanAddition::InBand;
         return result;
     }
     const fs::path manualDirectory = fs::path(planPath).parent_path() / "manual";
-    const std::string wanted = formatInput(input);
+    const std::string wanted = inputs.testBytes(input);
     std::istringstream lines(text);
     int lineNumber = 0;
     for (std::string line; std::getline(lines, line);) {
         ++lineNumber;
-        if (testOfLine(line, manualDirectory) == wanted) {
+        if (testOfLine(inputs, line, manualDirectory) == wanted) {
             result.outcome = PlanAddition::AlreadyPresent;
             result.lineNumber = lineNumber;
             return result;
@@ -83,7 +81,7 @@ PlanAdditionResult addToPlan(const std::string& planPath, const StressInput& inp
     }
     std::string addition;
     if (!text.empty() && text.back() != '\n') addition += "\n";
-    addition += "\n" + planComment(comment) + "\n" + planLine(input) + "\n";
+    addition += "\n" + planComment(comment) + "\n" + inputs.planLine(input) + "\n";
     std::ofstream out(planPath, std::ios::binary | std::ios::app);
     out << addition;
     out.close();

@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "task/haul_stress_inputs.h"
 #include "testing/child_process.h"
 
 namespace stress {
 namespace {
 
+// This task's inputs: its plan lines and the tests its generator makes.
+const StressInputs& haul = task::haulStressInputs();
+
 TEST(PlanLine, IsAGeneratorLineForExactlyTheTest) {
-    EXPECT_EQ(planLine({51, 25, 2}), "gen fixed 51 25 2");
-    EXPECT_EQ(planLine({100000, 1000, 999}), "gen fixed 100000 1000 999");
+    EXPECT_EQ(planLine(haul, {51, 25, 2}), "gen fixed 51 25 2");
+    EXPECT_EQ(planLine(haul, {100000, 1000, 999}), "gen fixed 100000 1000 999");
 }
 
 TEST(PlanLine, CommentsHoldNoByteThePlanRefuses) {
@@ -42,7 +46,7 @@ class PlanFile : public ::testing::Test {
 };
 
 TEST_F(PlanFile, AppendsTheLineAfterAComment) {
-    const PlanAdditionResult result = addToPlan(planPath(), {51, 25, 2}, "Catches x (WA).");
+    const PlanAdditionResult result = addToPlan(haul, planPath(), {51, 25, 2}, "Catches x (WA).");
     EXPECT_EQ(result.outcome, PlanAddition::Added);
     EXPECT_EQ(result.lineNumber, 8);
     EXPECT_EQ(planText(), plan_ + "\n# Catches x (WA).\ngen fixed 51 25 2\n");
@@ -50,7 +54,7 @@ TEST_F(PlanFile, AppendsTheLineAfterAComment) {
 
 TEST_F(PlanFile, EndsAnUnfinishedLastLineFirst) {
     directory_.write("plan.txt", "gen fixed 5 2 1");
-    const PlanAdditionResult result = addToPlan(planPath(), {9, 2, 1}, "c");
+    const PlanAdditionResult result = addToPlan(haul, planPath(), {9, 2, 1}, "c");
     EXPECT_EQ(result.lineNumber, 4);
     EXPECT_EQ(planText(), "gen fixed 5 2 1\n\n# c\ngen fixed 9 2 1\n");
 }
@@ -70,7 +74,7 @@ TEST_F(PlanFile, LeavesThePlanAloneWhenALineMakesTheTestOrItsLoadIsBanned) {
         {"a load in the band", {50001, 25, 2}, PlanAddition::InBand, 0},
     };
     for (const Row& row : rows) {
-        const PlanAdditionResult result = addToPlan(planPath(), row.input, "c");
+        const PlanAdditionResult result = addToPlan(haul, planPath(), row.input, "c");
         EXPECT_EQ(result.outcome, row.outcome) << row.name;
         EXPECT_EQ(result.lineNumber, row.lineNumber) << row.name;
         EXPECT_EQ(planText(), plan_) << row.name;
@@ -78,7 +82,7 @@ TEST_F(PlanFile, LeavesThePlanAloneWhenALineMakesTheTestOrItsLoadIsBanned) {
 }
 
 TEST(PlanLine, AMissingPlanIsAnError) {
-    EXPECT_THROW(addToPlan("/nonexistent/plan.txt", {5, 2, 1}, "c"), std::runtime_error);
+    EXPECT_THROW(addToPlan(haul, "/nonexistent/plan.txt", {5, 2, 1}, "c"), std::runtime_error);
 }
 
 }  // namespace

@@ -4,24 +4,15 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <set>
 #include <thread>
 #include <tuple>
 #include <vector>
-
-#include "task/load_rules.h"
 
 namespace stress {
 
 namespace {
 
-constexpr int everyLoadUpTo = 100;
-constexpr int everyLargePriceUpTo = 12;
 constexpr int maxSteps = 1000;
-
-bool lessPrices(const StressInput& a, const StressInput& b) {
-    return std::tie(a.b, a.t) < std::tie(b.b, b.t);
-}
 
 // What is known of the inputs tried so far: a step never tries an input again, so the many
 // small loads that do not fail are tried once, not at every step.
@@ -41,18 +32,85 @@ class KnownResults {
     std::map<std::tuple<int, int, int>, bool> results_;
 };
 
-// The first candidate that fails, or -1; unknown candidates are tried in batches of `jobs`.
-int firstFailing(const std::vector<StressInput>& candidates, const FailurePredicate& stillFails,
-                 int jobs, KnownResults& known, int& attempts,
-                 const std::function<bool()>& stopRequested, bool& stopped) {
-    const std::size_t batchSize = static_cast<std::size_t>(std::max(jobs, 1));
+// One shrinking's search: what it asks of the failure, what it knows of the inputs tried, and
+// how far it got. The result it builds is the shrinking's own, so a stop leaves the best input
+// reached so far in it.
+class ShrinkSearch {
+  public:
+    ShrinkSearch(const StressInputs& inputs, const StressInput& failing,
+                 const FailurePredicate& stillFails, int jobs,
+                 const std::function<bool()>& stopRequested)
+        : inputs_(inputs),
+          stillFails_(stillFails),
+          batchSize_(static_cast<std::size_t>(std::max(jobs, 1))),
+          stopRequested_(stopRequested) {
+        result_.input = failing;
+        known_.remember(failing, true);
+    }
+
+    ShrinkResult& result() { return result_; }
+    bool stopped() const { return result_.interrupted; }
+
+    // The first candidate that fails, or -1 (also when stopped); unknown candidates are tried
+    // in batches of `jobs`.
+    int firstFailing(const std::vector<StressInput>& candidates);
+
+    // The least value in (low, high] whose candidate fails, when the failure is monotone in it
+    // (as a wrapped product is in T at a fixed ratio): `jobs` points of the range at a time,
+    // each round keeping the part below the least failing point. `high` itself is known to
+    // fail, and is the answer when stopped.
+    int leastFailingValue(const task::ValueSearch& range);
+
+    // The input replaced by a smaller one that still fails: one step of the shrinking.
+    void takeStep(const StressInput& smaller) {
+        result_.input = smaller;
+        result_.path.push_back(smaller);
+        ++result_.steps;
+    }
+
+  private:
+    bool stopNow() {
+        if (stopRequested_ && stopRequested_()) result_.interrupted = true;
+        return result_.interrupted;
+    }
+    // Judges the candidates at these positions, all at once on up to `jobs` threads.
+    std::vector<char> judgeAll(const std::vector<StressInput>& candidates,
+                               const std::vector<std::size_t>& positions);
+
+    const StressInputs& inputs_;
+    const FailurePredicate& stillFails_;
+    const std::size_t batchSize_;
+    const std::function<bool()>& stopRequested_;
+    KnownResults known_;
+    ShrinkResult result_;
+};
+
+std::vector<char> ShrinkSearch::judgeAll(const std::vector<StressInput>& candidates,
+                                         const std::vector<std::size_t>& positions) {
+    std::vector<char> fails(positions.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < positions.size(); i = next++)
+            fails[i] = stillFails_(candidates[positions[i]]);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t i = 1; i < positions.size(); ++i) pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool) thread.join();
+    result_.attempts += static_cast<int>(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        known_.remember(candidates[positions[i]], fails[i]);
+    return fails;
+}
+
+int ShrinkSearch::firstFailing(const std::vector<StressInput>& candidates) {
     std::size_t start = 0;
     while (start < candidates.size()) {
         // The next batch: known candidates up to the first unknown ones, then `jobs` unknown.
         std::vector<std::size_t> batch;
         std::size_t end = start;
-        for (; end < candidates.size() && batch.size() < batchSize; ++end) {
-            const int result = known.lookUp(candidates[end]);
+        for (; end < candidates.size() && batch.size() < batchSize_; ++end) {
+            const int result = known_.lookUp(candidates[end]);
             if (result == 1 && batch.empty()) return static_cast<int>(end);
             if (result == 1) break;  // the unknown ones before it are tried first
             if (result == -1) batch.push_back(end);
@@ -61,23 +119,8 @@ int firstFailing(const std::vector<StressInput>& candidates, const FailurePredic
             start = end;
             continue;
         }
-        if (stopRequested && stopRequested()) {
-            stopped = true;
-            return -1;
-        }
-        std::vector<char> fails(batch.size(), 0);
-        std::atomic<std::size_t> next{0};
-        auto worker = [&] {
-            for (std::size_t i = next++; i < batch.size(); i = next++)
-                fails[i] = stillFails(candidates[batch[i]]);
-        };
-        std::vector<std::thread> pool;
-        for (std::size_t i = 1; i < batch.size(); ++i) pool.emplace_back(worker);
-        worker();
-        for (std::thread& thread : pool) thread.join();
-        attempts += static_cast<int>(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            known.remember(candidates[batch[i]], fails[i]);
+        if (stopNow()) return -1;
+        const std::vector<char> fails = judgeAll(candidates, batch);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (fails[i]) return static_cast<int>(batch[i]);
         }
@@ -86,90 +129,9 @@ int firstFailing(const std::vector<StressInput>& candidates, const FailurePredic
     return -1;
 }
 
-}  // namespace
-
-namespace {
-
-bool inBand(int n) { return load_rules::inMachineDependentBand({n, 2, 1}); }
-
-// Better: outside the band before inside it, then the smaller load.
-bool betterLoad(const StressInput& a, const StressInput& b) {
-    return std::make_pair(inBand(a.n), a.n) < std::make_pair(inBand(b.n), b.n);
-}
-
-}  // namespace
-
-std::vector<StressInput> smallerLoads(const StressInput& input) {
-    std::set<int> loads;
-    const int remainder = input.n % 100;
-    const int hundreds = input.n / 100;
-    if (input.n <= load_rules::largestSmallLoad) {
-        for (int n = 1; n < input.n && n <= everyLoadUpTo; ++n) loads.insert(n);
-    }
-    // The structure of the answer repeats with n mod 100 (n mod 4 and n mod 50 together), so
-    // the loads of the same remainder come first: a few small ones, then halving the distance.
-    for (int j : {0, 1, 2, 5, 10, 20, 50, 99}) loads.insert(remainder + 100 * j);
-    for (int step = 1; step <= hundreds; step *= 2) {
-        loads.insert(remainder + 100 * (hundreds - step));
-        loads.insert(remainder + 100 * (hundreds / step));
-    }
-    for (int down : {1, 2, 3, 4, 50, 100}) loads.insert(input.n - down);
-    loads.insert(input.n / 2);
-    // A failure that needs a large load stays at one: the large loads nearest the band.
-    if (input.n >= static_cast<int>(load_rules::largestSmallLoad)) {
-        const int lowest = static_cast<int>(load_rules::smallestLargeLoad);
-        for (int j = 0; j < 8; ++j) loads.insert(lowest + remainder + 100 * j);
-        for (int step = 1; lowest + 100 * step <= input.n; step *= 2)
-            loads.insert(input.n - 100 * step);
-    }
-    std::vector<StressInput> candidates;
-    for (int n : loads) {
-        StressInput candidate{n, input.b, input.t};
-        if (!isValid(candidate) || inBand(n) || candidate == input) continue;
-        if (betterLoad(candidate, input)) candidates.push_back(candidate);
-    }
-    std::sort(candidates.begin(), candidates.end(), betterLoad);
-    return candidates;
-}
-
-std::vector<StressInput> smallerPrices(const StressInput& input) {
-    std::set<std::pair<int, int>> pairs;
-    if (input.n <= load_rules::largestSmallLoad) {
-        for (int b = 2; b <= everyLargePriceUpTo; ++b) {
-            for (int t = 1; t < b; ++t) pairs.insert({b, t});
-        }
-    }
-    // About the same ratio B / T with a smaller T: the ratio is what decides most answers. The
-    // T tried are the small ones and fractions of the input's, not every one below it.
-    std::set<int> smallPrices;
-    for (int t = 1; t <= 10 && t <= input.t; ++t) smallPrices.insert(t);
-    for (int k = 1; k < 16; ++k) smallPrices.insert(std::max(1, input.t * k / 16));
-    for (int t : smallPrices) {
-        const int scaled = static_cast<int>(static_cast<long long>(input.b) * t / input.t);
-        for (int b = scaled - 1; b <= scaled + 2; ++b) pairs.insert({b, t});
-    }
-    for (int down = 1; down <= 3; ++down) {
-        pairs.insert({input.b - down, input.t});
-        pairs.insert({input.b, input.t - down});
-    }
-    std::vector<StressInput> candidates;
-    for (const auto& [b, t] : pairs) {
-        StressInput candidate{input.n, b, t};
-        if (isValid(candidate) && lessPrices(candidate, input)) candidates.push_back(candidate);
-    }
-    std::sort(candidates.begin(), candidates.end(), lessPrices);
-    return candidates;
-}
-
-namespace {
-
-// The least value in (low, high] whose candidate fails, when the failure is monotone in it
-// (as a wrapped product is in T at a fixed ratio): `jobs` points of the range at a time, each
-// round keeping the part below the least failing point. `high` itself is known to fail.
-int leastFailingValue(int low, int high, const std::function<StressInput(int)>& candidateAt,
-                      const FailurePredicate& stillFails, int jobs, KnownResults& known,
-                      int& attempts, const std::function<bool()>& stopRequested, bool& stopped) {
-    const int points = std::max(jobs, 1);
+int ShrinkSearch::leastFailingValue(const task::ValueSearch& range) {
+    int low = range.low, high = range.high;
+    const int points = static_cast<int>(batchSize_);
     while (high - low > 1) {
         std::vector<StressInput> candidates;
         std::vector<int> values;
@@ -178,15 +140,14 @@ int leastFailingValue(int low, int high, const std::function<StressInput(int)>& 
                 low + static_cast<int>(static_cast<long long>(high - low) * i / (points + 1));
             if (value <= low || value >= high || (!values.empty() && value == values.back()))
                 continue;
-            const StressInput candidate = candidateAt(value);
-            if (!isValid(candidate)) continue;
+            const StressInput candidate = range.inputAt(value);
+            if (!inputs_.isValid(candidate)) continue;
             candidates.push_back(candidate);
             values.push_back(value);
         }
         if (candidates.empty()) break;
-        const int found =
-            firstFailing(candidates, stillFails, jobs, known, attempts, stopRequested, stopped);
-        if (stopped) return high;
+        const int found = firstFailing(candidates);
+        if (stopped()) return high;
         if (found < 0) {
             low = values.back();
         } else {
@@ -199,55 +160,38 @@ int leastFailingValue(int low, int high, const std::function<StressInput(int)>& 
 
 }  // namespace
 
-ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
+ShrinkResult shrink(const StressInputs& inputs, const StressInput& failing,
+                    const FailurePredicate& stillFails, int jobs,
                     const std::function<bool()>& stopRequested) {
-    ShrinkResult result;
-    result.input = failing;
-    KnownResults known;
-    known.remember(failing, true);
+    ShrinkSearch search(inputs, failing, stillFails, jobs, stopRequested);
+    ShrinkResult& result = search.result();
+    const auto straightSearches = inputs.straightSearches();
+    const auto steps = inputs.shrinkSteps();
     for (bool changed = true; changed && result.steps < maxSteps;) {
         changed = false;
-        // Straight toward small prices first: T at about the same ratio B / T, then B at that
-        // T, each by a search over its range instead of a walk down it.
-        const StressInput before = result.input;
+        // The searches straight down first, each from where the one before left the input.
         const StressInput from = result.input;
-        const int t = leastFailingValue(
-            0, from.t,
-            [&](int value) {
-                const long long scaled = static_cast<long long>(from.b) * value / from.t;
-                return StressInput{from.n, static_cast<int>(std::max<long long>(scaled, value + 1)),
-                                   value};
-            },
-            stillFails, jobs, known, result.attempts, stopRequested, result.interrupted);
-        if (t != from.t) {
-            const long long scaled = static_cast<long long>(from.b) * t / from.t;
-            result.input = {from.n, static_cast<int>(std::max<long long>(scaled, t + 1)), t};
+        StressInput smaller = from;
+        for (const auto& searchFrom : straightSearches) {
+            const task::ValueSearch range = searchFrom(smaller);
+            const int value = search.leastFailingValue(range);
+            if (value != range.high) smaller = range.inputAt(value);
+            if (search.stopped()) {
+                result.input = smaller;
+                return result;
+            }
         }
-        if (result.interrupted) return result;
-        const StressInput atT = result.input;
-        const int b = leastFailingValue(
-            atT.t, atT.b,
-            [&](int value) {
-                return StressInput{atT.n, value, atT.t};
-            },
-            stillFails, jobs, known, result.attempts, stopRequested, result.interrupted);
-        result.input.b = b;
-        if (result.interrupted) return result;
-        if (!(result.input == before)) {
-            result.path.push_back(result.input);
-            ++result.steps;
+        if (!(smaller == from)) {
+            search.takeStep(smaller);
             changed = true;
         }
-        for (auto candidatesOf : {smallerLoads, smallerPrices}) {
+        for (const auto& candidatesOf : steps) {
             for (;;) {
                 const std::vector<StressInput> candidates = candidatesOf(result.input);
-                const int found = firstFailing(candidates, stillFails, jobs, known, result.attempts,
-                                               stopRequested, result.interrupted);
-                if (result.interrupted) return result;
+                const int found = search.firstFailing(candidates);
+                if (search.stopped()) return result;
                 if (found < 0) break;
-                result.input = candidates[static_cast<std::size_t>(found)];
-                result.path.push_back(result.input);
-                ++result.steps;
+                search.takeStep(candidates[static_cast<std::size_t>(found)]);
                 changed = true;
             }
         }

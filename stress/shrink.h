@@ -1,5 +1,5 @@
-// Shrinking a failing input toward small prices and small loads, every candidate valid and
-// within the test set's rules on loads, until no candidate keeps the failure.
+// Shrinking a failing input through the smaller candidates its task offers (task/task_rules.h),
+// every candidate valid, until no candidate keeps the failure.
 #pragma once
 
 #include <functional>
@@ -19,20 +19,12 @@ struct ShrinkResult {
     bool interrupted = false;
 };
 
-// Each round first searches T at about the same ratio B / T, then B at that T, for the least
-// value that still fails (a few points of the range at a time, as a wrapped product fails for
-// every T above some bound), then tries the candidates of one step, best first: loads (every
-// one up to 100 for small loads, then loads of the same remainder modulo 100, a few nearer ones,
-// and for large loads the large ones nearest the band; never a load between 10000 and 90000,
-// and out of the band first when the input is in it); then price pairs below (B, T) with the
-// same n (every pair with B <= 12 at small loads, pairs of about the same ratio B / T with T
-// small or a fraction of the input's, and a step down of B or T). Each step takes the first
-// candidate in this order that still fails; rounds repeat until nothing changes.
-std::vector<StressInput> smallerLoads(const StressInput& input);
-std::vector<StressInput> smallerPrices(const StressInput& input);
-
-// `stopRequested` is asked between batches; when it answers true the shrinking ends there.
-ShrinkResult shrink(const StressInput& failing, const FailurePredicate& stillFails, int jobs,
+// Each round makes the searches straight down of `inputs`, then takes the candidates of each
+// of its steps, best first: each step takes the first candidate in this order that still
+// fails. Rounds repeat until nothing changes. `stopRequested` is asked between batches; when
+// it answers true the shrinking ends there, with the best input reached.
+ShrinkResult shrink(const StressInputs& inputs, const StressInput& failing,
+                    const FailurePredicate& stillFails, int jobs,
                     const std::function<bool()>& stopRequested = {});
 
 }  // namespace stress

@@ -8,8 +8,16 @@
 #include <mutex>
 #include <tuple>
 
+#include "task/haul_stress_inputs.h"
+
 namespace stress {
 namespace {
+
+// The search on this task's inputs, whose known failures have known smallest inputs.
+const StressInputs& haul = task::haulStressInputs();
+using task::isValid;
+using task::smallerLoads;
+using task::smallerPrices;
 
 long long priceOf(const StressInput& input, long long large, long long small) {
     return large * input.b + small * input.t;
@@ -95,7 +103,7 @@ TEST(Shrink, KeepsTheFailureTriesOnlyValidInputsAndEndsWhereNoStepFails) {
         std::vector<StressInput> invalid;
         std::atomic<int> calls{0};
         const ShrinkResult result = shrink(
-            row.found,
+            haul, row.found,
             [&](const StressInput& input) {
                 ++calls;
                 if (!isValid(input)) {
@@ -125,7 +133,7 @@ TEST(Shrink, KeepsTheFailureTriesOnlyValidInputsAndEndsWhereNoStepFails) {
 TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
     std::atomic<int> calls{0}, inBand{0};
     const ShrinkResult result = shrink(
-        {99999, 1000, 999},
+        haul, {99999, 1000, 999},
         [&](const StressInput& input) {
             ++calls;
             inBand += input.n > 10000 && input.n < 90000;
@@ -142,61 +150,88 @@ TEST(Shrink, AFailureThatNeedsALargeLoadLandsAtOneWithSmallPrices) {
     // Straight there: a few hundred judged inputs, not thousands.
     EXPECT_LT(calls.load(), 400) << describe(result.input);
 
-    const ShrinkResult band = shrink({50001, 7, 3}, bandOnlyFails, 4);
+    const ShrinkResult band = shrink(haul, {50001, 7, 3}, bandOnlyFails, 4);
     EXPECT_EQ(band.input.n, 50001);
     EXPECT_TRUE(bandOnlyFails(band.input));
 }
 
-TEST(Shrink, NoLoadCandidateIsInTheBandAndABandInputLeavesItFirst) {
-    for (const StressInput& input :
-         {StressInput{99999, 37, 3}, StressInput{90000, 37, 3}, StressInput{10001, 5, 2}}) {
-        for (const StressInput& candidate : smallerLoads(input)) {
-            EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000)
-                << describe(input) << " -> " << describe(candidate);
-        }
+// The search knows no task: a task of its own, with one value per field searched straight down
+// (each search from where the one before left the input) and one step of candidates, shrinks
+// to the least failing input of each field in turn.
+class CountDownInputs final : public StressInputs {
+  public:
+    StressInput inputAt(std::uint64_t, std::uint64_t) const override { return {}; }
+    bool isValid(const StressInput& input) const override {
+        return input.n >= 1 && input.b >= 1 && input.t >= 1;
     }
-    const std::vector<StressInput> fromBand = smallerLoads({50051, 37, 3});
-    ASSERT_FALSE(fromBand.empty());
-    bool large = false;
-    for (const StressInput& candidate : fromBand) {
-        EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000) << describe(candidate);
-        large = large || candidate.n >= 90000;
+    std::string testBytes(const StressInput& input) const override { return describe(input); }
+    long long sizeOf(const StressInput& input) const override { return input.n; }
+    bool mayBeATest(const StressInput&) const override { return true; }
+    std::string planLine(const StressInput& input) const override { return describe(input); }
+    std::optional<std::string> generatedTest(const std::vector<std::string>&) const override {
+        return std::nullopt;
     }
-    EXPECT_TRUE(large) << "a load in the band may move up to the large loads";
-}
+    std::vector<std::function<task::ValueSearch(const StressInput&)>> straightSearches()
+        const override {
+        return {
+            [](const StressInput& from) {
+                return task::ValueSearch{0, from.b, [from](int b) {
+                                             return StressInput{from.n, b, from.t};
+                                         }};
+            },
+            [](const StressInput& from) {
+                return task::ValueSearch{0, from.t, [from](int t) {
+                                             return StressInput{from.n, from.b, t};
+                                         }};
+            },
+        };
+    }
+    std::vector<std::function<std::vector<StressInput>(const StressInput&)>> shrinkSteps()
+        const override {
+        return {[](const StressInput& input) {
+            std::vector<StressInput> smaller;
+            for (int n = 1; n < input.n; ++n) smaller.push_back({n, input.b, input.t});
+            return smaller;
+        }};
+    }
+};
 
-TEST(Shrink, CandidatesAreValidSmallerAndBestFirst) {
-    for (const StressInput& input : {StressInput{1, 2, 1}, StressInput{51, 25, 2},
-                                     StressInput{100000, 1000, 999}, StressInput{150, 3, 2}}) {
-        const std::vector<StressInput> loads = smallerLoads(input);
-        for (std::size_t i = 0; i < loads.size(); ++i) {
-            EXPECT_TRUE(isValid(loads[i]));
-            EXPECT_LT(loads[i].n, input.n);
-            EXPECT_EQ(loads[i].b, input.b);
-            EXPECT_EQ(loads[i].t, input.t);
-            if (i > 0) {
-                EXPECT_LT(loads[i - 1].n, loads[i].n);
-            }
-        }
-        const std::vector<StressInput> prices = smallerPrices(input);
-        for (std::size_t i = 0; i < prices.size(); ++i) {
-            EXPECT_TRUE(isValid(prices[i]));
-            EXPECT_EQ(prices[i].n, input.n);
-            EXPECT_LT(std::tie(prices[i].b, prices[i].t), std::tie(input.b, input.t));
-            if (i > 0) {
-                EXPECT_LT(std::tie(prices[i - 1].b, prices[i - 1].t),
-                          std::tie(prices[i].b, prices[i].t));
-            }
+TEST(Shrink, FollowsTheSearchesAndStepsOfTheTaskItIsGiven) {
+    const CountDownInputs inputs;
+    struct Row {
+        const char* name;
+        bool (*fails)(const StressInput&);
+        StressInput found;
+        StressInput shrunk;
+    };
+    const Row rows[] = {
+        {"each field alone",
+         [](const StressInput& i) { return i.n >= 7 && i.b >= 30 && i.t >= 5; },
+         {900, 800, 700},
+         {7, 30, 5}},
+        // T's least failing value depends on B: the search of T starts where B's left it.
+        {"a bound on T by B",
+         [](const StressInput& i) { return i.b >= 40 && i.t >= i.b / 2; },
+         {3, 900, 800},
+         {1, 40, 20}},
+        {"already the least", [](const StressInput& i) { return i.n >= 1; }, {1, 1, 1}, {1, 1, 1}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_TRUE(row.fails(row.found)) << row.name;
+        const ShrinkResult result = shrink(inputs, row.found, row.fails, 3);
+        EXPECT_EQ(describe(result.input), describe(row.shrunk)) << row.name;
+        EXPECT_FALSE(result.interrupted) << row.name;
+        EXPECT_EQ(result.path.empty(), result.steps == 0) << row.name;
+        if (!result.path.empty()) {
+            EXPECT_EQ(describe(result.path.back()), describe(row.shrunk)) << row.name;
         }
     }
-    EXPECT_TRUE(smallerLoads({1, 2, 1}).empty());
-    EXPECT_TRUE(smallerPrices({7, 2, 1}).empty());
 }
 
 TEST(Shrink, StopsWhenAskedAndKeepsTheStepsMade) {
     int calls = 0;
     const ShrinkResult result = shrink(
-        {99951, 999, 80}, [&](const StressInput&) { return ++calls, true; }, 1,
+        haul, {99951, 999, 80}, [&](const StressInput&) { return ++calls, true; }, 1,
         [&] { return calls >= 1; });
     EXPECT_TRUE(result.interrupted);
     EXPECT_EQ(calls, 1);

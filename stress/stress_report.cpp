@@ -35,7 +35,7 @@ std::string formatStressReport(const StressReport& report, const StressSettings&
         const Finding& finding = *solution.finding;
         const std::string verdict = package::verdictCode(finding.verdict);
         text += messages::broken(finding.run, verdict, finding.declared) + "\n";
-        text += planLine(finding.shrunk) + "\n";
+        text += planLine(*settings.inputs, finding.shrunk) + "\n";
         text += "    " + messages::runMessage(finding.message) + "\n";
         text += "    " +
                 messages::shrunkFrom(describe(finding.found), finding.shrinkSteps,

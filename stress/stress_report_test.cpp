@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "task/haul_stress_inputs.h"
+
 namespace stress {
 namespace {
 
@@ -34,6 +36,7 @@ TEST(StressReport, NamesACutShrinkingAndAFailureOnlyInTheBand) {
     };
     for (const Row& row : rows) {
         StressSettings settings;
+        settings.inputs = &task::haulStressInputs();
         settings.referenceName = "haul_scan";
         settings.secondsLimit = 30;
         settings.jobs = 2;

@@ -21,7 +21,6 @@
 #include "stress/messages.h"
 #include "stress/reference_answer.h"
 #include "stress/shrink.h"
-#include "task/load_rules.h"
 
 namespace stress {
 
@@ -39,7 +38,7 @@ double secondsSince(Clock::time_point start) {
 
 bool admits(const StressSettings& settings, std::size_t solution, const StressInput& input) {
     return !limitedToSmallLoads(settings.solutions[solution].declaration) ||
-           input.n <= settings.slowLoadLimit;
+           settings.inputs->sizeOf(input) <= settings.slowLoadLimit;
 }
 
 // One input with the jury's answer, in a directory of its own for as long as it is judged.
@@ -51,7 +50,7 @@ class JudgedInput {
         test_.planLine = describe(input);
         test_.inputPath = (fs::path(directory_) / "input").string();
         test_.answerPath = (fs::path(directory_) / "answer").string();
-        std::ofstream(test_.inputPath, std::ios::binary) << formatInput(input);
+        std::ofstream(test_.inputPath, std::ios::binary) << settings.inputs->testBytes(input);
         const fs::path referenceDirectory = fs::path(directory_) / "reference";
         fs::create_directory(referenceDirectory);
         const ReferenceAnswer reference =
@@ -114,7 +113,7 @@ void searchInputs(const StressSettings& settings, SearchState& state, Clock::tim
         if (searchTimeIsUp(settings, state, start)) return;
         const std::uint64_t index = state.next++;
         if (settings.runLimit > 0 && index >= settings.runLimit) return;
-        const StressInput input = inputAt(settings.seed, index);
+        const StressInput input = settings.inputs->inputAt(settings.seed, index);
         std::vector<std::size_t> toJudge;
         bool anyOpen = false;
         for (std::size_t s = 0; s < count; ++s) {
@@ -251,7 +250,8 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         outcome.limitedToSmallLoads = limitedToSmallLoads(settings.solutions[s].declaration);
         const std::uint64_t last = std::min<std::uint64_t>(state.firstFailure[s], report.runs - 1);
         for (std::uint64_t index = 0; report.runs > 0 && index <= last; ++index)
-            outcome.runs += admits(settings, s, inputAt(settings.seed, index)) ? 1 : 0;
+            outcome.runs +=
+                admits(settings, s, settings.inputs->inputAt(settings.seed, index)) ? 1 : 0;
         if (state.firstFailure[s] != noFailure) outcome.finding = state.findings[s];
         report.solutions.push_back(outcome);
     }
@@ -276,8 +276,8 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         --toShrink;
         ShrinkJudge judge(settings, s, finding->verdict);
         const ShrinkResult shrunk = shrink(
-            finding->found, [&](const StressInput& input) { return judge.stillFails(input); },
-            settings.jobs,
+            *settings.inputs, finding->found,
+            [&](const StressInput& input) { return judge.stillFails(input); }, settings.jobs,
             [&] {
                 return host::interruptRequested() ||
                        (shrinkEnd > 0 && secondsSince(start) >= shrinkEnd);
@@ -291,8 +291,7 @@ StressReport runStress(const StressSettings& settings, const StressProgressCallb
         finding->shrinkSteps = shrunk.steps;
         finding->shrinkPath = shrunk.path;
         finding->shrinkCutByBudget = shrunk.interrupted;
-        finding->onlyInBand =
-            load_rules::inMachineDependentBand({shrunk.input.n, shrunk.input.b, shrunk.input.t});
+        finding->onlyInBand = !settings.inputs->mayBeATest(shrunk.input);
         if (shrunk.steps > 0) finding->message = judge.messageOf(shrunk.input);
     }
     report.totalSeconds = secondsSince(start);

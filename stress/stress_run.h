@@ -29,6 +29,7 @@ struct StressSolution {
 };
 
 struct StressSettings {
+    const StressInputs* inputs = nullptr;  // the task's, drawn, judged and shrunk
     judging::JudgeSettings judge;  // limits and checker; judge.workRoot an existing directory
     std::string referenceName;
     std::string referencePath;
@@ -37,7 +38,7 @@ struct StressSettings {
     std::uint64_t runLimit = 0;  // 0: no limit
     double secondsLimit = 0;     // 0: no limit; bounds the search and the shrinking together
     int jobs = 1;
-    int slowLoadLimit = 3000;  // the largest load of a solution permitted TLE
+    int slowLoadLimit = 3000;  // the largest StressInputs::sizeOf for a solution permitted TLE
 };
 
 struct Finding {
@@ -49,7 +50,7 @@ struct Finding {
     bool declared = false;  // the failure the solution is declared to have
     int shrinkSteps = 0;
     bool shrinkCutByBudget = false;       // the time budget ended the shrinking: the best so far
-    bool onlyInBand = false;              // no input outside the band fails alike
+    bool onlyInBand = false;  // no input a test may hold fails alike (task_rules.h: mayBeATest)
     std::vector<StressInput> shrinkPath;  // the input after each step of the shrinking
 };
 

@@ -60,5 +60,10 @@ inline std::string sampleIsNotTheTest(const std::string& statement, std::size_t 
            statement + ": the " + what + " differs";
 }
 inline std::string loadRuleBroken(const std::string& rule) { return "test set: " + rule; }
+inline std::string unknownTaskRules(const std::string& file, int line, const std::string& name,
+                                    const std::string& known) {
+    return package::messages::at(file, line) + "task_rules: no rules are named " + quoted(name) +
+           " (known: " + known + ")";
+}
 
 }  // namespace task::messages

@@ -1,15 +1,20 @@
 // The inputs of a stress run: valid, reproducible from seed and index, exhaustive over the
 // small loads first, and reaching every family and the large loads afterwards.
-#include "stress/stress_input.h"
+#include "task/haul_stress_inputs.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "generator/price_family.h"
 
-namespace stress {
+namespace task {
 namespace {
+
+std::string describe(const StressInput& input) {
+    return std::to_string(input.n) + " " + std::to_string(input.b) + " " + std::to_string(input.t);
+}
 
 TEST(StressInput, ValidityFollowsTheTaskLimits) {
     struct Row {
@@ -26,10 +31,7 @@ TEST(StressInput, ValidityFollowsTheTaskLimits) {
     for (const Row& row : rows) EXPECT_EQ(isValid(row.input), row.valid) << row.name;
 }
 
-TEST(StressInput, FormatsTheBytesOfATest) {
-    EXPECT_EQ(formatInput({51, 25, 2}), "51 25 2\r\n");
-    EXPECT_EQ(describe({51, 25, 2}), "51 25 2");
-}
+TEST(StressInput, FormatsTheBytesOfATest) { EXPECT_EQ(formatInput({51, 25, 2}), "51 25 2\r\n"); }
 
 TEST(StressInput, SmallLoadsOncePerFamilyAlternateWithRandomOnesFromTheFirstRun) {
     ASSERT_EQ(exhaustiveInputCount(), 7u * exhaustiveLoads);
@@ -97,5 +99,51 @@ TEST(StressInput, RandomInputsReachLargeLoadsDecidingRemaindersAndSmallPrices) {
     EXPECT_GT(remainderEdge, random / 6);
 }
 
+TEST(ShrinkCandidates, NoLoadCandidateIsInTheBandAndABandInputLeavesItFirst) {
+    for (const StressInput& input :
+         {StressInput{99999, 37, 3}, StressInput{90000, 37, 3}, StressInput{10001, 5, 2}}) {
+        for (const StressInput& candidate : smallerLoads(input)) {
+            EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000)
+                << describe(input) << " -> " << describe(candidate);
+        }
+    }
+    const std::vector<StressInput> fromBand = smallerLoads({50051, 37, 3});
+    ASSERT_FALSE(fromBand.empty());
+    bool large = false;
+    for (const StressInput& candidate : fromBand) {
+        EXPECT_FALSE(candidate.n > 10000 && candidate.n < 90000) << describe(candidate);
+        large = large || candidate.n >= 90000;
+    }
+    EXPECT_TRUE(large) << "a load in the band may move up to the large loads";
+}
+
+TEST(ShrinkCandidates, CandidatesAreValidSmallerAndBestFirst) {
+    for (const StressInput& input : {StressInput{1, 2, 1}, StressInput{51, 25, 2},
+                                     StressInput{100000, 1000, 999}, StressInput{150, 3, 2}}) {
+        const std::vector<StressInput> loads = smallerLoads(input);
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            EXPECT_TRUE(isValid(loads[i]));
+            EXPECT_LT(loads[i].n, input.n);
+            EXPECT_EQ(loads[i].b, input.b);
+            EXPECT_EQ(loads[i].t, input.t);
+            if (i > 0) {
+                EXPECT_LT(loads[i - 1].n, loads[i].n);
+            }
+        }
+        const std::vector<StressInput> prices = smallerPrices(input);
+        for (std::size_t i = 0; i < prices.size(); ++i) {
+            EXPECT_TRUE(isValid(prices[i]));
+            EXPECT_EQ(prices[i].n, input.n);
+            EXPECT_LT(std::tie(prices[i].b, prices[i].t), std::tie(input.b, input.t));
+            if (i > 0) {
+                EXPECT_LT(std::tie(prices[i - 1].b, prices[i - 1].t),
+                          std::tie(prices[i].b, prices[i].t));
+            }
+        }
+    }
+    EXPECT_TRUE(smallerLoads({1, 2, 1}).empty());
+    EXPECT_TRUE(smallerPrices({7, 2, 1}).empty());
+}
+
 }  // namespace
-}  // namespace stress
+}  // namespace task
