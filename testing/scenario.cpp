@@ -88,7 +88,9 @@ FileChange replaces(const std::string& path, const std::string& from, const std:
     return {FileChange::Kind::Replace, path, from, to, false};
 }
 
-FileChange removes(const std::string& path) { return {FileChange::Kind::Remove, path, "", "", false}; }
+FileChange removes(const std::string& path) {
+    return {FileChange::Kind::Remove, path, "", "", false};
+}
 
 void applyChanges(const std::vector<FileChange>& changes, const std::string& root,
                   const Placeholders& placeholders) {
@@ -177,11 +179,10 @@ bool matchesPattern(const std::string& pattern, const std::string& line) {
         }
     }
     if (patterns.size() != lines.size()) {
-        return ::testing::AssertionFailure()
-               << lines.size() << " lines where " << patterns.size()
-               << " were expected; the lines:\n"
-               << quoted(lines) << "the expected:\n"
-               << quoted(patterns);
+        return ::testing::AssertionFailure() << lines.size() << " lines where " << patterns.size()
+                                             << " were expected; the lines:\n"
+                                             << quoted(lines) << "the expected:\n"
+                                             << quoted(patterns);
     }
     return ::testing::AssertionSuccess();
 }

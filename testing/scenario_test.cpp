@@ -20,12 +20,12 @@ TEST(Pattern, DigitsAndAnyTextStandForWhatDiffersFromRunToRun) {
     } rows[] = {
         {"slowest #.# s", "slowest 0.123 s", true},
         {"AC 3", "AC 3", true},
-        {"AC 3", "AC 33", false},            // a literal number is the whole number
+        {"AC 3", "AC 33", false},  // a literal number is the whole number
         {"test #", "test 001", true},
-        {"test #", "test ", false},          // '#' wants a digit
+        {"test #", "test ", false},  // '#' wants a digit
         {"test #)", "test 12a)", false},
-        {"#", "12 13", false},               // one number, not two
-        {"limit # s", "limit 1.5 s", false}, // a decimal is two numbers and a point
+        {"#", "12 13", false},                // one number, not two
+        {"limit # s", "limit 1.5 s", false},  // a decimal is two numbers and a point
         {"a*b", "ab", true},
         {"a*b", "a long way to b", true},
         {"a*b", "a long way to be", false},
@@ -58,8 +58,8 @@ TEST(FileChanges, AreMadeWithThePlaceholdersPutIn) {
         Placeholders().set("root", root.path()).set("name", "problem");
     applyChanges({writes("package/{name}.yaml", "limits: {root}\n"),
                   replaces("package/problem.yaml", "limits", "bounds"),
-                  copies("package/deeper/copy", "{root}/source"), writesProgram("run", "#!/bin/sh\n"),
-                  removes("source")},
+                  copies("package/deeper/copy", "{root}/source"),
+                  writesProgram("run", "#!/bin/sh\n"), removes("source")},
                  root.path(), placeholders);
     EXPECT_EQ(readFile(root.file("package/problem.yaml")), "bounds: " + root.path() + "\n");
     EXPECT_EQ(readFile(root.file("package/deeper/copy")), "copied\n");
@@ -72,11 +72,11 @@ TEST(FileChanges, ThatCannotBeMadeThrow) {
     TemporaryDirectory root;
     root.write("problem.yaml", "limits:\n");
     const Placeholders none;
-    EXPECT_THROW(applyChanges({replaces("problem.yaml", "time_limit: 1.0", "x")}, root.path(), none),
-                 std::runtime_error);
+    EXPECT_THROW(
+        applyChanges({replaces("problem.yaml", "time_limit: 1.0", "x")}, root.path(), none),
+        std::runtime_error);
     EXPECT_THROW(applyChanges({removes("nothing")}, root.path(), none), std::runtime_error);
-    EXPECT_THROW(applyChanges({copies("copy", "/nonexistent")}, root.path(), none),
-                 std::exception);
+    EXPECT_THROW(applyChanges({copies("copy", "/nonexistent")}, root.path(), none), std::exception);
 }
 
 }  // namespace
