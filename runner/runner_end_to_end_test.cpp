@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 #include "task/load_rules.h"
@@ -183,9 +185,11 @@ class Session {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attributes, 0);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ), 0);
+        const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            throw std::runtime_error("cannot start " + texts[0] + ": " + strerror(error));
         return pid;
     }
 
@@ -318,9 +322,20 @@ void play(const Scenario& row) {
     if (row.onTerminal) {
         outcome = session.runOnTerminal(row.command);
     } else {
-        const pid_t runner = session.start(row.command, row.wrapper);
-        if (row.whileRunning) row.whileRunning(runner);
-        outcome = session.finish(runner);
+        // A row that fails while the runner runs ends it with its runs, before its directory
+        // goes.
+        struct EndedOnLeaving {
+            pid_t pid;
+            bool finished = false;
+            ~EndedOnLeaving() {
+                if (finished) return;
+                kill(-pid, SIGKILL);
+                exitCodeOf(pid);
+            }
+        } runner{session.start(row.command, row.wrapper)};
+        if (row.whileRunning) row.whileRunning(runner.pid);
+        outcome = session.finish(runner.pid);
+        runner.finished = true;
     }
     const std::string shown =
         "standard output:\n" + outcome.out + "standard error:\n" + outcome.err;
@@ -337,9 +352,10 @@ void play(const Scenario& row) {
     EXPECT_TRUE(scenario::linesMatch(placeholders(row.err), linesOf(outcome.err)));
     for (const auto& [pointer, expected] : row.report) {
         const json::json_pointer at(pointer);
-        ASSERT_TRUE(outcome.report.is_object() && outcome.report.contains(at))
-            << "no " << pointer << " in the report\n"
-            << shown;
+        if (!outcome.report.is_object() || !outcome.report.contains(at)) {
+            ADD_FAILURE() << "no " << pointer << " in the report\n" << shown;
+            continue;
+        }
         const json wanted =
             expected.is_string() ? json(placeholders(expected.get<std::string>())) : expected;
         EXPECT_EQ(outcome.report[at], wanted) << pointer;
