@@ -368,8 +368,10 @@ void play(const Scenario& row) {
 
     for (const auto& [path, bytes] : before)
         EXPECT_TRUE(scenario::readFile(path) == bytes) << path << " changed";
-    for (const std::string& path : placeholders(row.absent))
+    for (const std::string& path : placeholders(row.absent)) {
         EXPECT_FALSE(fs::exists(path)) << path << ": a run left it";
+        fs::remove_all(path);  // so that a failed row does not fail the next one as well
+    }
     EXPECT_FALSE(fs::exists(session.work())) << "temporary directories left";
     EXPECT_EQ(strayFixtureProcesses(), std::vector<std::string>{});
 }
