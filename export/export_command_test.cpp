@@ -92,20 +92,20 @@ const std::string legacyLeftOut =
     " left out: it is permitted more than one failing verdict, or not required its one, and a "
     "folder of this format names the one verdict of every failing test";
 
+// The line that names a format's directory and zip, under the output `{out}`.
+std::string formatLine(const std::string& format) {
+    return format + ": {out}/haul-" + format + "/haul and {out}/haul-" + format +
+           ".zip (# files, # bytes)";
+}
+
 // A line per format naming its directory and zip, and under it a line per solution the format
 // has no folder for; the same for both exports.
 TEST_F(ExportCommand, WritesEveryFormatAsADirectoryAndAZip) {
     const std::vector<std::string> lines = {
-        "icpc-legacy: {out}/haul-icpc-legacy/haul and {out}/haul-icpc-legacy.zip (# files, # "
-        "bytes)",
-        "  haul_brute_swapped" + legacyLeftOut,
-        "icpc-2023-07: {out}/haul-icpc-2023-07/haul and {out}/haul-icpc-2023-07.zip (# files, # "
-        "bytes)",
-        "icpc-2025-09: {out}/haul-icpc-2025-09/haul and {out}/haul-icpc-2025-09.zip (# files, # "
-        "bytes)",
-        "domjudge: {out}/haul-domjudge/haul and {out}/haul-domjudge.zip (# files, # bytes)",
-        "  haul_brute_swapped" + legacyLeftOut,
-        "cms: {out}/haul-cms/haul and {out}/haul-cms.zip (# files, # bytes)",
+        formatLine("icpc-legacy"),  "  haul_brute_swapped" + legacyLeftOut,
+        formatLine("icpc-2023-07"), formatLine("icpc-2025-09"),
+        formatLine("domjudge"),     "  haul_brute_swapped" + legacyLeftOut,
+        formatLine("cms"),
     };
     const char* const runs[] = {"first", "second"};
     for (std::size_t run = 0; run < std::size(runs); ++run) {
@@ -615,11 +615,6 @@ void play(const ExportScenario& row) {
     for (const std::string& path : row.notWritten)
         EXPECT_FALSE(fs::exists(fixture.file("out/" + path))) << path;
     if (row.check) row.check(placeholders);
-}
-
-std::string formatLine(const std::string& format) {
-    return format + ": {out}/haul-" + format + "/haul and {out}/haul-" + format +
-           ".zip (# files, # bytes)";
 }
 
 // A declaration that a format has no folder for: the solution is left out of that export, and
