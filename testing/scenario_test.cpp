@@ -79,5 +79,19 @@ TEST(FileChanges, ThatCannotBeMadeThrow) {
     EXPECT_THROW(applyChanges({copies("copy", "/nonexistent")}, root.path(), none), std::exception);
 }
 
+// A row's directory goes however the row ends, a thrown exception included.
+TEST(RowDirectory, IsRemovedWhenItsScopeEndsByAnException) {
+    std::string path;
+    try {
+        const TemporaryDirectory directory;
+        path = directory.path();
+        applyChanges({writes("package/deep/file", "bytes")}, directory.path(), Placeholders());
+        throw std::runtime_error("the row failed");
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_FALSE(path.empty());
+    EXPECT_FALSE(fs::exists(path));
+}
+
 }  // namespace
 }  // namespace scenario
