@@ -274,6 +274,7 @@ struct Scenario {
     // with one of `outKept` (all lines when it is empty); not compared when absent.
     std::optional<std::vector<std::string>> out{};
     std::vector<std::string> outKept{};
+    std::string lastLine{};          // the pattern of the output's last line, when not empty
     std::vector<std::string> err{};  // patterns of the standard error's lines
     // Values in the JSON report, by JSON pointer.
     std::vector<std::pair<std::string, json>> report{};
@@ -348,6 +349,13 @@ void play(const Scenario& row) {
         EXPECT_TRUE(
             scenario::linesMatch(placeholders(*row.out),
                                  scenario::linesStartingWith(linesOf(outcome.out), row.outKept)));
+    }
+    if (!row.lastLine.empty()) {
+        const std::vector<std::string> lines = linesOf(outcome.out);
+        EXPECT_TRUE(!lines.empty() &&
+                    scenario::matchesPattern(placeholders(row.lastLine), lines.back()))
+            << "the last line is not \"" << row.lastLine << "\"\n"
+            << shown;
     }
     EXPECT_TRUE(scenario::linesMatch(placeholders(row.err), linesOf(outcome.err)));
     for (const auto& [pointer, expected] : row.report) {
@@ -592,9 +600,9 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "on past 1.50 of it; slowest: test # (*): TLE at #.# of the time limit; "
                     "\"finished, but over the time limit\"",
                     "mismatch: fx_missing: no program at {build}/solutions/fx_missing",
-                    "package NOT sound: 7 mismatches",
                 },
-            .outKept = {"mismatch: ", "package "},
+            .outKept = {"mismatch: "},
+            .lastLine = "package NOT sound: 7 mismatches",
             .report = {{"/sound", false}},
         },
         {
@@ -1057,7 +1065,6 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
         "mismatch: {rules}/sha256sums.txt does not match the generated test set "
         "(001.in differs, 004.ans not listed); refresh it with `cmake --build "
         "{build} --target refresh_testset_sums`");
-    expected.push_back("package NOT sound: " + std::to_string(expected.size()) + " mismatches");
     play(Scenario{
         .name = "the task's rules",
         .change = {writes("submissions.yaml",
@@ -1092,7 +1099,8 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
                     "4"},
         .exitCode = 1,
         .out = expected,
-        .outKept = {"mismatch: ", "package "},
+        .outKept = {"mismatch: "},
+        .lastLine = "package NOT sound: " + std::to_string(expected.size()) + " mismatches",
         .report = {{"/sound", false}},
         .check =
             [](const Outcome& outcome, Session&) {
