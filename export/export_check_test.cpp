@@ -8,19 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "testing/child_process.h"
 
 namespace haul_export {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string readFile(const fs::path& path) { return readWholeFile(path.string()); }
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -61,9 +57,9 @@ TEST(ExportCheck, NamesEveryFileTheExportWouldRefuseAndEachFormatItWouldSkip) {
            "2.0), not the declared 2 s"}}},
     };
     for (const Row& row : rows) {
-        const fs::path root =
-            fs::temp_directory_path() / ("export-check-" + std::to_string(getpid()));
-        fs::remove_all(root);
+        // Removed with its files however the row ends, a thrown exception included.
+        const TemporaryDirectory scratch;
+        const fs::path root = scratch.path();
         fs::create_directories(root / "solutions");
         const fs::path real = PACKAGE_ROOT;
         for (const char* folder : {"validator", "reader", "checker", "task", "export", "statement"})
@@ -96,7 +92,6 @@ TEST(ExportCheck, NamesEveryFileTheExportWouldRefuseAndEachFormatItWouldSkip) {
             expected.emplace_back(format, text);
         }
         EXPECT_EQ(found, expected) << row.name;
-        fs::remove_all(root);
     }
 }
 

@@ -1,14 +1,17 @@
 // `runner export` end to end on the real package and its build: what each format's tree and
-// zip hold, that two exports give the same bytes, and the one-line errors for a package that a
-// format cannot hold (with small fixture declarations and test sets beside the real sources).
+// zip hold and that two exports give the same bytes; then, as a table of scenarios on a small
+// fixture beside the real sources (its problem.yaml, declarations and test set, changed by each
+// row), the output lines, exit codes and one-line errors of exports a format cannot hold as they
+// are.
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 #include "export/material.h"
@@ -16,6 +19,7 @@
 #include "package/declarations.h"
 #include "package/manifest.h"
 #include "testing/child_process.h"
+#include "testing/scenario.h"
 
 namespace haul_export {
 namespace {
@@ -56,7 +60,7 @@ ChildResult runExport(const std::vector<std::string>& options) {
 class ExportCommand : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        scratch_ = new TemporaryDirectory;
+        scratch_ = std::make_unique<TemporaryDirectory>();
         for (const char* run : {"first", "second"}) {
             const ChildResult result = runExport({"--output", scratch_->file(run)});
             ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -66,22 +70,20 @@ class ExportCommand : public testing::Test {
         problem_ = package::loadProblem(std::string(PACKAGE_ROOT) + "/problem.yaml");
         tests_ = package::loadTestSet(std::string(BUILD_DIR) + "/testset");
     }
-    static void TearDownTestSuite() {
-        delete scratch_;
-        scratch_ = nullptr;
-    }
+    static void TearDownTestSuite() { scratch_.reset(); }
 
     static fs::path packageOf(const std::string& format) {
         return fs::path(scratch_->file("first")) / ("haul-" + format) / "haul";
     }
 
-    static TemporaryDirectory* scratch_;
+    // Removed with the exports however the suite ends.
+    static std::unique_ptr<TemporaryDirectory> scratch_;
     static std::vector<std::string> outputs_;
     static package::ProblemDeclaration problem_;
     static std::vector<package::TestCase> tests_;
 };
 
-TemporaryDirectory* ExportCommand::scratch_ = nullptr;
+std::unique_ptr<TemporaryDirectory> ExportCommand::scratch_;
 std::vector<std::string> ExportCommand::outputs_;
 package::ProblemDeclaration ExportCommand::problem_;
 std::vector<package::TestCase> ExportCommand::tests_;
@@ -90,30 +92,34 @@ const std::string legacyLeftOut =
     " left out: it is permitted more than one failing verdict, or not required its one, and a "
     "folder of this format names the one verdict of every failing test";
 
+// The line that names a format's directory and zip, under the output `{out}`.
+std::string formatLine(const std::string& format) {
+    return format + ": {out}/haul-" + format + "/haul and {out}/haul-" + format +
+           ".zip (# files, # bytes)";
+}
+
+// A line per format naming its directory and zip, and under it a line per solution the format
+// has no folder for; the same for both exports.
 TEST_F(ExportCommand, WritesEveryFormatAsADirectoryAndAZip) {
-    std::istringstream lines(outputs_.front());
-    std::string line;
-    // The solutions a format has no folder for, each named in a line under the format's.
-    const std::map<std::string, std::vector<std::string>> leftOut = {
-        {"icpc-legacy", {"  haul_brute_swapped" + legacyLeftOut}},
-        {"domjudge", {"  haul_brute_swapped" + legacyLeftOut}},
+    const std::vector<std::string> lines = {
+        formatLine("icpc-legacy"),  "  haul_brute_swapped" + legacyLeftOut,
+        formatLine("icpc-2023-07"), formatLine("icpc-2025-09"),
+        formatLine("domjudge"),     "  haul_brute_swapped" + legacyLeftOut,
+        formatLine("cms"),
     };
-    for (const char* format : formats) {
-        ASSERT_TRUE(std::getline(lines, line)) << format;
-        const fs::path base = fs::path(scratch_->file("first")) / (std::string("haul-") + format);
-        const std::string start = std::string(format) + ": " + (base / "haul").string() + " and " +
-                                  base.string() + ".zip (";
-        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
-        EXPECT_TRUE(fs::is_directory(base / "haul")) << format;
-        EXPECT_TRUE(fs::is_regular_file(base.string() + ".zip")) << format;
-        const auto known = leftOut.find(format);
-        for (const std::string& expected :
-             known == leftOut.end() ? std::vector<std::string>{} : known->second) {
-            ASSERT_TRUE(std::getline(lines, line)) << format;
-            EXPECT_EQ(line, expected) << format;
+    const char* const runs[] = {"first", "second"};
+    for (std::size_t run = 0; run < std::size(runs); ++run) {
+        const scenario::Placeholders placeholders =
+            scenario::Placeholders().set("out", scratch_->file(runs[run]));
+        EXPECT_TRUE(scenario::linesMatch(placeholders(lines), scenario::linesOf(outputs_[run])))
+            << runs[run];
+        for (const char* format : formats) {
+            const fs::path base =
+                fs::path(scratch_->file(runs[run])) / (std::string("haul-") + format);
+            EXPECT_TRUE(fs::is_directory(base / "haul")) << format;
+            EXPECT_TRUE(fs::is_regular_file(base.string() + ".zip")) << format;
         }
     }
-    EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 TEST_F(ExportCommand, ZipHoldsTheDirectoryAtItsRoot) {
@@ -463,178 +469,22 @@ TEST_F(ExportCommand, ProgramDirectoriesHoldOneSourceMadeFromOurs) {
         }
         EXPECT_EQ(source.find("#include \""), std::string::npos) << program.what;
     }
-    EXPECT_EQ(programs[0].files,
-              filesUnder(packageOf("icpc-2023-07") / "input_validators" / "haul_validator"));
-    EXPECT_EQ(programs[0].files,
-              filesUnder(packageOf("domjudge") / "input_validators" / "haul_validator"));
-    EXPECT_EQ(programs[0].files,
-              filesUnder(packageOf("icpc-2025-09") / "input_validators" / "haul_validator"));
-    EXPECT_EQ(programs[1].files, filesUnder(packageOf("icpc-2023-07") / "output_validator"));
-    EXPECT_EQ(programs[1].files, filesUnder(packageOf("icpc-2025-09") / "output_validator"));
-    EXPECT_EQ(programs[1].files,
-              filesUnder(packageOf("domjudge") / "output_validators" / "haul_checker"));
-}
-
-// A fixture beside the real package: its problem.yaml with one line changed, a declaration of
-// its own, and a test set of the two samples and the largest real test.
-class ExportFixture : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string problem = readFile(fs::path(PACKAGE_ROOT) / "problem.yaml");
-        fixture.write("problem.yaml", problem);
-        const std::vector<package::TestCase> tests =
-            package::loadTestSet(std::string(BUILD_DIR) + "/testset");
-        const package::TestCase* largest = &tests.front();
-        for (const package::TestCase& test : tests) {
-            if (std::stol(readFile(test.inputPath)) > std::stol(readFile(largest->inputPath))) {
-                largest = &test;
-            }
-        }
-        fs::create_directory(fixture.file("tests"));
-        std::string manifest;
-        const package::TestCase* chosen[] = {&tests[0], &tests[1], largest};
-        for (int i = 0; i < 3; ++i) {
-            const std::string id = "00" + std::to_string(i + 1);
-            fixture.write("tests/" + id + ".in", readFile(chosen[i]->inputPath));
-            fixture.write("tests/" + id + ".ans", readFile(chosen[i]->answerPath));
-            manifest += id + "\t" + chosen[i]->planLine + "\n";
-        }
-        fixture.write("tests/manifest.tsv", manifest);
-    }
-
-    void replaceInProblem(const std::string& from, const std::string& to) {
-        std::string problem = readFile(fixture.file("problem.yaml"));
-        const std::size_t at = problem.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        fixture.write("problem.yaml", problem.replace(at, from.size(), to));
-    }
-
-    ChildResult exportFixture(const std::vector<std::string>& more) {
-        std::vector<std::string> options{"--output",  fixture.file("out"),
-                                         "--problem", fixture.file("problem.yaml"),
-                                         "--tests",   fixture.file("tests")};
-        options.insert(options.end(), more.begin(), more.end());
-        return runExport(options);
-    }
-
-    TemporaryDirectory fixture;
-};
-
-// A declaration that a format has no folder for: the solution is left out of that export, and
-// the export's output says so under the format's line.
-TEST_F(ExportFixture, SolutionsAFormatHasNoFolderForAreLeftOutAndNamed) {
-    const std::string& legacyLine = legacyLeftOut;
-    const std::string rulesLine =
-        " left out: no folder's default rule holds for every verdict it is permitted";
+    // The same two files in every format that holds them, wherever its layout puts them.
     const struct {
-        const char* name;
-        std::string declaration;    // of haul_scan_floor
-        std::string legacy, rules;  // its folder, or "" when it is left out
-    } cases[] = {
-        {"wrong, and permitted to be slow", "permitted: [AC, WA, TLE]\n  required: [WA]", "",
-         "rejected"},
-        {"permitted to be wrong, but not required", "permitted: [AC, WA]", "", ""},
-        {"wrong alone", "permitted: [AC, WA]\n  required: [WA]", "wrong_answer", "wrong_answer"},
-        {"permitted two failures, required either",
-         "permitted: [AC, WA, RTE]\n  required: [WA, RTE]", "", "rejected"},
+        const char* format;
+        fs::path validator, checker;
+    } others[] = {
+        {"icpc-2023-07", "input_validators/haul_validator", "output_validator"},
+        {"icpc-2025-09", "input_validators/haul_validator", "output_validator"},
+        {"domjudge", "input_validators/haul_validator", "output_validators/haul_checker"},
     };
-    for (const auto& row : cases) {
-        fixture.write("submissions.yaml", "haul_scan:\n  permitted: [AC]\nhaul_scan_floor:\n  " +
-                                              row.declaration + "\n");
-        const ChildResult result =
-            exportFixture({"--submissions", fixture.file("submissions.yaml"), "--format",
-                           "icpc-legacy", "--format", "icpc-2025-09"});
-        ASSERT_EQ(result.exitCode, 0) << row.name << ": " << result.errors;
-        for (const auto& [format, folder, line] :
-             {std::tuple<std::string, std::string, std::string>{"icpc-legacy", row.legacy,
-                                                                legacyLine},
-              {"icpc-2025-09", row.rules, rulesLine}}) {
-            const fs::path submissions =
-                fs::path(fixture.file("out")) / ("haul-" + format) / "haul" / "submissions";
-            const bool placed = !folder.empty() &&
-                                fs::is_regular_file(submissions / folder / "haul_scan_floor.cpp");
-            EXPECT_EQ(placed, !folder.empty()) << row.name << " " << format;
-            const bool named =
-                result.output.find("  haul_scan_floor" + line + "\n") != std::string::npos;
-            EXPECT_EQ(named, folder.empty()) << row.name << " " << format << ":\n" << result.output;
-        }
+    for (const auto& other : others) {
+        EXPECT_EQ(filesUnder(packageOf(other.format) / other.validator), programs[0].files)
+            << other.format;
+        EXPECT_EQ(filesUnder(packageOf(other.format) / other.checker), programs[1].files)
+            << other.format;
     }
 }
-
-TEST_F(ExportFixture, PackagesAFormatCannotHoldGetOneLine) {
-    const struct {
-        const char* name;
-        std::string from, to;
-        std::vector<std::string> options;
-        int exitCode;
-        std::string errors;
-    } cases[] = {
-        {"a short name that is no directory name",
-         "short_name: haul",
-         "short_name: ../haul",
-         {},
-         1,
-         ""},
-        {"an unknown format",
-         "",
-         "",
-         {"--format", "kattis"},
-         2,
-         "runner export: unknown format \"kattis\" (known: icpc-legacy, icpc-2023-07, icpc-2025-09, domjudge, cms)\n"},
-    };
-    for (const auto& row : cases) {
-        SetUp();
-        if (!row.from.empty()) replaceInProblem(row.from, row.to);
-        const ChildResult result = exportFixture(row.options);
-        EXPECT_EQ(result.exitCode, row.exitCode) << row.name << ": " << result.errors;
-        if (!row.errors.empty()) {
-            EXPECT_EQ(result.errors, row.errors) << row.name;
-        } else {
-            // The declarations' loader or the export names the file and the short name.
-            const std::string start = "runner export: " + fixture.file("problem.yaml");
-            EXPECT_EQ(result.errors.rfind(start, 0), 0u) << result.errors;
-            EXPECT_NE(result.errors.find("short_name"), std::string::npos) << result.errors;
-            EXPECT_NE(result.errors.find("\"../haul\""), std::string::npos) << result.errors;
-            EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << result.errors;
-        }
-        EXPECT_EQ(result.output, "") << row.name;
-    }
-}
-
-// A limit one format cannot state skips that format with one line; the others are written.
-TEST_F(ExportFixture, AFormatThatCannotStateALimitIsSkippedAndTheOthersWritten) {
-    replaceInProblem("time_limit: 1.0", "time_limit: 2.0");
-    const ChildResult result = exportFixture({});
-    EXPECT_EQ(result.exitCode, 0) << result.errors;
-    EXPECT_EQ(result.errors, "");
-    const std::string skipped = "icpc-legacy skipped: " + fixture.file("problem.yaml") +
-                                ": the format states no time limit; a judge computes 1 s from our "
-                                "accepted runs (time_multiplier 2.0), not the declared 2 s\n";
-    EXPECT_NE(result.output.find(skipped), std::string::npos) << result.output;
-    // Four formats written, the one solution DOMjudge has no folder for, the skipped format.
-    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 6) << result.output;
-    EXPECT_FALSE(fs::exists(fixture.file("out/haul-icpc-legacy.zip")));
-    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-icpc-2023-07.zip")));
-    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-domjudge.zip")));
-    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-icpc-2025-09.zip")));
-    EXPECT_TRUE(fs::is_regular_file(fixture.file("out/haul-cms.zip")));
-}
-
-TEST_F(ExportFixture, ANewExportReplacesTheOldOne) {
-    ASSERT_EQ(exportFixture({"--format", "icpc-2023-07"}).exitCode, 0);
-    const std::string stray = fixture.file("out/haul-icpc-2023-07/haul/data/secret/999.in");
-    std::ofstream(stray) << "left over";
-    const ChildResult again = exportFixture({"--format", "icpc-2023-07"});
-    EXPECT_EQ(again.exitCode, 0) << again.errors;
-    EXPECT_FALSE(fs::exists(stray));
-    EXPECT_EQ(filesUnder(fixture.file("out/haul-icpc-2023-07/haul/data")).size(), 6u);
-}
-
-}  // namespace
-}  // namespace haul_export
-
-namespace haul_export {
-namespace {
 
 // CMS's layout: the tests numbered from 0 with their own bytes, the samples public, the limits
 // and the task's files from problem.yaml.
@@ -698,6 +548,172 @@ TEST_F(ExportCommand, CmsCheckerJudgesOurSelfTestsInItsConvention) {
     EXPECT_EQ(misuse.exitCode, 1);
     EXPECT_EQ(misuse.output, "");
     EXPECT_EQ(misuse.errors, "usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\n");
+}
+
+// The fixture beside the real package that the scenarios change: the package's problem.yaml,
+// and a test set of the two samples and the largest real test.
+void writeFixture(const TemporaryDirectory& fixture) {
+    fixture.write("problem.yaml", readFile(fs::path(PACKAGE_ROOT) / "problem.yaml"));
+    const std::vector<package::TestCase> tests =
+        package::loadTestSet(std::string(BUILD_DIR) + "/testset");
+    const package::TestCase* largest = &tests.front();
+    for (const package::TestCase& test : tests) {
+        if (std::stol(readFile(test.inputPath)) > std::stol(readFile(largest->inputPath))) {
+            largest = &test;
+        }
+    }
+    fs::create_directory(fixture.file("tests"));
+    std::string manifest;
+    const package::TestCase* chosen[] = {&tests[0], &tests[1], largest};
+    for (int i = 0; i < 3; ++i) {
+        const std::string id = "00" + std::to_string(i + 1);
+        fixture.write("tests/" + id + ".in", readFile(chosen[i]->inputPath));
+        fixture.write("tests/" + id + ".ans", readFile(chosen[i]->answerPath));
+        manifest += id + "\t" + chosen[i]->planLine + "\n";
+    }
+    fixture.write("tests/manifest.tsv", manifest);
+}
+
+struct ExportScenario {
+    std::string name{};
+    // The package change: files of the fixture (problem.yaml, tests/, submissions.yaml).
+    std::vector<scenario::FileChange> change{};
+    // After the options that name the fixture's problem.yaml and tests and the output `{out}`.
+    std::vector<std::string> options{};
+    int exitCode = 0;
+    std::vector<std::string> out{};         // patterns of the output's lines
+    std::vector<std::string> err{};         // patterns of standard error's lines
+    std::vector<std::string> written{};     // files under the output the export holds
+    std::vector<std::string> notWritten{};  // paths under it that it does not
+    // A step before the row's export, and checks of what only this row shows.
+    std::function<void(const scenario::Placeholders&)> before{};
+    std::function<void(const scenario::Placeholders&)> check{};
+};
+
+ChildResult exportFixture(const std::vector<std::string>& options,
+                          const scenario::Placeholders& placeholders) {
+    std::vector<std::string> all{
+        "--output", "{out}", "--problem", "{fixture}/problem.yaml", "--tests", "{fixture}/tests"};
+    all.insert(all.end(), options.begin(), options.end());
+    return runExport(placeholders(all));
+}
+
+void play(const ExportScenario& row) {
+    SCOPED_TRACE(row.name);
+    const TemporaryDirectory fixture;
+    writeFixture(fixture);
+    const scenario::Placeholders placeholders =
+        scenario::Placeholders().set("fixture", fixture.path()).set("out", fixture.file("out"));
+    scenario::applyChanges(row.change, fixture.path(), placeholders);
+    if (row.before) row.before(placeholders);
+    const ChildResult result = exportFixture(row.options, placeholders);
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.output << result.errors;
+    EXPECT_TRUE(scenario::linesMatch(placeholders(row.out), scenario::linesOf(result.output)));
+    EXPECT_TRUE(scenario::linesMatch(placeholders(row.err), scenario::linesOf(result.errors)));
+    for (const std::string& path : row.written)
+        EXPECT_TRUE(fs::is_regular_file(fixture.file("out/" + path))) << path;
+    for (const std::string& path : row.notWritten)
+        EXPECT_FALSE(fs::exists(fixture.file("out/" + path))) << path;
+    if (row.check) row.check(placeholders);
+}
+
+// A declaration that a format has no folder for: the solution is left out of that export, and
+// the export's output says so under the format's line.
+TEST(ExportScenarios, SolutionsAFormatHasNoFolderForAreLeftOutAndNamed) {
+    const std::string rulesLeftOut =
+        " left out: no folder's default rule holds for every verdict it is permitted";
+    // `legacy`, `rules`: the folder of haul_scan_floor in each format, or "" when it is left out.
+    const auto declared = [&](const std::string& name, const std::string& declaration,
+                              const std::string& legacy, const std::string& rules) {
+        ExportScenario row{
+            .name = name,
+            .change = {scenario::writes(
+                "submissions.yaml",
+                "haul_scan:\n  permitted: [AC]\nhaul_scan_floor:\n  " + declaration + "\n")},
+            .options = {"--submissions", "{fixture}/submissions.yaml", "--format", "icpc-legacy",
+                        "--format", "icpc-2025-09"},
+            .exitCode = 0,
+        };
+        for (const auto& [format, folder, leftOut] :
+             {std::tuple<std::string, std::string, std::string>{"icpc-legacy", legacy,
+                                                                legacyLeftOut},
+              {"icpc-2025-09", rules, rulesLeftOut}}) {
+            row.out.push_back(formatLine(format));
+            if (folder.empty()) {
+                row.out.push_back("  haul_scan_floor" + leftOut);
+            } else {
+                row.written.push_back("haul-" + format + "/haul/submissions/" + folder +
+                                      "/haul_scan_floor.cpp");
+            }
+        }
+        return row;
+    };
+    for (const ExportScenario& row : {
+             declared("wrong, and permitted to be slow",
+                      "permitted: [AC, WA, TLE]\n  required: [WA]", "", "rejected"),
+             declared("permitted to be wrong, but not required", "permitted: [AC, WA]", "", ""),
+             declared("wrong alone", "permitted: [AC, WA]\n  required: [WA]", "wrong_answer",
+                      "wrong_answer"),
+             declared("permitted two failures, required either",
+                      "permitted: [AC, WA, RTE]\n  required: [WA, RTE]", "", "rejected"),
+         })
+        play(row);
+}
+
+TEST(ExportScenarios, PackagesAFormatCannotHoldOrCannotStateAreOneLine) {
+    const std::vector<ExportScenario> rows = {
+        {
+            // The declarations' loader or the export names the file and the short name.
+            .name = "a short name that is no directory name",
+            .change = {scenario::replaces("problem.yaml", "short_name: haul",
+                                          "short_name: ../haul")},
+            .exitCode = 1,
+            .err = {"runner export: {fixture}/problem.yaml*short_name*\"../haul\"*"},
+            .notWritten = {"haul-icpc-legacy.zip", "haul-cms.zip"},
+        },
+        {
+            .name = "an unknown format",
+            .options = {"--format", "kattis"},
+            .exitCode = 2,
+            .err = {"runner export: unknown format \"kattis\" (known: icpc-legacy, icpc-2023-07, "
+                    "icpc-2025-09, domjudge, cms)"},
+        },
+        // A limit one format cannot state skips that format with one line; the others are
+        // written, with the one solution DOMjudge has no folder for.
+        {
+            .name = "a time limit the legacy format cannot state",
+            .change = {scenario::replaces("problem.yaml", "time_limit: 1.0", "time_limit: 2.0")},
+            .exitCode = 0,
+            .out = {formatLine("icpc-2023-07"), formatLine("icpc-2025-09"), formatLine("domjudge"),
+                    "  haul_brute_swapped" + legacyLeftOut, formatLine("cms"),
+                    "icpc-legacy skipped: {fixture}/problem.yaml: the format states no time "
+                    "limit; a judge computes 1 s from our accepted runs (time_multiplier 2.0), not "
+                    "the declared 2 s"},
+            .written = {"haul-icpc-2023-07.zip", "haul-domjudge.zip", "haul-icpc-2025-09.zip",
+                        "haul-cms.zip"},
+            .notWritten = {"haul-icpc-legacy.zip"},
+        },
+        {
+            .name = "a new export replaces the old one",
+            .options = {"--format", "icpc-2023-07"},
+            .exitCode = 0,
+            .out = {formatLine("icpc-2023-07")},
+            .notWritten = {"haul-icpc-2023-07/haul/data/secret/999.in"},
+            .before =
+                [](const scenario::Placeholders& placeholders) {
+                    ASSERT_EQ(exportFixture({"--format", "icpc-2023-07"}, placeholders).exitCode,
+                              0);
+                    std::ofstream(placeholders("{out}/haul-icpc-2023-07/haul/data/secret/999.in"))
+                        << "left over";
+                },
+            .check =
+                [](const scenario::Placeholders& placeholders) {
+                    EXPECT_EQ(filesUnder(placeholders("{out}/haul-icpc-2023-07/haul/data")).size(),
+                              6u);
+                },
+        },
+    };
+    for (const ExportScenario& row : rows) play(row);
 }
 
 }  // namespace
