@@ -30,6 +30,9 @@ inline std::string cannotMakeSlotFileSystem(const std::string& step) {
 inline std::string cannotBind(const std::string& path) {
     return "cannot bind " + path + " into a run's sandbox";
 }
+inline std::string cannotCopy(const std::string& path) {
+    return "cannot open " + path + " to copy it into a run's sandbox";
+}
 inline std::string cannotMakeSlotGroup() { return "cannot make a control group for a slot"; }
 inline std::string groupNotEmpty() {
     return "a process of an earlier run stays in the slot's control group";

@@ -67,6 +67,29 @@ unsigned long keptMountFlags(const std::string& path) {
     return flags;
 }
 
+// What a step of a slot's file system makes, named when it fails.
+std::string stepText(const MountStep& step) {
+    std::string target = step.target ? step.target : "";
+    switch (step.kind) {
+        case MountStep::Directory:
+        case MountStep::File:
+            return "the place " + target;
+        case MountStep::Link:
+            return "the link " + target;
+        case MountStep::Mount:
+            return std::string(step.source ? step.source : "") + " on " + target;
+        case MountStep::ReadOnly:
+            return target + " read-only";
+        case MountStep::Attach:
+            return "the bind on " + target;
+        case MountStep::Copy:
+            return "the copy at " + target;
+        case MountStep::Detach:
+            return "the unmount of " + target;
+    }
+    return target;
+}
+
 }  // namespace
 
 struct Slot {
@@ -79,6 +102,8 @@ struct Slot {
     Descriptor fileSystem, rootDirectory;
     std::unique_ptr<SlotGroup> group;
 };
+
+struct RunMounts;
 
 struct Sandbox::State {
     bool isolated = false;
@@ -102,6 +127,7 @@ struct Sandbox::State {
     Slot* acquireSlot();
     void releaseSlot(Slot* slot);
     void buildCommonSteps();
+    RunMounts planRunMounts(const LaunchRequest& request, const Slot& slot) const;
     ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
 };
 
@@ -118,12 +144,16 @@ Slot* Sandbox::State::acquireSlot() {
     slot->network.reset(makeNetworkNamespace());
     if (!slot->network.valid())
         throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
-    int rootDirectory = -1, failedStep = 0;
+    int rootDirectory = -1, failedStep = 0, failedMount = -1;
     slot->fileSystem.reset(makeSlotFileSystem(commonSteps.data(), commonSteps.size(), root.c_str(),
-                                              rootDirectory, failedStep));
-    if (!slot->fileSystem.valid())
-        throw SandboxError(messages::withReason(
-            messages::cannotMakeSlotFileSystem(messages::setupStepName(failedStep)), errno));
+                                              rootDirectory, failedStep, failedMount));
+    if (!slot->fileSystem.valid()) {
+        int error = errno;
+        std::string step = messages::setupStepName(failedStep);
+        if (failedMount >= 0 && failedMount < static_cast<int>(commonSteps.size()))
+            step += ": " + stepText(commonSteps[failedMount]);
+        throw SandboxError(messages::withReason(messages::cannotMakeSlotFileSystem(step), error));
+    }
     slot->rootDirectory.reset(rootDirectory);
     if (groups) {
         slot->group = groups->makeSlot(slot->index);
@@ -209,7 +239,115 @@ Descriptor detachedBind(const std::string& source, bool readOnly) {
     return tree;
 }
 
+// Where the run's copies of its program and files are made, before its own /tmp covers it.
+constexpr const char* stagingPlace = "/tmp";
+constexpr std::uint64_t stagingSlackBytes = std::uint64_t{1} << 20;
+constexpr unsigned long stagingFlags = MS_NOSUID | MS_NODEV;
+
 }  // namespace
+
+// The run's own mounts, in its copy of the slot's file system: its /proc, copies of the program
+// and the request's files (in a space of the run's own, so that no mount of the run names a
+// host path), its box and its /tmp, then the root read-only.
+struct RunMounts {
+    std::deque<std::string> texts;  // what the steps point to
+    std::vector<MountStep> steps;
+    std::vector<std::string> stepNames;  // what each step makes, named when it fails
+    std::vector<Descriptor> held;        // binds and opened files, until the child has them
+    // The places the steps make in the slot's root (path inside, a directory): removed once the
+    // run is over.
+    std::vector<std::pair<std::string, bool>> places;
+    std::string program;  // the program's path inside
+
+    const char* keep(std::string value) {
+        texts.push_back(std::move(value));
+        return texts.back().c_str();
+    }
+    void step(MountStep::Kind kind, const char* source, const char* target, std::string name,
+              const char* type = nullptr, unsigned long flags = 0, const char* data = nullptr,
+              int descriptor = -1) {
+        steps.push_back({kind, source, target, type, flags, data, descriptor});
+        stepNames.push_back(std::move(name));
+    }
+};
+
+RunMounts Sandbox::State::planRunMounts(const LaunchRequest& request, const Slot& slot) const {
+    RunMounts mounts;
+    auto place = [&](MountStep::Kind kind, const std::string& target) {
+        mounts.step(kind, nullptr, mounts.keep(target), "the place " + target);
+        std::pair<std::string, bool> made{target, kind == MountStep::Directory};
+        if (!slotPaths.count(target) &&
+            std::find(mounts.places.begin(), mounts.places.end(), made) == mounts.places.end())
+            mounts.places.push_back(made);
+    };
+    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+    mounts.step(MountStep::Mount, "proc", "/proc", "the run's /proc", "proc", procFlags);
+    // The kernel's settings stay read-only whoever the run is.
+    mounts.step(MountStep::Mount, "/proc/sys", "/proc/sys", "/proc/sys", nullptr, MS_BIND | MS_REC);
+    mounts.step(MountStep::ReadOnly, nullptr, "/proc/sys", "/proc/sys read-only", nullptr,
+                procFlags);
+
+    // The program and the files, copied: a bind of a host file would show its host path in the
+    // run's mount table.
+    mounts.program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
+    std::vector<Binding> copies{{request.program, mounts.program}};
+    copies.insert(copies.end(), request.files.begin(), request.files.end());
+    std::uint64_t bytes = stagingSlackBytes;
+    std::vector<int> sources;
+    std::vector<unsigned long> modes;
+    for (const Binding& file : copies) {
+        Descriptor source(open(file.source.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat status {};
+        if (!source.valid() || fstat(source.get(), &status) != 0)
+            throw SandboxError(messages::withReason(messages::cannotCopy(file.source), errno));
+        bytes += static_cast<std::uint64_t>(status.st_size) + 4096;
+        sources.push_back(source.get());
+        // Its read and execute bits: nothing of a copy is writable.
+        modes.push_back(status.st_mode & 0555);
+        mounts.held.push_back(std::move(source));
+    }
+    mounts.step(MountStep::Mount, "tmpfs", stagingPlace, "the space of the run's copies",
+                "tmpfs", stagingFlags,
+                mounts.keep("size=" + std::to_string(bytes) +
+                            ",nr_inodes=" + std::to_string(copies.size() + 16) + ",mode=0700"));
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+        const Binding& file = copies[index];
+        const char* copy = mounts.keep(std::string(stagingPlace) + "/" + std::to_string(index));
+        mounts.step(MountStep::Copy, nullptr, copy, "the copy of " + file.source, nullptr,
+                    modes[index], nullptr, sources[index]);
+        // The file's directories, then a place for it.
+        for (std::size_t slash = file.target.find('/', 1); slash != std::string::npos;
+             slash = file.target.find('/', slash + 1))
+            place(MountStep::Directory, file.target.substr(0, slash));
+        place(MountStep::File, file.target);
+        const char* target = mounts.keep(file.target);
+        mounts.step(MountStep::Mount, copy, target, "the bind on " + file.target, nullptr,
+                    MS_BIND);
+        mounts.step(MountStep::ReadOnly, nullptr, target, file.target + " read-only", nullptr,
+                    stagingFlags);
+    }
+    // The copies stay reachable through their binds alone.
+    mounts.step(MountStep::Detach, nullptr, stagingPlace, "the space of the run's copies");
+
+    uid_t user = rootRunner ? slot.uid : 0;
+    auto ownedBind = [&](const std::string& source, const char* target) {
+        if (rootRunner && chown(source.c_str(), user, user) != 0)
+            throw SandboxError(messages::withReason(messages::cannotBind(source), errno));
+        mounts.held.push_back(detachedBind(source, false));
+        mounts.step(MountStep::Attach, nullptr, target, std::string("the bind on ") + target,
+                    nullptr, 0, nullptr, mounts.held.back().get());
+    };
+    if (!request.workingDirectory.empty()) ownedBind(request.workingDirectory, sandboxBox);
+    if (!request.temporaryDirectory.empty()) {
+        ownedBind(request.temporaryDirectory, "/tmp");
+    } else {
+        mounts.step(MountStep::Mount, "tmpfs", "/tmp", "the run's /tmp", "tmpfs",
+                    MS_NOSUID | MS_NODEV,
+                    mounts.keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"));
+    }
+    mounts.step(MountStep::ReadOnly, nullptr, "/", "the root read-only", nullptr, programFlags);
+    return mounts;
+}
 
 ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                                           const ProcessLimits& limits) {
@@ -231,62 +369,11 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     if (group && !group->prepare(limits.memoryBytes, limits.processes))
         throw SandboxError(messages::withReason(messages::cannotPrepareGroup(), errno));
 
-    // The run's own mounts, in its copy of the slot's file system.
-    std::deque<std::string> local;
-    auto keep = [&](std::string value) {
-        local.push_back(std::move(value));
-        return local.back().c_str();
-    };
-    std::vector<MountStep> steps;
-    std::vector<Descriptor> trees;  // the binds the steps attach, held until the child has them
-    auto step = [&](MountStep::Kind kind, const char* source, const char* target,
-                    const char* type = nullptr, unsigned long flags = 0,
-                    const char* data = nullptr) {
-        steps.push_back({kind, source, target, type, flags, data});
-    };
-    auto attach = [&](const std::string& source, const char* target, bool readOnly) {
-        trees.push_back(detachedBind(source, readOnly));
-        steps.push_back(
-            {MountStep::Attach, nullptr, target, nullptr, 0, nullptr, trees.back().get()});
-    };
-    // A place the run's steps make in the slot's root: removed once the run is over.
-    auto place = [&](MountStep::Kind kind, const std::string& target) {
-        step(kind, nullptr, keep(target));
-        std::pair<std::string, bool> made{target, kind == MountStep::Directory};
-        if (!slotPaths.count(target) && std::find(lease.madePlaces.begin(), lease.madePlaces.end(),
-                                                  made) == lease.madePlaces.end())
-            lease.madePlaces.push_back(made);
-    };
-    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
-    step(MountStep::Mount, "proc", "/proc", "proc", procFlags);
-    // The kernel's settings stay read-only whoever the run is.
-    step(MountStep::Mount, "/proc/sys", "/proc/sys", nullptr, MS_BIND | MS_REC);
-    step(MountStep::ReadOnly, nullptr, "/proc/sys", nullptr, procFlags);
+    RunMounts mounts = planRunMounts(request, slot);
+    lease.madePlaces = mounts.places;
+    const std::vector<MountStep>& steps = mounts.steps;
+    const std::string& program = mounts.program;
     uid_t user = rootRunner ? slot.uid : 0;
-    auto ownedBind = [&](const std::string& source, const char* target) {
-        if (rootRunner && chown(source.c_str(), user, user) != 0)
-            throw SandboxError(messages::withReason(messages::cannotBind(source), errno));
-        attach(source, target, false);
-    };
-    if (!request.workingDirectory.empty()) ownedBind(request.workingDirectory, sandboxBox);
-    if (!request.temporaryDirectory.empty()) {
-        ownedBind(request.temporaryDirectory, "/tmp");
-    } else {
-        step(MountStep::Mount, "tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV,
-             keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"));
-    }
-    std::string program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
-    place(MountStep::File, program);
-    attach(request.program, program.c_str(), true);
-    for (const Binding& file : request.files) {
-        // Its directories, then a place for the file.
-        for (std::size_t slash = file.target.find('/', 1); slash != std::string::npos;
-             slash = file.target.find('/', slash + 1))
-            place(MountStep::Directory, file.target.substr(0, slash));
-        place(MountStep::File, file.target);
-        attach(file.source, keep(file.target), true);
-    }
-    step(MountStep::ReadOnly, nullptr, "/", nullptr, programFlags);
 
     // init's command line (init_protocol.h), and the program's environment.
     std::vector<int> groupFiles = group ? group->joinDescriptors() : std::vector<int>{};
@@ -501,6 +588,9 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
             (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
             throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
         std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
+        if (setupFailure.step == init::SetupStep::FileSystem && setupFailure.detail >= 0 &&
+            setupFailure.detail < static_cast<int>(mounts.stepNames.size()))
+            step += ": " + mounts.stepNames[setupFailure.detail];
         throw SandboxError(
             messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
     }
@@ -629,8 +719,8 @@ std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
         throw SandboxError(messages::cannotMakeRoot(state->root, errno));
     state->initFile = std::move(initFile);
     state->isolated = true;
-    state->solutionFilter = makeSystemCallFilter(true);
-    state->juryFilter = makeSystemCallFilter(false);
+    state->solutionFilter = makeSystemCallFilter(FilterFor::Solution);
+    state->juryFilter = makeSystemCallFilter(FilterFor::JuryProgram);
     state->groups = ControlGroups::make();
     state->buildCommonSteps();
     std::unique_ptr<Sandbox> sandbox(new Sandbox(std::move(state)));

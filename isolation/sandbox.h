@@ -27,18 +27,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "isolation/interrupts.h"
 #include "isolation/process.h"
+#include "isolation/sandbox_error.h"
 
 namespace isolation {
-
-// A run could not be made: the runner's fault (or the machine's), never the program's.
-struct SandboxError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // With a root runner, slot N runs as uid and gid sandboxUidBase + N: far above any account and
 // any subordinate range a distribution hands out.
