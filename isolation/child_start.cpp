@@ -115,18 +115,6 @@ HAUL_CHILD_CODE int sandboxChild(void* argument) {
             setupFailed(report, SetupStep::FileSystem, static_cast<int>(index));
     }
     if (chdir(plan.directory) != 0) setupFailed(report, SetupStep::RootSwitch);
-    for (std::size_t index = 0; index < plan.limitCount; ++index) {
-        const ChildLimit& limit = plan.limits[index];
-        rlimit value{limit.soft, limit.hard};
-        if (setrlimit(limit.resource, &value) == 0) continue;
-        // Without the right to raise a hard limit, as far as it goes.
-        rlimit current{};
-        if (errno != EPERM || getrlimit(limit.resource, &current) != 0)
-            setupFailed(report, SetupStep::Limits);
-        value = {std::min(limit.soft, current.rlim_max), std::min(limit.hard, current.rlim_max)};
-        if (setrlimit(limit.resource, &value) != 0) setupFailed(report, SetupStep::Limits);
-    }
-
     // Standard streams, init's pipes and the group files at their places; nothing else
     // the runner has open reaches the run.
     int sources[3 + 3 + init::maximumGroupDescriptors];
@@ -151,6 +139,18 @@ HAUL_CHILD_CODE int sandboxChild(void* argument) {
     report = init::reportDescriptor;
     if (syscall(SYS_close_range, static_cast<unsigned>(count), ~0u, CLOSE_RANGE_CLOEXEC) != 0)
         setupFailed(report, SetupStep::StandardStreams);
+    // The limits last: the descriptor limit would stop the moves above.
+    for (std::size_t index = 0; index < plan.limitCount; ++index) {
+        const ChildLimit& limit = plan.limits[index];
+        rlimit value{limit.soft, limit.hard};
+        if (setrlimit(limit.resource, &value) == 0) continue;
+        // Without the right to raise a hard limit, as far as it goes.
+        rlimit current{};
+        if (errno != EPERM || getrlimit(limit.resource, &current) != 0)
+            setupFailed(report, SetupStep::Limits);
+        value = {std::min(limit.soft, current.rlim_max), std::min(limit.hard, current.rlim_max)};
+        if (setrlimit(limit.resource, &value) != 0) setupFailed(report, SetupStep::Limits);
+    }
     syscall(SYS_execveat, initFile, "", plan.argv, plan.environment, AT_EMPTY_PATH);
     setupFailed(report, SetupStep::Init);
 }

@@ -267,6 +267,10 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
         return processLimit <= 0 ||
                writeText(directory + "/pids.max", std::to_string(processLimit));
     }
+    // The memory group is made anew for each run: what the last run left charged (page cache it
+    // read, memory the kernel frees only after the run, such as a SysV segment's) stays with
+    // the old group and never counts against the next run, nor kills it.
+    if (!renewMemoryGroup()) return false;
     std::uint64_t memoryLimit = memoryLimitBytes > 0 ? memoryLimitBytes : ~std::uint64_t{0} >> 1;
     if (memoryLimit != memoryLimit_) {
         std::string limit = memoryLimitBytes > 0 ? std::to_string(memoryLimitBytes) : "-1";
@@ -284,16 +288,22 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
         if (!writeText(pidsDirectory_ + "/pids.max", limit)) return false;
         processLimit_ = processLimit;
     }
-    if (!writeText(cpuDirectory_ + "/cpuacct.usage", "0") ||
-        !writeText(memoryDirectory_ + "/memory.max_usage_in_bytes", "0"))
-        return false;
-    // What the last run left charged (page cache it read, reclaimable) stays in the group and in
-    // the next run's peak: emptying the group (memory.force_empty) waits for every CPU, far too
-    // slow on a busy machine.
+    if (!writeText(cpuDirectory_ + "/cpuacct.usage", "0")) return false;
     limitHitsBefore_ = readNumber(memoryDirectory_ + "/memory.failcnt");
     killsBefore_ = readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill");
     refusalsBefore_ = readKeyed(pidsDirectory_ + "/pids.events", "max");
     return true;
+}
+
+bool SlotGroup::renewMemoryGroup() {
+    std::size_t index = 0;
+    while (directories_[index] != memoryDirectory_) ++index;
+    join_[index].reset();
+    if (rmdir(memoryDirectory_.c_str()) != 0 && errno != ENOENT) return false;
+    if (mkdir(memoryDirectory_.c_str(), 0755) != 0) return false;
+    join_[index].reset(::open((memoryDirectory_ + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC));
+    memoryLimit_ = ~std::uint64_t{0};
+    return join_[index].valid();
 }
 
 std::vector<int> SlotGroup::joinDescriptors() const {
@@ -308,8 +318,14 @@ double SlotGroup::cpuSeconds() const {
 }
 
 std::uint64_t SlotGroup::peakMemoryBytes() const {
-    if (unified_) return readNumber(memoryDirectory_ + "/memory.peak");
-    return readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
+    std::uint64_t peak = readNumber(memoryDirectory_ +
+                                    (unified_ ? "/memory.peak" : "/memory.max_usage_in_bytes"));
+    // The page cache of files the run read is the files', not the run's (what it wrote in its
+    // space is shared memory, kept on other lists, and stays counted).
+    std::string statistics = memoryDirectory_ + "/memory.stat";
+    std::uint64_t fileCache =
+        readKeyed(statistics, "active_file") + readKeyed(statistics, "inactive_file");
+    return peak > fileCache ? peak - fileCache : 0;
 }
 
 bool SlotGroup::memoryLimitKilled() const {

@@ -4,8 +4,8 @@
 // process of the run together, a memory limit that the kernel enforces (a run past it is killed and
 // counted), and a limit on the number of processes. The runner's groups live under the groups it
 // was started in: one directory per runner (`haul-runner-<pid>`) and one per sandbox slot inside
-// it, reused by the slot's runs one after another. Making and removing a group per run costs the
-// kernel far more than resetting one.
+// it, reused by the slot's runs one after another; only the memory group is made anew for each
+// run, since its charges outlive the run.
 #pragma once
 
 #include <cstdint>
@@ -44,14 +44,15 @@ class SlotGroup {
     SlotGroup& operator=(const SlotGroup&) = delete;
 
     // Readies the group for the slot's next run: empty (what a run left is killed and waited
-    // for), its counters back at zero (or noted, where the kernel cannot reset them), its memory
-    // and process limits set. False when it cannot.
+    // for), a memory group of its own (nothing the last run left charged counts), its counters
+    // back at zero (or noted, where the kernel cannot reset them), its memory and process limits
+    // set. False when it cannot.
     bool prepare(std::uint64_t memoryLimitBytes, int processLimit);
     // Open cgroup.procs files; a process joins by writing "0" on each.
     std::vector<int> joinDescriptors() const;
 
     double cpuSeconds() const;
-    std::uint64_t peakMemoryBytes() const;
+    std::uint64_t peakMemoryBytes() const;  // without the page cache of files the run read
     bool memoryLimitKilled() const;  // the kernel killed a process of the run at the limit
     bool memoryLimitReached() const;
     bool processLimitReached() const;  // a fork or a thread was refused at the limit
@@ -63,6 +64,7 @@ class SlotGroup {
     friend class ControlGroups;
     SlotGroup() = default;
     bool open();
+    bool renewMemoryGroup();  // control groups v1: a fresh memory group, its limit unset
     bool unified_ = false;
     std::vector<std::string> directories_;  // one per controller (v1), or the one group (v2)
     std::vector<Descriptor> join_;

@@ -70,6 +70,9 @@ std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, b
         result.push_back({RLIMIT_AS, limits.addressSpaceBytes, limits.addressSpaceBytes});
     if (limits.fileSizeBytes > 0)
         result.push_back({RLIMIT_FSIZE, limits.fileSizeBytes, limits.fileSizeBytes});
+    // Isolated, a run has few descriptors: the memory it can hold in pipe and socket buffers,
+    // which no address-space limit sees, stays small.
+    if (isolated) result.push_back({RLIMIT_NOFILE, isolatedOpenFiles, isolatedOpenFiles});
     // Not isolated, a process limit holds for the runner's user (and not at all for root);
     // isolated without a control group, init sets it for the program's user alone.
     if (limits.processes > 0 && !grouped && !isolated) {

@@ -15,6 +15,10 @@ namespace isolation {
 // A Python solution ("NAME.py") is run with this interpreter.
 constexpr const char* python = "/usr/bin/python3";
 
+// Descriptors open at once in an isolated run: more than a program of a contest needs, few
+// enough that its pipe and socket buffers hold a few dozen MiB at most.
+constexpr rlim_t isolatedOpenFiles = 64;
+
 double monotonicSeconds();
 bool endsWith(const std::string& text, const std::string& end);
 std::string baseName(const std::string& path);
