@@ -260,7 +260,8 @@ std::string runSummary(const Json& run, const std::string& plan, double timeLimi
         std::string times;
         for (const Json& time : attempts)
             times += (times.empty() ? "" : ", ") + html::seconds(time.get<double>());
-        summary += "\n" + messages::pageAttempts(times);
+        summary += "\n" + (flag(run, "attemptsDisagree") ? messages::pageAttemptsDisagree(times)
+                                                          : messages::pageAttempts(times));
     }
     return summary;
 }

@@ -126,6 +126,7 @@ ReportDocument jsonReport(const PackageReport& report) {
                             {"exitCode", run.exitCode},
                             {"signal", run.signal},
                             {"attemptTimes", run.attemptTimes},
+                            {"attemptsDisagree", run.attemptsDisagree},
                             {"message", run.message},
                             {"standardOutput", run.standardOutput},
                             {"standardError", run.standardError}});

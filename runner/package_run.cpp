@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "isolation/sandbox.h"
+#include "judging/decision.h"
 #include "package/file_bytes.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
@@ -533,14 +534,7 @@ PackageReport runPackage(const PackageConfiguration& configuration,
                  ++attempt) {
                 attempts.push_back(judgeRun(solution.programPath, report.tests[test], settings));
             }
-            std::sort(attempts.begin(), attempts.end(), [](const RunRecord& a, const RunRecord& b) {
-                return a.timeSeconds < b.timeSeconds;
-            });
-            RunRecord median = attempts[attempts.size() / 2];
-            median.attemptTimes.clear();
-            for (const RunRecord& attempt : attempts)
-                median.attemptTimes.push_back(attempt.timeSeconds);
-            run = median;
+            run = judging::judgeRepeats(std::move(attempts));
         }
     }
 
