@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -149,26 +150,41 @@ std::vector<std::string> with(std::vector<std::string> arguments,
     return arguments;
 }
 
-// Processes still alive that run a fixture program. A sandboxed run sees its program under
-// another path, so programs are told by their file (device and inode), not by the path.
+// Processes still alive that run a fixture program. Without isolation a run executes the program
+// itself (told by its device and inode); a sandboxed run executes a copy of its own, seen at
+// /program/NAME, told by its bytes (another work tree's build of the same fixture differs in
+// the source paths it holds).
 std::vector<std::string> strayFixtureProcesses() {
     std::set<std::pair<dev_t, ino_t>> programs;
+    std::map<std::string, std::vector<std::string>> programBytes;  // by file name
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixtureBuild)) {
         struct stat status {};
-        if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0)
+        if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0) {
             programs.insert({status.st_dev, status.st_ino});
+            if (status.st_mode & S_IXUSR)
+                programBytes[entry.path().filename().string()].push_back(readFile(entry.path()));
+        }
     }
+    const std::string copies = "/program/";
     std::vector<std::string> strays;
     DIR* processes = opendir("/proc");
     while (dirent* entry = readdir(processes)) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
         struct stat status {};
         std::string exe = std::string("/proc/") + entry->d_name + "/exe";
-        if (stat(exe.c_str(), &status) == 0 && programs.count({status.st_dev, status.st_ino})) {
-            std::error_code error;
-            strays.push_back(std::string(entry->d_name) + " " +
-                             fs::read_symlink(exe, error).string());
+        if (stat(exe.c_str(), &status) != 0) continue;
+        std::error_code error;
+        std::string path = fs::read_symlink(exe, error).string();
+        bool fixture = programs.count({status.st_dev, status.st_ino}) > 0;
+        if (!fixture && path.rfind(copies, 0) == 0) {
+            auto named = programBytes.find(path.substr(copies.size()));
+            if (named != programBytes.end()) {
+                std::string bytes = readFile(exe);
+                fixture = std::find(named->second.begin(), named->second.end(), bytes) !=
+                          named->second.end();
+            }
         }
+        if (fixture) strays.push_back(std::string(entry->d_name) + " " + path);
     }
     closedir(processes);
     return strays;
