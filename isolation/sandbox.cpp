@@ -124,7 +124,7 @@ struct Sandbox::State {
         texts.push_back(std::move(value));
         return texts.back().c_str();
     }
-    Slot* acquireSlot();
+    Slot* acquireSlot();  // nullptr when an interruption stopped making one
     void releaseSlot(Slot* slot);
     void buildCommonSteps();
     RunMounts planRunMounts(const LaunchRequest& request, const Slot& slot) const;
@@ -142,11 +142,14 @@ Slot* Sandbox::State::acquireSlot() {
     slot->index = static_cast<int>(slots.size());
     slot->uid = sandboxUidBase + static_cast<uid_t>(slot->index);
     slot->network.reset(makeNetworkNamespace());
+    // An interruption stops the helpers that make a slot: no slot, and no run.
+    if (!slot->network.valid() && interruptRequested()) return nullptr;
     if (!slot->network.valid())
         throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
     int rootDirectory = -1, failedStep = 0, failedMount = -1;
     slot->fileSystem.reset(makeSlotFileSystem(commonSteps.data(), commonSteps.size(), root.c_str(),
                                               rootDirectory, failedStep, failedMount));
+    if (!slot->fileSystem.valid() && interruptRequested()) return nullptr;
     if (!slot->fileSystem.valid()) {
         int error = errno;
         std::string step = messages::setupStepName(failedStep);
@@ -363,7 +366,14 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                          made->second ? AT_REMOVEDIR : 0);
             state.releaseSlot(slot);
         }
-    } lease{*this, acquireSlot(), {}};
+    };
+    Slot* acquired = acquireSlot();
+    if (!acquired) {
+        ProcessResult interrupted;
+        interrupted.termination = Termination::Interrupted;
+        return interrupted;
+    }
+    SlotLease lease{*this, acquired, {}};
     Slot& slot = *lease.slot;
     SlotGroup* group = slot.group.get();
     if (group && !group->prepare(limits.memoryBytes, limits.processes))

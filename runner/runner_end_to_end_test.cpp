@@ -85,6 +85,31 @@ struct Started {
     fs::path out, err;
 };
 
+// Every runner this test started: its sandboxed runs are told from those of other work trees
+// running at the same time by it.
+std::set<pid_t> runnersStarted;
+
+// A process of a runner this test started: in one of its control groups, or below it.
+bool ofRunnerStartedHere(const std::string& pid) {
+    std::ifstream groups("/proc/" + pid + "/cgroup");
+    const std::string session = "haul-runner-";
+    for (std::string line; std::getline(groups, line);) {
+        std::size_t at = line.find(session);
+        if (at != std::string::npos &&
+            runnersStarted.count(std::atoi(line.c_str() + at + session.size())))
+            return true;
+    }
+    for (std::string process = pid; !process.empty() && process != "0" && process != "1";) {
+        if (runnersStarted.count(std::atoi(process.c_str()))) return true;
+        std::ifstream status("/proc/" + process + "/status");
+        process.clear();
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("PPid:", 0) == 0) process = std::to_string(std::atoi(line.c_str() + 5));
+        }
+    }
+    return false;
+}
+
 // `shellFirst`: a shell command run before the runner in the same process (a ulimit).
 Started startRunner(const std::vector<std::string>& arguments, const Scratch& scratch,
                     const std::string& shellFirst = "") {
@@ -113,6 +138,7 @@ Started startRunner(const std::vector<std::string>& arguments, const Scratch& sc
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     EXPECT_EQ(posix_spawn(&started.pid, program, &actions, &attributes, argv.data(), environ), 0);
+    runnersStarted.insert(started.pid);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return started;
@@ -152,8 +178,8 @@ std::vector<std::string> with(std::vector<std::string> arguments,
 
 // Processes still alive that run a fixture program. Without isolation a run executes the program
 // itself (told by its device and inode); a sandboxed run executes a copy of its own, seen at
-// /program/NAME, told by its bytes (another work tree's build of the same fixture differs in
-// the source paths it holds).
+// /program/NAME, told by its bytes and by the runner it belongs to (another work tree's build
+// of a fixture may hold the same bytes).
 std::vector<std::string> strayFixtureProcesses() {
     std::set<std::pair<dev_t, ino_t>> programs;
     std::map<std::string, std::vector<std::string>> programBytes;  // by file name
@@ -176,7 +202,7 @@ std::vector<std::string> strayFixtureProcesses() {
         std::error_code error;
         std::string path = fs::read_symlink(exe, error).string();
         bool fixture = programs.count({status.st_dev, status.st_ino}) > 0;
-        if (!fixture && path.rfind(copies, 0) == 0) {
+        if (!fixture && path.rfind(copies, 0) == 0 && ofRunnerStartedHere(entry->d_name)) {
             auto named = programBytes.find(path.substr(copies.size()));
             if (named != programBytes.end()) {
                 std::string bytes = readFile(exe);
@@ -557,6 +583,7 @@ TEST(RunnerOnFixture, OnATerminalProgressAndColourShowAndNoRunReachesTheScreen) 
     int screen = -1;
     pid_t pid = forkpty(&screen, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
+    runnersStarted.insert(pid);
     if (pid == 0) {
         execv(RUNNER_PATH, argv.data());
         _exit(127);
