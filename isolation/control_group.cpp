@@ -25,6 +25,10 @@ namespace {
 
 const char* const controllers[] = {"cpuacct", "memory", "pids"};
 
+// What an emptied memory group may still hold and be reused: the kernel's per-CPU batches of
+// charges, no memory of a run's.
+constexpr std::uint64_t reusableChargeBytes = std::uint64_t{1} << 20;
+
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
@@ -267,10 +271,15 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
         return processLimit <= 0 ||
                writeText(directory + "/pids.max", std::to_string(processLimit));
     }
-    // The memory group is made anew for each run: what the last run left charged (page cache it
-    // read, memory the kernel frees only after the run, such as a SysV segment's) stays with
-    // the old group and never counts against the next run, nor kills it.
-    if (!renewMemoryGroup()) return false;
+    // What the last run left charged (page cache it read, memory the kernel frees only after the
+    // run) must not count against the next run, nor kill it: a group still charged with more
+    // than a trace is replaced by a fresh one, and the old one keeps the charge. (Making a group
+    // costs the kernel a quarter of a millisecond; most runs leave nothing.)
+    if (readNumber(memoryDirectory_ + "/memory.usage_in_bytes") > reusableChargeBytes) {
+        if (!renewMemoryGroup()) return false;
+    } else if (!writeText(memoryDirectory_ + "/memory.max_usage_in_bytes", "0")) {
+        return false;
+    }
     std::uint64_t memoryLimit = memoryLimitBytes > 0 ? memoryLimitBytes : ~std::uint64_t{0} >> 1;
     if (memoryLimit != memoryLimit_) {
         std::string limit = memoryLimitBytes > 0 ? std::to_string(memoryLimitBytes) : "-1";
