@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "isolation/interrupts.h"
 #include "isolation/messages.h"
 #include "isolation/sandbox.h"
 
@@ -52,6 +53,22 @@ void Drain::readAvailable() {
         if (got == 0) fd.reset();  // every writer is gone
         return;
     }
+}
+
+Termination reachedLimit(const ProcessLimits& limits, double cpuSeconds, double elapsedSeconds) {
+    if (interruptRequested()) return Termination::Interrupted;
+    if (limits.cpuSeconds > 0 && cpuSeconds >= limits.cpuSeconds) return Termination::CpuLimit;
+    if (limits.wallSeconds > 0 && elapsedSeconds >= limits.wallSeconds)
+        return Termination::WallLimit;
+    return Termination::Exited;
+}
+
+int watchWaitMilliseconds(const ProcessLimits& limits, double cpuSeconds, double elapsedSeconds) {
+    double untilLimit = 0.02;
+    if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpuSeconds);
+    if (limits.wallSeconds > 0)
+        untilLimit = std::min(untilLimit, limits.wallSeconds - elapsedSeconds);
+    return std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
 }
 
 std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, bool isolated) {

@@ -36,6 +36,13 @@ struct Drain {
     void readAvailable();
 };
 
+// The limit a run under way has reached, `elapsedSeconds` after its program started, in the
+// order they count: an interruption of the runner, the CPU time, the real time (Exited: none).
+Termination reachedLimit(const ProcessLimits& limits, double cpuSeconds, double elapsedSeconds);
+// How long a run's watch may wait before it looks at its limits again: not past a limit, and
+// often, since several processes may burn CPU at once.
+int watchWaitMilliseconds(const ProcessLimits& limits, double cpuSeconds, double elapsedSeconds);
+
 // The resource limits the run's child sets: `grouped` when a control group counts the run,
 // `isolated` when it runs in a sandbox.
 std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, bool isolated);

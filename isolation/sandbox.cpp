@@ -104,6 +104,7 @@ struct Slot {
 };
 
 struct RunMounts;
+struct RunWatch;
 
 struct Sandbox::State {
     bool isolated = false;
@@ -128,6 +129,8 @@ struct Sandbox::State {
     void releaseSlot(Slot* slot);
     void buildCommonSteps();
     RunMounts planRunMounts(const LaunchRequest& request, const Slot& slot) const;
+    ProcessResult resultOf(const RunWatch& watch, const SlotGroup* group,
+                           const RunMounts& mounts) const;
     ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
 };
 
@@ -352,6 +355,208 @@ RunMounts Sandbox::State::planRunMounts(const LaunchRequest& request, const Slot
     return mounts;
 }
 
+// A run under way, from its start to its end: init's reports, the program's exec, its output
+// drained, its CPU time and memory sampled where no control group counts them, and the limit
+// that stopped it.
+struct RunWatch {
+    pid_t pid;  // init
+    Descriptor pidfd, report, exec;
+    Drain output, error;
+    init::Report setupFailure, ended;
+    init::ChildFailure childFailure{};
+    bool failed = false, execFailed = false, started = false, hasEnded = false;
+    double startTime = 0, endTime = 0;
+    Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
+    double sampledCpu = 0;
+    std::uint64_t sampledMemory = 0;
+
+    RunWatch(pid_t init, Descriptor initPidfd, Descriptor reportPipe, Descriptor execPipe,
+             Descriptor outputPipe, Descriptor errorPipe, std::size_t keptBytes)
+        : pid(init),
+          pidfd(std::move(initPidfd)),
+          report(std::move(reportPipe)),
+          exec(std::move(execPipe)) {
+        output.fd = std::move(outputPipe);
+        output.limit = keptBytes;
+        error.fd = std::move(errorPipe);
+        error.limit = keptBytes;
+        for (int fd : {output.fd.get(), error.fd.get(), report.get(), exec.get()})
+            fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
+
+    void readReports() {
+        init::Report message;
+        while (report.valid()) {
+            ssize_t got = read(report.get(), &message, sizeof message);
+            if (got == static_cast<ssize_t>(sizeof message)) {
+                switch (message.kind) {
+                    case init::ReportKind::SetupFailed:
+                        failed = true;
+                        setupFailure = message;
+                        break;
+                    case init::ReportKind::Ended:
+                        hasEnded = true;
+                        ended = message;
+                        endTime = monotonicSeconds();
+                        break;
+                }
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) report.reset();  // init and the child are gone
+            return;
+        }
+    }
+
+    // The exec pipe ends when the program's exec closes it: the run's clock starts there.
+    void readExec() {
+        while (exec.valid()) {
+            ssize_t got = read(exec.get(), &childFailure, sizeof childFailure);
+            if (got < 0 && errno == EINTR) continue;
+            if (got == static_cast<ssize_t>(sizeof childFailure)) {
+                if (childFailure.step == init::SetupStep::Init) {
+                    execFailed = true;
+                } else {
+                    failed = true;
+                    setupFailure.step = childFailure.step;
+                    setupFailure.error = childFailure.error;
+                }
+                continue;
+            }
+            if (got == 0) {
+                exec.reset();
+                if (!failed && !execFailed) {
+                    started = true;
+                    startTime = monotonicSeconds();
+                }
+            }
+            return;
+        }
+    }
+
+    void readAll() {
+        output.readAvailable();
+        error.readAvailable();
+        readExec();
+        readReports();
+    }
+
+    double cpuNow(const SlotGroup* group) const {
+        if (group) return group->cpuSeconds();
+        // The program's processes: init's descendants (init's own time is the setup's).
+        return std::max(0.0, treeCpuSeconds(pid) - processCpuSeconds(pid));
+    }
+
+    // Until init has ended: the run is stopped at its first limit, or when the runner is
+    // interrupted; a sandbox that takes too long to be made is the runner's failure.
+    void watch(const ProcessLimits& limits, const SlotGroup* group, double spawnTime) {
+        for (;;) {
+            readAll();
+            siginfo_t info{};
+            if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+                if (!hasEnded) endTime = monotonicSeconds();
+                break;
+            }
+            if (hasEnded || failed || execFailed) {
+                // init ends right after its report; waiting for it is a matter of microseconds.
+                poll(nullptr, 0, 0);
+            }
+            double now = monotonicSeconds();
+            double cpu = started ? cpuNow(group) : 0;
+            if (started && !group) {
+                sampledCpu = std::max(sampledCpu, cpu);
+                sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+            }
+            if (stoppedBy == Termination::Exited && !hasEnded) {
+                if (started) {
+                    stoppedBy = reachedLimit(limits, cpu, now - startTime);
+                } else if (interruptRequested()) {
+                    stoppedBy = Termination::Interrupted;
+                } else if (now - spawnTime >= setupTimeoutSeconds) {
+                    kill(pid, SIGKILL);
+                    throw SandboxError(messages::sandboxTooSlow(setupTimeoutSeconds));
+                }
+                if (stoppedBy != Termination::Exited) {
+                    endTime = now;
+                    kill(pid, SIGKILL);
+                }
+            }
+            int milliseconds = started && stoppedBy == Termination::Exited
+                                   ? watchWaitMilliseconds(limits, cpu, now - startTime)
+                                   : watchWaitMilliseconds(ProcessLimits{}, 0, 0);
+            pollfd entries[5];
+            nfds_t count = 0;
+            for (int fd : {pidfd.get(), output.fd.get(), error.fd.get(), report.get(), exec.get()}) {
+                if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+            }
+            poll(entries, count, milliseconds);
+        }
+        readAll();
+    }
+};
+
+// What came of a run that was watched to its end; throws SandboxError when the sandbox, not
+// the program, failed.
+ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* group,
+                                       const RunMounts& mounts) const {
+    ProcessResult result;
+    result.standardOutput = watch.output.kept;
+    result.standardError = watch.error.kept;
+    result.standardOutputBytes = watch.output.total;
+    result.standardErrorBytes = watch.error.total;
+    const init::Report& setupFailure = watch.setupFailure;
+    if (watch.failed) {
+        if (setupFailure.step == init::SetupStep::User && !rootRunner &&
+            (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
+            throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
+        std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
+        if (setupFailure.step == init::SetupStep::FileSystem && setupFailure.detail >= 0 &&
+            setupFailure.detail < static_cast<int>(mounts.stepNames.size()))
+            step += ": " + mounts.stepNames[setupFailure.detail];
+        throw SandboxError(
+            messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
+    }
+    if (watch.execFailed) {
+        result.termination = Termination::StartFailed;
+        result.startError =
+            messages::withReason(messages::cannotExecute(), watch.childFailure.error);
+        return result;
+    }
+    const init::Report& ended = watch.ended;
+    result.wallSeconds = watch.started ? std::max(0.0, watch.endTime - watch.startTime) : 0;
+    std::uint64_t ownPeak = static_cast<std::uint64_t>(ended.peakKilobytes) * 1024;
+    if (group) {
+        result.cpuSeconds = group->cpuSeconds();
+        // The program's own resident peak is a floor (the group's leaves out file pages).
+        result.peakMemoryBytes = std::max(group->peakMemoryBytes(), ownPeak);
+        result.memoryLimitKilled = group->memoryLimitKilled();
+        result.memoryLimitReached = group->memoryLimitReached();
+        result.processLimitReached = group->processLimitReached();
+    } else {
+        result.cpuSeconds = std::max(watch.sampledCpu, ended.cpuMicroseconds / 1e6);
+        result.peakMemoryBytes = std::max(watch.sampledMemory, ownPeak);
+    }
+    if (watch.hasEnded) {
+        if (WIFEXITED(ended.status)) {
+            result.termination = Termination::Exited;
+            result.exitCode = WEXITSTATUS(ended.status);
+        } else {
+            result.termination = Termination::Signaled;
+            result.signal = WIFSIGNALED(ended.status) ? WTERMSIG(ended.status) : 0;
+        }
+        return result;
+    }
+    if (watch.stoppedBy != Termination::Exited) {
+        result.termination = watch.stoppedBy;
+        return result;
+    }
+    if (interruptRequested()) {
+        result.termination = Termination::Interrupted;
+        return result;
+    }
+    throw SandboxError(messages::sandboxEndedUnreported());
+}
+
 ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                                           const ProcessLimits& limits) {
     struct SlotLease {
@@ -434,7 +639,6 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                      argv.data(),
                      environment.data()};
 
-    ProcessResult result;
     int pidfdValue = -1;
     double spawnTime = monotonicSeconds();
     pid_t pid = startRegistered([&] { return startSandbox(plan, pidfdValue); });
@@ -445,8 +649,9 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     output.write.reset();
     error.write.reset();
     if (pid == 0) {
-        result.termination = Termination::Interrupted;
-        return result;
+        ProcessResult interrupted;
+        interrupted.termination = Termination::Interrupted;
+        return interrupted;
     }
     if (pid < 0) throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
     struct Reaper {
@@ -461,187 +666,10 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
         }
     } reaper{pid};
 
-    Drain outputDrain, errorDrain;
-    outputDrain.fd = std::move(output.read);
-    outputDrain.limit = request.keptOutputBytes;
-    errorDrain.fd = std::move(error.read);
-    errorDrain.limit = request.keptOutputBytes;
-    fcntl(outputDrain.fd.get(), F_SETFL, O_NONBLOCK);
-    fcntl(errorDrain.fd.get(), F_SETFL, O_NONBLOCK);
-    fcntl(report.read.get(), F_SETFL, O_NONBLOCK);
-    fcntl(exec.read.get(), F_SETFL, O_NONBLOCK);
-
-    init::Report setupFailure, ended;
-    init::ChildFailure childFailure{};
-    bool failed = false, execFailed = false, started = false, hasEnded = false, exited = false;
-    double startTime = 0, endTime = 0;
-    Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
-    double sampledCpu = 0;
-    std::uint64_t sampledMemory = 0;
-    auto readReports = [&] {
-        init::Report message;
-        while (report.read.valid()) {
-            ssize_t got = read(report.read.get(), &message, sizeof message);
-            if (got == static_cast<ssize_t>(sizeof message)) {
-                switch (message.kind) {
-                    case init::ReportKind::SetupFailed:
-                        failed = true;
-                        setupFailure = message;
-                        break;
-                    case init::ReportKind::Ended:
-                        hasEnded = true;
-                        ended = message;
-                        endTime = monotonicSeconds();
-                        break;
-                }
-                continue;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            if (got == 0) report.read.reset();  // init and the child are gone
-            return;
-        }
-    };
-    // The exec pipe ends when the program's exec closes it: the run's clock starts there.
-    auto readExec = [&] {
-        while (exec.read.valid()) {
-            ssize_t got = read(exec.read.get(), &childFailure, sizeof childFailure);
-            if (got < 0 && errno == EINTR) continue;
-            if (got == static_cast<ssize_t>(sizeof childFailure)) {
-                if (childFailure.step == init::SetupStep::Init) {
-                    execFailed = true;
-                } else {
-                    failed = true;
-                    setupFailure.step = childFailure.step;
-                    setupFailure.error = childFailure.error;
-                }
-                continue;
-            }
-            if (got == 0) {
-                exec.read.reset();
-                if (!failed && !execFailed) {
-                    started = true;
-                    startTime = monotonicSeconds();
-                }
-            }
-            return;
-        }
-    };
-    auto cpuNow = [&] {
-        if (group) return group->cpuSeconds();
-        // The program's processes: init's descendants (init's own time is the setup's).
-        return std::max(0.0, treeCpuSeconds(pid) - processCpuSeconds(pid));
-    };
-    for (;;) {
-        outputDrain.readAvailable();
-        errorDrain.readAvailable();
-        readExec();
-        readReports();
-        siginfo_t info{};
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
-            exited = true;
-            if (!hasEnded) endTime = monotonicSeconds();
-            break;
-        }
-        if (hasEnded || failed || execFailed) {
-            // init ends right after its report; waiting for it is a matter of microseconds.
-            poll(nullptr, 0, 0);
-        }
-        double now = monotonicSeconds();
-        double cpu = started ? cpuNow() : 0;
-        if (started && !group) {
-            sampledCpu = std::max(sampledCpu, cpu);
-            sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
-        }
-        if (stoppedBy == Termination::Exited && !hasEnded) {
-            if (interruptRequested()) {
-                stoppedBy = Termination::Interrupted;
-            } else if (started && limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
-                stoppedBy = Termination::CpuLimit;
-            } else if (started && limits.wallSeconds > 0 && now - startTime >= limits.wallSeconds) {
-                stoppedBy = Termination::WallLimit;
-            } else if (!started && now - spawnTime >= setupTimeoutSeconds) {
-                kill(pid, SIGKILL);
-                throw SandboxError(messages::sandboxTooSlow(setupTimeoutSeconds));
-            }
-            if (stoppedBy != Termination::Exited) {
-                endTime = now;
-                kill(pid, SIGKILL);
-            }
-        }
-        // Several processes may burn CPU at once, so the CPU limit is looked at often.
-        double untilLimit = 0.02;
-        if (started && stoppedBy == Termination::Exited) {
-            if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
-            if (limits.wallSeconds > 0)
-                untilLimit = std::min(untilLimit, limits.wallSeconds - (now - startTime));
-        }
-        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
-        pollfd entries[5];
-        nfds_t count = 0;
-        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get(), report.read.get(),
-                       exec.read.get()}) {
-            if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
-        }
-        poll(entries, count, milliseconds);
-    }
-    (void)exited;
-    readExec();
-    readReports();
-    outputDrain.readAvailable();
-    errorDrain.readAvailable();
-    result.standardOutput = outputDrain.kept;
-    result.standardError = errorDrain.kept;
-    result.standardOutputBytes = outputDrain.total;
-    result.standardErrorBytes = errorDrain.total;
-    if (failed) {
-        if (setupFailure.step == init::SetupStep::User && !rootRunner &&
-            (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
-            throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
-        std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
-        if (setupFailure.step == init::SetupStep::FileSystem && setupFailure.detail >= 0 &&
-            setupFailure.detail < static_cast<int>(mounts.stepNames.size()))
-            step += ": " + mounts.stepNames[setupFailure.detail];
-        throw SandboxError(
-            messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
-    }
-    if (execFailed) {
-        result.termination = Termination::StartFailed;
-        result.startError = messages::withReason(messages::cannotExecute(), childFailure.error);
-        return result;
-    }
-    result.wallSeconds = started ? std::max(0.0, endTime - startTime) : 0;
-    if (group) {
-        result.cpuSeconds = group->cpuSeconds();
-        // The program's own resident peak is a floor (the group's counts its page cache too).
-        result.peakMemoryBytes = std::max(group->peakMemoryBytes(),
-                                          static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
-        result.memoryLimitKilled = group->memoryLimitKilled();
-        result.memoryLimitReached = group->memoryLimitReached();
-        result.processLimitReached = group->processLimitReached();
-    } else {
-        result.cpuSeconds = std::max(sampledCpu, ended.cpuMicroseconds / 1e6);
-        result.peakMemoryBytes =
-            std::max(sampledMemory, static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
-    }
-    if (hasEnded) {
-        if (WIFEXITED(ended.status)) {
-            result.termination = Termination::Exited;
-            result.exitCode = WEXITSTATUS(ended.status);
-        } else {
-            result.termination = Termination::Signaled;
-            result.signal = WIFSIGNALED(ended.status) ? WTERMSIG(ended.status) : 0;
-        }
-        return result;
-    }
-    if (stoppedBy != Termination::Exited) {
-        result.termination = stoppedBy;
-        return result;
-    }
-    if (interruptRequested()) {
-        result.termination = Termination::Interrupted;
-        return result;
-    }
-    throw SandboxError(messages::sandboxEndedUnreported());
+    RunWatch watch(pid, std::move(pidfd), std::move(report.read), std::move(exec.read),
+                   std::move(output.read), std::move(error.read), request.keptOutputBytes);
+    watch.watch(limits, group, spawnTime);
+    return resultOf(watch, group, mounts);
 }
 
 namespace {
