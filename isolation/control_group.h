@@ -48,6 +48,8 @@ class SlotGroup {
     // back at zero (or noted, where the kernel cannot reset them), its memory and process limits
     // set. False when it cannot.
     bool prepare(std::uint64_t memoryLimitBytes, int processLimit);
+    // Where the last failure of prepare() was: a group's directory or file.
+    const std::string& failedAt() const { return failedAt_; }
     // Open cgroup.procs files; a process joins by writing "0" on each.
     std::vector<int> joinDescriptors() const;
 
@@ -65,12 +67,15 @@ class SlotGroup {
     SlotGroup() = default;
     bool open();
     bool renewMemoryGroup();  // control groups v1: a fresh memory group, its limit unset
+    bool noteFailure(const std::string& path);  // false, with the path noted
+    bool noteWrite(const std::string& path, const std::string& text);
     bool unified_ = false;
     std::vector<std::string> directories_;  // one per controller (v1), or the one group (v2)
     std::vector<Descriptor> join_;
     std::string cpuDirectory_, memoryDirectory_, pidsDirectory_;
     std::uint64_t memoryLimit_ = ~std::uint64_t{0};
     int processLimit_ = -1;
+    std::string failedAt_;
     std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, limitHitsBefore_ = 0;
 };
 

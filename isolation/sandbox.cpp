@@ -582,7 +582,8 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     Slot& slot = *lease.slot;
     SlotGroup* group = slot.group.get();
     if (group && !group->prepare(limits.memoryBytes, limits.processes))
-        throw SandboxError(messages::withReason(messages::cannotPrepareGroup(), errno));
+        throw SandboxError(
+            messages::withReason(messages::cannotPrepareGroup(group->failedAt()), errno));
 
     RunMounts mounts = planRunMounts(request, slot);
     lease.madePlaces = mounts.places;
