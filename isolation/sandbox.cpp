@@ -581,9 +581,11 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     SlotLease lease{*this, acquired, {}};
     Slot& slot = *lease.slot;
     SlotGroup* group = slot.group.get();
-    if (group && !group->prepare(limits.memoryBytes, limits.processes))
+    if (group && !group->prepare(limits.memoryBytes, limits.processes)) {
+        int error = errno;
         throw SandboxError(
-            messages::withReason(messages::cannotPrepareGroup(group->failedAt()), errno));
+            messages::withReason(messages::cannotPrepareGroup(group->failedAt()), error));
+    }
 
     RunMounts mounts = planRunMounts(request, slot);
     lease.madePlaces = mounts.places;

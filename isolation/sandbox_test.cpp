@@ -468,6 +468,37 @@ TEST(IsolatedProcess, ProgramThatExecCannotStartIsAStartFailure) {
     }
 }
 
+// A run that cannot be made is the runner's failure, one SandboxError naming the step and its
+// path; the sandbox stays usable.
+TEST(IsolatedProcess, AFailedStepIsNamedWithItsPath) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    TemporaryDirectory box;
+    box.write("input", "1 2\n");
+    const struct {
+        const char* name;
+        isolation::Binding file;
+        std::string expectedError;
+    } rows[] = {
+        {"a file that is not there", {box.file("missing"), "/judge/input"},
+         "cannot open " + box.file("missing") +
+             " to copy it into a run's sandbox: No such file or directory"},
+        {"a place the run's /proc holds", {box.file("input"), "/proc/haul/input"},
+         "cannot make a run's sandbox (the file system: the place /proc/haul): "},
+    };
+    for (const auto& row : rows) {
+        isolation::LaunchRequest request;
+        request.files = {row.file};
+        std::string error;
+        try {
+            runHostile(*sandbox, {"exit", "0"}, request);
+        } catch (const isolation::SandboxError& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(error.substr(0, row.expectedError.size()), row.expectedError) << row.name;
+        EXPECT_EQ(runHostile(*sandbox, {"exit", "3"}).exitCode, 3) << row.name;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
