@@ -338,8 +338,8 @@ double SlotGroup::cpuSeconds() const {
 }
 
 std::uint64_t SlotGroup::peakMemoryBytes() const {
-    std::uint64_t peak = readNumber(memoryDirectory_ +
-                                    (unified_ ? "/memory.peak" : "/memory.max_usage_in_bytes"));
+    std::uint64_t peak =
+        readNumber(memoryDirectory_ + (unified_ ? "/memory.peak" : "/memory.max_usage_in_bytes"));
     // The page cache of files the run read is the files', not the run's (what it wrote in its
     // space is shared memory, kept on other lists, and stays counted).
     std::string statistics = memoryDirectory_ + "/memory.stat";

@@ -55,7 +55,7 @@ class SlotGroup {
 
     double cpuSeconds() const;
     std::uint64_t peakMemoryBytes() const;  // without the page cache of files the run read
-    bool memoryLimitKilled() const;  // the kernel killed a process of the run at the limit
+    bool memoryLimitKilled() const;         // the kernel killed a process of the run at the limit
     bool memoryLimitReached() const;
     bool processLimitReached() const;  // a fork or a thread was refused at the limit
     // Kills every process still in the group; true once it is empty.

@@ -312,8 +312,8 @@ RunMounts Sandbox::State::planRunMounts(const LaunchRequest& request, const Slot
         modes.push_back(status.st_mode & 0555);
         mounts.held.push_back(std::move(source));
     }
-    mounts.step(MountStep::Mount, "tmpfs", stagingPlace, "the space of the run's copies",
-                "tmpfs", stagingFlags,
+    mounts.step(MountStep::Mount, "tmpfs", stagingPlace, "the space of the run's copies", "tmpfs",
+                stagingFlags,
                 mounts.keep("size=" + std::to_string(bytes) +
                             ",nr_inodes=" + std::to_string(copies.size() + 16) + ",mode=0700"));
     for (std::size_t index = 0; index < copies.size(); ++index) {
@@ -327,8 +327,7 @@ RunMounts Sandbox::State::planRunMounts(const LaunchRequest& request, const Slot
             place(MountStep::Directory, file.target.substr(0, slash));
         place(MountStep::File, file.target);
         const char* target = mounts.keep(file.target);
-        mounts.step(MountStep::Mount, copy, target, "the bind on " + file.target, nullptr,
-                    MS_BIND);
+        mounts.step(MountStep::Mount, copy, target, "the bind on " + file.target, nullptr, MS_BIND);
         mounts.step(MountStep::ReadOnly, nullptr, target, file.target + " read-only", nullptr,
                     stagingFlags);
     }
@@ -486,7 +485,8 @@ struct RunWatch {
                                    : watchWaitMilliseconds(ProcessLimits{}, 0, 0);
             pollfd entries[5];
             nfds_t count = 0;
-            for (int fd : {pidfd.get(), output.fd.get(), error.fd.get(), report.get(), exec.get()}) {
+            for (int fd :
+                 {pidfd.get(), output.fd.get(), error.fd.get(), report.get(), exec.get()}) {
                 if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
             }
             poll(entries, count, milliseconds);

@@ -26,7 +26,7 @@ namespace {
 std::string isolationProblem;
 std::unique_ptr<isolation::Sandbox> sandbox;
 std::unique_ptr<isolation::Sandbox> plainSandbox;  // no isolation: where the fixtures do harm
-bool rootRunner = false;  // root of the machine: a uid per slot
+bool rootRunner = false;                           // root of the machine: a uid per slot
 
 struct Row {
     const char* name;
@@ -279,8 +279,8 @@ TEST(IsolatedProcess, EveryKindOfMemoryCountsOrIsRefused) {
         limits.addressSpaceBytes = 256u << 20;
     for (const char* kind : {"anonymous", "memfd", "sysv", "posix-shm", "pipes", "sockets"}) {
         isolation::ProcessResult held = runHostile(*sandbox, {"hold", kind}, {}, limits);
-        bool cleanRun = held.termination == isolation::Termination::Exited &&
-                        held.exitCode == 0 && !held.memoryLimitKilled;
+        bool cleanRun = held.termination == isolation::Termination::Exited && held.exitCode == 0 &&
+                        !held.memoryLimitKilled;
         EXPECT_FALSE(cleanRun) << kind << ": " << held.standardOutput;
         // An ordinary user's pipes are held to a few pages each past the user's share.
         if (std::string(kind) == "pipes" && !rootRunner) continue;
@@ -479,10 +479,12 @@ TEST(IsolatedProcess, AFailedStepIsNamedWithItsPath) {
         isolation::Binding file;
         std::string expectedError;
     } rows[] = {
-        {"a file that is not there", {box.file("missing"), "/judge/input"},
+        {"a file that is not there",
+         {box.file("missing"), "/judge/input"},
          "cannot open " + box.file("missing") +
              " to copy it into a run's sandbox: No such file or directory"},
-        {"a place the run's /proc holds", {box.file("input"), "/proc/haul/input"},
+        {"a place the run's /proc holds",
+         {box.file("input"), "/proc/haul/input"},
          "cannot make a run's sandbox (the file system: the place /proc/haul): "},
     };
     for (const auto& row : rows) {

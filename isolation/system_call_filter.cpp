@@ -64,10 +64,10 @@ Descriptor makeSystemCallFilter(FilterFor program) {
     refuseWhen(SCMP_SYS(socket), EAFNOSUPPORT, 0, SCMP_CMP_NE, AF_UNIX);
     refuseWhen(SCMP_SYS(socketpair), EAFNOSUPPORT, 0, SCMP_CMP_NE, AF_UNIX);
     // As a kernel without them: the C library and runtimes fall back to the plain calls.
-    for (int call : {SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
-                     SCMP_SYS(io_uring_register), SCMP_SYS(mincore), cachestatCall, statmountCall,
-                     listmountCall, SCMP_SYS(shmget), SCMP_SYS(msgget), SCMP_SYS(semget),
-                     SCMP_SYS(mq_open)})
+    for (int call :
+         {SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register),
+          SCMP_SYS(mincore), cachestatCall, statmountCall, listmountCall, SCMP_SYS(shmget),
+          SCMP_SYS(msgget), SCMP_SYS(semget), SCMP_SYS(mq_open)})
         refuse(call, ENOSYS);
     // preadv2 and pwritev2 take their flags as the sixth argument on x86-64.
     refuseWhen(SCMP_SYS(preadv2), EOPNOTSUPP, 5, SCMP_CMP_NE, 0);

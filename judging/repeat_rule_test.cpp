@@ -38,20 +38,34 @@ TEST(RepeatRule, TheMedianUnlessTheAttemptsDisagree) {
         std::string message;
         bool disagree;
     } rows[] = {
-        {"close attempts: the median", {attempt(Verdict::TimeLimit, 1.02, over),
-          attempt(Verdict::Accepted, 0.98), attempt(Verdict::Accepted, 0.99)},
-         Verdict::Accepted, 0.99, "", false},
+        {"close attempts: the median",
+         {attempt(Verdict::TimeLimit, 1.02, over), attempt(Verdict::Accepted, 0.98),
+          attempt(Verdict::Accepted, 0.99)},
+         Verdict::Accepted,
+         0.99,
+         "",
+         false},
         {"close attempts over the limit: the median",
          {attempt(Verdict::Accepted, 0.99), attempt(Verdict::TimeLimit, 1.03, over),
           attempt(Verdict::TimeLimit, 1.01, over)},
-         Verdict::TimeLimit, 1.01, over, false},
+         Verdict::TimeLimit,
+         1.01,
+         over,
+         false},
         {"an attempt over the limit, then fast ones: the slowest, and why",
          {attempt(Verdict::TimeLimit, 1.05, over), attempt(Verdict::Accepted, 0.01),
           attempt(Verdict::Accepted, 0.01)},
-         Verdict::TimeLimit, 1.05, over + "; attempts disagree", true},
-        {"less than 1.5 times apart is noise", {attempt(Verdict::Accepted, 0.6),
-          attempt(Verdict::Accepted, 0.88), attempt(Verdict::Accepted, 0.7)},
-         Verdict::Accepted, 0.7, "", false},
+         Verdict::TimeLimit,
+         1.05,
+         over + "; attempts disagree",
+         true},
+        {"less than 1.5 times apart is noise",
+         {attempt(Verdict::Accepted, 0.6), attempt(Verdict::Accepted, 0.88),
+          attempt(Verdict::Accepted, 0.7)},
+         Verdict::Accepted,
+         0.7,
+         "",
+         false},
         {"an attempt that disagreed in itself (an idle stop and a run again) makes the run's",
          {attempt(Verdict::Accepted, 0.9), attempt(Verdict::Accepted, 0.95),
           [] {
@@ -59,7 +73,10 @@ TEST(RepeatRule, TheMedianUnlessTheAttemptsDisagree) {
               record.attemptsDisagree = true;
               return record;
           }()},
-         Verdict::TimeLimit, 3.0, "stopped; attempts disagree", true},
+         Verdict::TimeLimit,
+         3.0,
+         "stopped; attempts disagree",
+         true},
     };
     for (const auto& row : rows) {
         RunRecord judged = judging::judgeRepeats(row.attempts);

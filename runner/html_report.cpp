@@ -261,7 +261,7 @@ std::string runSummary(const Json& run, const std::string& plan, double timeLimi
         for (const Json& time : attempts)
             times += (times.empty() ? "" : ", ") + html::seconds(time.get<double>());
         summary += "\n" + (flag(run, "attemptsDisagree") ? messages::pageAttemptsDisagree(times)
-                                                          : messages::pageAttempts(times));
+                                                         : messages::pageAttempts(times));
     }
     return summary;
 }
