@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -37,14 +38,32 @@ using init::SetupStep;
 // Descriptors are moved up here first, so that none lands on another's place on the way down.
 constexpr int highDescriptors = 100;
 
-[[noreturn]] HAUL_CHILD_CODE void setupFailed(int reportPipe, SetupStep step) {
+[[noreturn]] HAUL_CHILD_CODE void setupFailed(int reportPipe, SetupStep step, int detail = -1) {
     Report report;
     report.kind = ReportKind::SetupFailed;
     report.step = step;
     report.error = errno;
+    report.detail = detail;
     ssize_t ignored = write(reportPipe, &report, sizeof report);
     (void)ignored;
     _exit(127);
+}
+
+// The whole of `source` (read from its start, whatever its offset) in a new file at `target`.
+HAUL_CHILD_CODE bool copyFile(int source, const char* target, mode_t mode) {
+    int copy = open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (copy < 0) return false;
+    off_t offset = 0;
+    ssize_t sent;
+    do {
+        sent = sendfile(copy, source, &offset, std::size_t{1} << 30);
+    } while (sent > 0 || (sent < 0 && errno == EINTR));
+    int error = errno;
+    bool copied = sent == 0 && fchmod(copy, mode) == 0;
+    if (!copied) error = errno;
+    close(copy);
+    errno = error;
+    return copied;
 }
 
 HAUL_CHILD_CODE bool runStep(const MountStep& step) {
@@ -65,7 +84,12 @@ HAUL_CHILD_CODE bool runStep(const MountStep& step) {
             return mount(nullptr, step.target, nullptr,
                          MS_REMOUNT | MS_BIND | MS_RDONLY | step.flags, nullptr) == 0;
         case MountStep::Attach:
-            return move_mount(step.tree, "", AT_FDCWD, step.target, MOVE_MOUNT_F_EMPTY_PATH) == 0;
+            return move_mount(step.descriptor, "", AT_FDCWD, step.target,
+                              MOVE_MOUNT_F_EMPTY_PATH) == 0;
+        case MountStep::Copy:
+            return copyFile(step.descriptor, step.target, static_cast<mode_t>(step.flags));
+        case MountStep::Detach:
+            return umount2(step.target, MNT_DETACH) == 0;
     }
     return false;
 }
@@ -90,21 +114,10 @@ HAUL_CHILD_CODE int sandboxChild(void* argument) {
     if (setns(plan.fileSystem, CLONE_NEWNS) != 0 || unshare(CLONE_NEWNS) != 0)
         setupFailed(report, SetupStep::RootSwitch);
     for (std::size_t index = 0; index < plan.stepCount; ++index) {
-        if (!runStep(plan.steps[index])) setupFailed(report, SetupStep::FileSystem);
+        if (!runStep(plan.steps[index]))
+            setupFailed(report, SetupStep::FileSystem, static_cast<int>(index));
     }
     if (chdir(plan.directory) != 0) setupFailed(report, SetupStep::RootSwitch);
-    for (std::size_t index = 0; index < plan.limitCount; ++index) {
-        const ChildLimit& limit = plan.limits[index];
-        rlimit value{limit.soft, limit.hard};
-        if (setrlimit(limit.resource, &value) == 0) continue;
-        // Without the right to raise a hard limit, as far as it goes.
-        rlimit current{};
-        if (errno != EPERM || getrlimit(limit.resource, &current) != 0)
-            setupFailed(report, SetupStep::Limits);
-        value = {std::min(limit.soft, current.rlim_max), std::min(limit.hard, current.rlim_max)};
-        if (setrlimit(limit.resource, &value) != 0) setupFailed(report, SetupStep::Limits);
-    }
-
     // Standard streams, init's pipes and the group files at their places; nothing else
     // the runner has open reaches the run.
     int sources[3 + 3 + init::maximumGroupDescriptors];
@@ -129,6 +142,18 @@ HAUL_CHILD_CODE int sandboxChild(void* argument) {
     report = init::reportDescriptor;
     if (syscall(SYS_close_range, static_cast<unsigned>(count), ~0u, CLOSE_RANGE_CLOEXEC) != 0)
         setupFailed(report, SetupStep::StandardStreams);
+    // The limits last: the descriptor limit would stop the moves above.
+    for (std::size_t index = 0; index < plan.limitCount; ++index) {
+        const ChildLimit& limit = plan.limits[index];
+        rlimit value{limit.soft, limit.hard};
+        if (setrlimit(limit.resource, &value) == 0) continue;
+        // Without the right to raise a hard limit, as far as it goes.
+        rlimit current{};
+        if (errno != EPERM || getrlimit(limit.resource, &current) != 0)
+            setupFailed(report, SetupStep::Limits);
+        value = {std::min(limit.soft, current.rlim_max), std::min(limit.hard, current.rlim_max)};
+        if (setrlimit(limit.resource, &value) != 0) setupFailed(report, SetupStep::Limits);
+    }
     syscall(SYS_execveat, initFile, "", plan.argv, plan.environment, AT_EMPTY_PATH);
     setupFailed(report, SetupStep::Init);
 }
@@ -212,19 +237,22 @@ struct SlotFileSystemRequest {
     int fileSystem = -1, rootDirectory = -1;
     int error = 0;
     int failedStep = 0;
+    int failedMount = -1;
 };
 
 [[noreturn]] HAUL_CHILD_CODE void slotFileSystemFailed(SlotFileSystemRequest* request,
-                                                       SetupStep step) {
+                                                       SetupStep step, int mount = -1) {
     request->error = errno;
     request->failedStep = static_cast<int>(step);
+    request->failedMount = mount;
     _exit(1);
 }
 
 HAUL_CHILD_CODE int slotFileSystemChild(void* argument) {
     auto* request = static_cast<SlotFileSystemRequest*>(argument);
     for (std::size_t index = 0; index < request->stepCount; ++index) {
-        if (!runStep(request->steps[index])) slotFileSystemFailed(request, SetupStep::FileSystem);
+        if (!runStep(request->steps[index]))
+            slotFileSystemFailed(request, SetupStep::FileSystem, static_cast<int>(index));
     }
     request->fileSystem = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
     if (request->fileSystem < 0) slotFileSystemFailed(request, SetupStep::Namespaces);
@@ -254,7 +282,7 @@ HAUL_CHILD_CODE int networkChild(void* argument) {
 // The child shares the runner's memory and descriptors (CLONE_VM, CLONE_FILES), so what it opens
 // is the runner's to keep once it is gone.
 int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char* root,
-                       int& rootDirectory, int& failedStep) {
+                       int& rootDirectory, int& failedStep, int& failedMount) {
     alignas(64) static thread_local char stack[16 * 1024];
     SlotFileSystemRequest request{steps, stepCount, root};
     failedStep = static_cast<int>(SetupStep::Namespaces);  // unless the child names its step
@@ -267,6 +295,7 @@ int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char
         if (request.fileSystem >= 0) close(request.fileSystem);
         if (request.rootDirectory >= 0) close(request.rootDirectory);
         failedStep = request.failedStep;
+        failedMount = request.failedMount;
         errno = request.error;
         return -1;
     }

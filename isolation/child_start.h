@@ -19,7 +19,9 @@ struct MountStep {
         Link,       // symlink source at target
         Mount,      // mount source on target (type, flags, data as mount(2) takes them)
         ReadOnly,   // remount the bind at target read-only, keeping the flags `flags` names
-        Attach,     // put the detached mount `tree` (a bind made by open_tree) at target
+        Attach,     // put the detached mount `descriptor` (a bind made by open_tree) at target
+        Copy,       // a new file at target (mode `flags`) holding all of the open file `descriptor`
+        Detach,     // unmount target lazily: what was bound from it stays
     };
     Kind kind;
     const char* source;
@@ -27,7 +29,7 @@ struct MountStep {
     const char* type;
     unsigned long flags;
     const char* data;
-    int tree = -1;
+    int descriptor = -1;
 };
 
 struct ChildLimit {
@@ -65,10 +67,10 @@ int makeNetworkNamespace();
 // A slot's file system: a mount namespace whose root `steps` build on the host directory `root`,
 // with nothing of the host's tree left beside it. Every run of the slot starts from a copy of it,
 // so that a run makes only its own few mounts. Held by the descriptor returned (-1 with errno and
-// the failed step in `failedStep`); `rootDirectory` gets its root (O_PATH), where the runner
-// removes what a run's steps left there.
+// the failed step in `failedStep`, the index of the mount step in `failedMount`);
+// `rootDirectory` gets its root (O_PATH), where the runner removes what a run's steps left there.
 int makeSlotFileSystem(const MountStep* steps, std::size_t stepCount, const char* root,
-                       int& rootDirectory, int& failedStep);
+                       int& rootDirectory, int& failedStep, int& failedMount);
 
 // Starts the sandbox's first process; its pid (or -1 with errno), and a pidfd of it in `pidfd`.
 pid_t startSandbox(const SandboxPlan& plan, int& pidfd);

@@ -25,6 +25,10 @@ namespace {
 
 const char* const controllers[] = {"cpuacct", "memory", "pids"};
 
+// What an emptied memory group may still hold and be reused: the kernel's per-CPU batches of
+// charges, no memory of a run's.
+constexpr std::uint64_t reusableChargeBytes = std::uint64_t{1} << 20;
+
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string part;
@@ -335,21 +339,40 @@ bool SlotGroup::killAll() const {
     return false;
 }
 
+bool SlotGroup::noteFailure(const std::string& path) {
+    failedAt_ = path;
+    return false;
+}
+
+bool SlotGroup::noteWrite(const std::string& path, const std::string& text) {
+    return writeText(path, text) || noteFailure(path);
+}
+
 bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
-    if (!killAll()) return false;
+    if (!killAll()) return noteFailure(directories_.front() + "/cgroup.procs");
     if (unified_) {
         // Its peak cannot be reset: the group is made anew.
         join_.clear();
-        if (rmdir(directories_.front().c_str()) != 0 && errno != ENOENT) return false;
-        if (!open()) return false;
+        if (rmdir(directories_.front().c_str()) != 0 && errno != ENOENT)
+            return noteFailure(directories_.front());
+        if (!open()) return noteFailure(directories_.front());
         const std::string& directory = directories_.front();
         if (memoryLimitBytes > 0) {
-            if (!writeText(directory + "/memory.max", std::to_string(memoryLimitBytes)))
+            if (!noteWrite(directory + "/memory.max", std::to_string(memoryLimitBytes)))
                 return false;
-            writeText(directory + "/memory.swap.max", "0");
+            noteWrite(directory + "/memory.swap.max", "0");
         }
         return processLimit <= 0 ||
-               writeText(directory + "/pids.max", std::to_string(processLimit));
+               noteWrite(directory + "/pids.max", std::to_string(processLimit));
+    }
+    // What the last run left charged (page cache it read, memory the kernel frees only after the
+    // run) must not count against the next run, nor kill it: a group still charged with more
+    // than a trace is replaced by a fresh one, and the old one keeps the charge. (Making a group
+    // costs the kernel a quarter of a millisecond; most runs leave nothing.)
+    if (readNumber(memoryDirectory_ + "/memory.usage_in_bytes") > reusableChargeBytes) {
+        if (!renewMemoryGroup()) return false;
+    } else if (!noteWrite(memoryDirectory_ + "/memory.max_usage_in_bytes", "0")) {
+        return false;
     }
     std::uint64_t memoryLimit = memoryLimitBytes > 0 ? memoryLimitBytes : ~std::uint64_t{0} >> 1;
     if (memoryLimit != memoryLimit_) {
@@ -358,26 +381,33 @@ bool SlotGroup::prepare(std::uint64_t memoryLimitBytes, int processLimit) {
         // larger must be raised first and the smaller lowered last.
         std::string withSwap = memoryDirectory_ + "/memory.memsw.limit_in_bytes";
         bool swapCounted = access(withSwap.c_str(), F_OK) == 0;
-        if (swapCounted) writeText(withSwap, "-1");
-        if (!writeText(memoryDirectory_ + "/memory.limit_in_bytes", limit)) return false;
-        if (swapCounted) writeText(withSwap, limit);
+        if (swapCounted) noteWrite(withSwap, "-1");
+        if (!noteWrite(memoryDirectory_ + "/memory.limit_in_bytes", limit)) return false;
+        if (swapCounted) noteWrite(withSwap, limit);
         memoryLimit_ = memoryLimit;
     }
     if (processLimit != processLimit_) {
         std::string limit = processLimit > 0 ? std::to_string(processLimit) : "max";
-        if (!writeText(pidsDirectory_ + "/pids.max", limit)) return false;
+        if (!noteWrite(pidsDirectory_ + "/pids.max", limit)) return false;
         processLimit_ = processLimit;
     }
-    if (!writeText(cpuDirectory_ + "/cpuacct.usage", "0") ||
-        !writeText(memoryDirectory_ + "/memory.max_usage_in_bytes", "0"))
-        return false;
-    // What the last run left charged (page cache it read, reclaimable) stays in the group and in
-    // the next run's peak: emptying the group (memory.force_empty) waits for every CPU, far too
-    // slow on a busy machine.
+    if (!noteWrite(cpuDirectory_ + "/cpuacct.usage", "0")) return false;
     limitHitsBefore_ = readNumber(memoryDirectory_ + "/memory.failcnt");
     killsBefore_ = readKeyed(memoryDirectory_ + "/memory.oom_control", "oom_kill");
     refusalsBefore_ = readKeyed(pidsDirectory_ + "/pids.events", "max");
     return true;
+}
+
+bool SlotGroup::renewMemoryGroup() {
+    std::size_t index = 0;
+    while (directories_[index] != memoryDirectory_) ++index;
+    join_[index].reset();
+    if ((rmdir(memoryDirectory_.c_str()) != 0 && errno != ENOENT) ||
+        mkdir(memoryDirectory_.c_str(), 0755) != 0)
+        return noteFailure(memoryDirectory_);
+    join_[index].reset(::open((memoryDirectory_ + "/cgroup.procs").c_str(), O_WRONLY | O_CLOEXEC));
+    memoryLimit_ = ~std::uint64_t{0};
+    return join_[index].valid() || noteFailure(memoryDirectory_ + "/cgroup.procs");
 }
 
 std::vector<int> SlotGroup::joinDescriptors() const {
@@ -392,8 +422,14 @@ double SlotGroup::cpuSeconds() const {
 }
 
 std::uint64_t SlotGroup::peakMemoryBytes() const {
-    if (unified_) return readNumber(memoryDirectory_ + "/memory.peak");
-    return readNumber(memoryDirectory_ + "/memory.max_usage_in_bytes");
+    std::uint64_t peak =
+        readNumber(memoryDirectory_ + (unified_ ? "/memory.peak" : "/memory.max_usage_in_bytes"));
+    // The page cache of files the run read is the files', not the run's (what it wrote in its
+    // space is shared memory, kept on other lists, and stays counted).
+    std::string statistics = memoryDirectory_ + "/memory.stat";
+    std::uint64_t fileCache =
+        readKeyed(statistics, "active_file") + readKeyed(statistics, "inactive_file");
+    return peak > fileCache ? peak - fileCache : 0;
 }
 
 bool SlotGroup::memoryLimitKilled() const {

@@ -5,8 +5,8 @@
 // counted), and a limit on the number of processes. The runner's groups live under the groups it
 // was started in (v2: below the nearest group that may hand the controllers on, see
 // control_group.cpp): one directory per runner (`haul-runner-<pid>`) and one per sandbox slot
-// inside it, reused by the slot's runs one after another. Making and removing a group per run costs the
-// kernel far more than resetting one.
+// inside it, reused by the slot's runs one after another; only the memory group is made anew for
+// a run, where the last run's charges outlive it.
 #pragma once
 
 #include <cstdint>
@@ -48,15 +48,18 @@ class SlotGroup {
     SlotGroup& operator=(const SlotGroup&) = delete;
 
     // Readies the group for the slot's next run: empty (what a run left is killed and waited
-    // for), its counters back at zero (or noted, where the kernel cannot reset them), its memory
-    // and process limits set. False when it cannot.
+    // for), a memory group of its own (nothing the last run left charged counts), its counters
+    // back at zero (or noted, where the kernel cannot reset them), its memory and process limits
+    // set. False when it cannot.
     bool prepare(std::uint64_t memoryLimitBytes, int processLimit);
+    // Where the last failure of prepare() was: a group's directory or file.
+    const std::string& failedAt() const { return failedAt_; }
     // Open cgroup.procs files; a process joins by writing "0" on each.
     std::vector<int> joinDescriptors() const;
 
     double cpuSeconds() const;
-    std::uint64_t peakMemoryBytes() const;
-    bool memoryLimitKilled() const;  // the kernel killed a process of the run at the limit
+    std::uint64_t peakMemoryBytes() const;  // without the page cache of files the run read
+    bool memoryLimitKilled() const;         // the kernel killed a process of the run at the limit
     bool memoryLimitReached() const;
     bool processLimitReached() const;  // a fork or a thread was refused at the limit
     // Kills every process still in the group; true once it is empty.
@@ -67,12 +70,16 @@ class SlotGroup {
     friend class ControlGroups;
     SlotGroup() = default;
     bool open();
+    bool renewMemoryGroup();  // control groups v1: a fresh memory group, its limit unset
+    bool noteFailure(const std::string& path);  // false, with the path noted
+    bool noteWrite(const std::string& path, const std::string& text);
     bool unified_ = false;
     std::vector<std::string> directories_;  // one per controller (v1), or the one group (v2)
     std::vector<Descriptor> join_;
     std::string cpuDirectory_, memoryDirectory_, pidsDirectory_;
     std::uint64_t memoryLimit_ = ~std::uint64_t{0};
     int processLimit_ = -1;
+    std::string failedAt_;
     std::uint64_t killsBefore_ = 0, refusalsBefore_ = 0, limitHitsBefore_ = 0;
 };
 

@@ -63,8 +63,9 @@ struct ChildFailure {
 struct Report {
     ReportKind kind = ReportKind::SetupFailed;
     SetupStep step = SetupStep::Namespaces;
-    std::int32_t error = 0;   // errno for the failures
-    std::int32_t status = 0;  // the wait status, for Ended
+    std::int32_t error = 0;    // errno for the failures
+    std::int32_t status = 0;   // the wait status, for Ended
+    std::int32_t detail = -1;  // for a failed FileSystem step: the index of the mount step
     std::int64_t cpuMicroseconds = 0;
     std::int64_t peakKilobytes = 0;
 };

@@ -22,13 +22,18 @@ inline std::string cannotSetLimit() { return "cannot set a resource limit"; }
 // A run that could not be made (the runner's failure).
 inline std::string cannotMakePipe() { return "cannot make a pipe for a run"; }
 inline std::string cannotStartRun() { return "cannot start a run"; }
-inline std::string cannotPrepareGroup() { return "cannot ready the slot's control group"; }
+inline std::string cannotPrepareGroup(const std::string& path) {
+    return "cannot ready the slot's control group (" + path + ")";
+}
 inline std::string cannotMakeNetwork() { return "cannot make a network namespace for a slot"; }
 inline std::string cannotMakeSlotFileSystem(const std::string& step) {
     return "cannot make the file system of a slot (" + step + ")";
 }
 inline std::string cannotBind(const std::string& path) {
     return "cannot bind " + path + " into a run's sandbox";
+}
+inline std::string cannotCopy(const std::string& path) {
+    return "cannot open " + path + " to copy it into a run's sandbox";
 }
 inline std::string cannotMakeSlotGroup() { return "cannot make a control group for a slot"; }
 inline std::string groupNotEmpty() {

@@ -88,22 +88,12 @@ ProcessResult runPlain(const LaunchRequest& request, const ProcessLimits& limits
         double elapsed = monotonicSeconds() - startTime;
         double cpu = treeCpuSeconds(pid);
         if (stoppedBy == Termination::Exited) {
-            if (interruptRequested()) {
-                stoppedBy = Termination::Interrupted;
-            } else if (limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
-                stoppedBy = Termination::CpuLimit;
-            } else if (limits.wallSeconds > 0 && elapsed >= limits.wallSeconds) {
-                stoppedBy = Termination::WallLimit;
-            }
+            stoppedBy = reachedLimit(limits, cpu, elapsed);
             if (stoppedBy != Termination::Exited) kill(-pid, SIGKILL);
         }
-        double untilLimit = 0.02;
-        if (stoppedBy == Termination::Exited) {
-            if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
-            if (limits.wallSeconds > 0)
-                untilLimit = std::min(untilLimit, limits.wallSeconds - elapsed);
-        }
-        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
+        int milliseconds = stoppedBy == Termination::Exited
+                               ? watchWaitMilliseconds(limits, cpu, elapsed)
+                               : watchWaitMilliseconds(ProcessLimits{}, 0, 0);
         pollfd entries[3];
         nfds_t count = 0;
         for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get()}) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "host/interrupts.h"
 #include "isolation/messages.h"
 #include "isolation/sandbox.h"
 
@@ -54,6 +55,22 @@ void Drain::readAvailable() {
     }
 }
 
+Termination reachedLimit(const ProcessLimits& limits, double cpuSeconds, double elapsedSeconds) {
+    if (host::interruptRequested()) return Termination::Interrupted;
+    if (limits.cpuSeconds > 0 && cpuSeconds >= limits.cpuSeconds) return Termination::CpuLimit;
+    if (limits.wallSeconds > 0 && elapsedSeconds >= limits.wallSeconds)
+        return Termination::WallLimit;
+    return Termination::Exited;
+}
+
+int watchWaitMilliseconds(const ProcessLimits& limits, double cpuSeconds, double elapsedSeconds) {
+    double untilLimit = 0.02;
+    if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpuSeconds);
+    if (limits.wallSeconds > 0)
+        untilLimit = std::min(untilLimit, limits.wallSeconds - elapsedSeconds);
+    return std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
+}
+
 std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, bool isolated) {
     std::vector<ChildLimit> result{{RLIMIT_CORE, 0, 0}};
     if (limits.cpuSeconds > 0) {
@@ -70,6 +87,9 @@ std::vector<ChildLimit> childLimits(const ProcessLimits& limits, bool grouped, b
         result.push_back({RLIMIT_AS, limits.addressSpaceBytes, limits.addressSpaceBytes});
     if (limits.fileSizeBytes > 0)
         result.push_back({RLIMIT_FSIZE, limits.fileSizeBytes, limits.fileSizeBytes});
+    // Isolated, a run has few descriptors: the memory it can hold in pipe and socket buffers,
+    // which no address-space limit sees, stays small.
+    if (isolated) result.push_back({RLIMIT_NOFILE, isolatedOpenFiles, isolatedOpenFiles});
     // Not isolated, a process limit holds for the runner's user (and not at all for root);
     // isolated without a control group, init sets it for the program's user alone.
     if (limits.processes > 0 && !grouped && !isolated) {

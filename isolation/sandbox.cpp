@@ -72,6 +72,29 @@ unsigned long keptMountFlags(const std::string& path) {
     return flags;
 }
 
+// What a step of a slot's file system makes, named when it fails.
+std::string stepText(const MountStep& step) {
+    std::string target = step.target ? step.target : "";
+    switch (step.kind) {
+        case MountStep::Directory:
+        case MountStep::File:
+            return "the place " + target;
+        case MountStep::Link:
+            return "the link " + target;
+        case MountStep::Mount:
+            return std::string(step.source ? step.source : "") + " on " + target;
+        case MountStep::ReadOnly:
+            return target + " read-only";
+        case MountStep::Attach:
+            return "the bind on " + target;
+        case MountStep::Copy:
+            return "the copy at " + target;
+        case MountStep::Detach:
+            return "the unmount of " + target;
+    }
+    return target;
+}
+
 }  // namespace
 
 struct Slot {
@@ -84,6 +107,9 @@ struct Slot {
     Descriptor fileSystem, rootDirectory;
     std::unique_ptr<SlotGroup> group;
 };
+
+struct RunMounts;
+struct RunWatch;
 
 struct Sandbox::State {
     bool isolated = false;
@@ -104,9 +130,12 @@ struct Sandbox::State {
         texts.push_back(std::move(value));
         return texts.back().c_str();
     }
-    Slot* acquireSlot();
+    Slot* acquireSlot();  // nullptr when an interruption stopped making one
     void releaseSlot(Slot* slot);
     void buildCommonSteps();
+    RunMounts planRunMounts(const LaunchRequest& request, const Slot& slot) const;
+    ProcessResult resultOf(const RunWatch& watch, const SlotGroup* group,
+                           const RunMounts& mounts) const;
     ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
 };
 
@@ -121,14 +150,21 @@ Slot* Sandbox::State::acquireSlot() {
     slot->index = static_cast<int>(slots.size());
     slot->uid = sandboxUidBase + static_cast<uid_t>(slot->index);
     slot->network.reset(makeNetworkNamespace());
+    // An interruption stops the helpers that make a slot: no slot, and no run.
+    if (!slot->network.valid() && interruptRequested()) return nullptr;
     if (!slot->network.valid())
         throw SandboxError(messages::withReason(messages::cannotMakeNetwork(), errno));
-    int rootDirectory = -1, failedStep = 0;
+    int rootDirectory = -1, failedStep = 0, failedMount = -1;
     slot->fileSystem.reset(makeSlotFileSystem(commonSteps.data(), commonSteps.size(), root.c_str(),
-                                              rootDirectory, failedStep));
-    if (!slot->fileSystem.valid())
-        throw SandboxError(messages::withReason(
-            messages::cannotMakeSlotFileSystem(messages::setupStepName(failedStep)), errno));
+                                              rootDirectory, failedStep, failedMount));
+    if (!slot->fileSystem.valid() && interruptRequested()) return nullptr;
+    if (!slot->fileSystem.valid()) {
+        int error = errno;
+        std::string step = messages::setupStepName(failedStep);
+        if (failedMount >= 0 && failedMount < static_cast<int>(commonSteps.size()))
+            step += ": " + stepText(commonSteps[failedMount]);
+        throw SandboxError(messages::withReason(messages::cannotMakeSlotFileSystem(step), error));
+    }
     slot->rootDirectory.reset(rootDirectory);
     if (groups) {
         slot->group = groups->makeSlot(slot->index);
@@ -214,7 +250,317 @@ Descriptor detachedBind(const std::string& source, bool readOnly) {
     return tree;
 }
 
+// Where the run's copies of its program and files are made, before its own /tmp covers it.
+constexpr const char* stagingPlace = "/tmp";
+constexpr std::uint64_t stagingSlackBytes = std::uint64_t{1} << 20;
+constexpr unsigned long stagingFlags = MS_NOSUID | MS_NODEV;
+
 }  // namespace
+
+// The run's own mounts, in its copy of the slot's file system: its /proc, copies of the program
+// and the request's files (in a space of the run's own, so that no mount of the run names a
+// host path), its box and its /tmp, then the root read-only.
+struct RunMounts {
+    std::deque<std::string> texts;  // what the steps point to
+    std::vector<MountStep> steps;
+    std::vector<std::string> stepNames;  // what each step makes, named when it fails
+    std::vector<Descriptor> held;        // binds and opened files, until the child has them
+    // The places the steps make in the slot's root (path inside, a directory): removed once the
+    // run is over.
+    std::vector<std::pair<std::string, bool>> places;
+    std::string program;  // the program's path inside
+
+    const char* keep(std::string value) {
+        texts.push_back(std::move(value));
+        return texts.back().c_str();
+    }
+    void step(MountStep::Kind kind, const char* source, const char* target, std::string name,
+              const char* type = nullptr, unsigned long flags = 0, const char* data = nullptr,
+              int descriptor = -1) {
+        steps.push_back({kind, source, target, type, flags, data, descriptor});
+        stepNames.push_back(std::move(name));
+    }
+};
+
+RunMounts Sandbox::State::planRunMounts(const LaunchRequest& request, const Slot& slot) const {
+    RunMounts mounts;
+    auto place = [&](MountStep::Kind kind, const std::string& target) {
+        mounts.step(kind, nullptr, mounts.keep(target), "the place " + target);
+        std::pair<std::string, bool> made{target, kind == MountStep::Directory};
+        if (!slotPaths.count(target) &&
+            std::find(mounts.places.begin(), mounts.places.end(), made) == mounts.places.end())
+            mounts.places.push_back(made);
+    };
+    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
+    mounts.step(MountStep::Mount, "proc", "/proc", "the run's /proc", "proc", procFlags);
+    // The kernel's settings stay read-only whoever the run is.
+    mounts.step(MountStep::Mount, "/proc/sys", "/proc/sys", "/proc/sys", nullptr, MS_BIND | MS_REC);
+    mounts.step(MountStep::ReadOnly, nullptr, "/proc/sys", "/proc/sys read-only", nullptr,
+                procFlags);
+
+    // The program and the files, copied: a bind of a host file would show its host path in the
+    // run's mount table.
+    mounts.program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
+    std::vector<Binding> copies{{request.program, mounts.program}};
+    copies.insert(copies.end(), request.files.begin(), request.files.end());
+    std::uint64_t bytes = stagingSlackBytes;
+    std::vector<int> sources;
+    std::vector<unsigned long> modes;
+    for (const Binding& file : copies) {
+        Descriptor source(open(file.source.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat status {};
+        if (!source.valid() || fstat(source.get(), &status) != 0)
+            throw SandboxError(messages::withReason(messages::cannotCopy(file.source), errno));
+        bytes += static_cast<std::uint64_t>(status.st_size) + 4096;
+        sources.push_back(source.get());
+        // Its read and execute bits: nothing of a copy is writable.
+        modes.push_back(status.st_mode & 0555);
+        mounts.held.push_back(std::move(source));
+    }
+    mounts.step(MountStep::Mount, "tmpfs", stagingPlace, "the space of the run's copies", "tmpfs",
+                stagingFlags,
+                mounts.keep("size=" + std::to_string(bytes) +
+                            ",nr_inodes=" + std::to_string(copies.size() + 16) + ",mode=0700"));
+    for (std::size_t index = 0; index < copies.size(); ++index) {
+        const Binding& file = copies[index];
+        const char* copy = mounts.keep(std::string(stagingPlace) + "/" + std::to_string(index));
+        mounts.step(MountStep::Copy, nullptr, copy, "the copy of " + file.source, nullptr,
+                    modes[index], nullptr, sources[index]);
+        // The file's directories, then a place for it.
+        for (std::size_t slash = file.target.find('/', 1); slash != std::string::npos;
+             slash = file.target.find('/', slash + 1))
+            place(MountStep::Directory, file.target.substr(0, slash));
+        place(MountStep::File, file.target);
+        const char* target = mounts.keep(file.target);
+        mounts.step(MountStep::Mount, copy, target, "the bind on " + file.target, nullptr, MS_BIND);
+        mounts.step(MountStep::ReadOnly, nullptr, target, file.target + " read-only", nullptr,
+                    stagingFlags);
+    }
+    // The copies stay reachable through their binds alone.
+    mounts.step(MountStep::Detach, nullptr, stagingPlace, "the space of the run's copies");
+
+    uid_t user = rootRunner ? slot.uid : 0;
+    auto ownedBind = [&](const std::string& source, const char* target) {
+        if (rootRunner && chown(source.c_str(), user, user) != 0)
+            throw SandboxError(messages::withReason(messages::cannotBind(source), errno));
+        mounts.held.push_back(detachedBind(source, false));
+        mounts.step(MountStep::Attach, nullptr, target, std::string("the bind on ") + target,
+                    nullptr, 0, nullptr, mounts.held.back().get());
+    };
+    if (!request.workingDirectory.empty()) ownedBind(request.workingDirectory, sandboxBox);
+    if (!request.temporaryDirectory.empty()) {
+        ownedBind(request.temporaryDirectory, "/tmp");
+    } else {
+        mounts.step(MountStep::Mount, "tmpfs", "/tmp", "the run's /tmp", "tmpfs",
+                    MS_NOSUID | MS_NODEV,
+                    mounts.keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"));
+    }
+    mounts.step(MountStep::ReadOnly, nullptr, "/", "the root read-only", nullptr, programFlags);
+    return mounts;
+}
+
+// A run under way, from its start to its end: init's reports, the program's exec, its output
+// drained, its CPU time and memory sampled where no control group counts them, and the limit
+// that stopped it.
+struct RunWatch {
+    pid_t pid;  // init
+    Descriptor pidfd, report, exec;
+    Drain output, error;
+    init::Report setupFailure, ended;
+    init::ChildFailure childFailure{};
+    bool failed = false, execFailed = false, started = false, hasEnded = false;
+    double startTime = 0, endTime = 0;
+    Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
+    double sampledCpu = 0;
+    std::uint64_t sampledMemory = 0;
+
+    RunWatch(pid_t init, Descriptor initPidfd, Descriptor reportPipe, Descriptor execPipe,
+             Descriptor outputPipe, Descriptor errorPipe, std::size_t keptBytes)
+        : pid(init),
+          pidfd(std::move(initPidfd)),
+          report(std::move(reportPipe)),
+          exec(std::move(execPipe)) {
+        output.fd = std::move(outputPipe);
+        output.limit = keptBytes;
+        error.fd = std::move(errorPipe);
+        error.limit = keptBytes;
+        for (int fd : {output.fd.get(), error.fd.get(), report.get(), exec.get()})
+            fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
+
+    void readReports() {
+        init::Report message;
+        while (report.valid()) {
+            ssize_t got = read(report.get(), &message, sizeof message);
+            if (got == static_cast<ssize_t>(sizeof message)) {
+                switch (message.kind) {
+                    case init::ReportKind::SetupFailed:
+                        failed = true;
+                        setupFailure = message;
+                        break;
+                    case init::ReportKind::Ended:
+                        hasEnded = true;
+                        ended = message;
+                        endTime = monotonicSeconds();
+                        break;
+                }
+                continue;
+            }
+            if (got < 0 && errno == EINTR) continue;
+            if (got == 0) report.reset();  // init and the child are gone
+            return;
+        }
+    }
+
+    // The exec pipe ends when the program's exec closes it: the run's clock starts there.
+    void readExec() {
+        while (exec.valid()) {
+            ssize_t got = read(exec.get(), &childFailure, sizeof childFailure);
+            if (got < 0 && errno == EINTR) continue;
+            if (got == static_cast<ssize_t>(sizeof childFailure)) {
+                if (childFailure.step == init::SetupStep::Init) {
+                    execFailed = true;
+                } else {
+                    failed = true;
+                    setupFailure.step = childFailure.step;
+                    setupFailure.error = childFailure.error;
+                }
+                continue;
+            }
+            if (got == 0) {
+                exec.reset();
+                if (!failed && !execFailed) {
+                    started = true;
+                    startTime = monotonicSeconds();
+                }
+            }
+            return;
+        }
+    }
+
+    void readAll() {
+        output.readAvailable();
+        error.readAvailable();
+        readExec();
+        readReports();
+    }
+
+    double cpuNow(const SlotGroup* group) const {
+        if (group) return group->cpuSeconds();
+        // The program's processes: init's descendants (init's own time is the setup's).
+        return std::max(0.0, treeCpuSeconds(pid) - processCpuSeconds(pid));
+    }
+
+    // Until init has ended: the run is stopped at its first limit, or when the runner is
+    // interrupted; a sandbox that takes too long to be made is the runner's failure.
+    void watch(const ProcessLimits& limits, const SlotGroup* group, double spawnTime) {
+        for (;;) {
+            readAll();
+            siginfo_t info{};
+            if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+                if (!hasEnded) endTime = monotonicSeconds();
+                break;
+            }
+            if (hasEnded || failed || execFailed) {
+                // init ends right after its report; waiting for it is a matter of microseconds.
+                poll(nullptr, 0, 0);
+            }
+            double now = monotonicSeconds();
+            double cpu = started ? cpuNow(group) : 0;
+            if (started && !group) {
+                sampledCpu = std::max(sampledCpu, cpu);
+                sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+            }
+            if (stoppedBy == Termination::Exited && !hasEnded) {
+                if (started) {
+                    stoppedBy = reachedLimit(limits, cpu, now - startTime);
+                } else if (interruptRequested()) {
+                    stoppedBy = Termination::Interrupted;
+                } else if (now - spawnTime >= setupTimeoutSeconds) {
+                    kill(pid, SIGKILL);
+                    throw SandboxError(messages::sandboxTooSlow(setupTimeoutSeconds));
+                }
+                if (stoppedBy != Termination::Exited) {
+                    endTime = now;
+                    kill(pid, SIGKILL);
+                }
+            }
+            int milliseconds = started && stoppedBy == Termination::Exited
+                                   ? watchWaitMilliseconds(limits, cpu, now - startTime)
+                                   : watchWaitMilliseconds(ProcessLimits{}, 0, 0);
+            pollfd entries[5];
+            nfds_t count = 0;
+            for (int fd :
+                 {pidfd.get(), output.fd.get(), error.fd.get(), report.get(), exec.get()}) {
+                if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
+            }
+            poll(entries, count, milliseconds);
+        }
+        readAll();
+    }
+};
+
+// What came of a run that was watched to its end; throws SandboxError when the sandbox, not
+// the program, failed.
+ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* group,
+                                       const RunMounts& mounts) const {
+    ProcessResult result;
+    result.standardOutput = watch.output.kept;
+    result.standardError = watch.error.kept;
+    result.standardOutputBytes = watch.output.total;
+    result.standardErrorBytes = watch.error.total;
+    const init::Report& setupFailure = watch.setupFailure;
+    if (watch.failed) {
+        if (setupFailure.step == init::SetupStep::User && !rootRunner &&
+            (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
+            throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
+        std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
+        if (setupFailure.step == init::SetupStep::FileSystem && setupFailure.detail >= 0 &&
+            setupFailure.detail < static_cast<int>(mounts.stepNames.size()))
+            step += ": " + mounts.stepNames[setupFailure.detail];
+        throw SandboxError(
+            messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
+    }
+    if (watch.execFailed) {
+        result.termination = Termination::StartFailed;
+        result.startError =
+            messages::withReason(messages::cannotExecute(), watch.childFailure.error);
+        return result;
+    }
+    const init::Report& ended = watch.ended;
+    result.wallSeconds = watch.started ? std::max(0.0, watch.endTime - watch.startTime) : 0;
+    std::uint64_t ownPeak = static_cast<std::uint64_t>(ended.peakKilobytes) * 1024;
+    if (group) {
+        result.cpuSeconds = group->cpuSeconds();
+        // The program's own resident peak is a floor (the group's leaves out file pages).
+        result.peakMemoryBytes = std::max(group->peakMemoryBytes(), ownPeak);
+        result.memoryLimitKilled = group->memoryLimitKilled();
+        result.memoryLimitReached = group->memoryLimitReached();
+        result.processLimitReached = group->processLimitReached();
+    } else {
+        result.cpuSeconds = std::max(watch.sampledCpu, ended.cpuMicroseconds / 1e6);
+        result.peakMemoryBytes = std::max(watch.sampledMemory, ownPeak);
+    }
+    if (watch.hasEnded) {
+        if (WIFEXITED(ended.status)) {
+            result.termination = Termination::Exited;
+            result.exitCode = WEXITSTATUS(ended.status);
+        } else {
+            result.termination = Termination::Signaled;
+            result.signal = WIFSIGNALED(ended.status) ? WTERMSIG(ended.status) : 0;
+        }
+        return result;
+    }
+    if (watch.stoppedBy != Termination::Exited) {
+        result.termination = watch.stoppedBy;
+        return result;
+    }
+    if (interruptRequested()) {
+        result.termination = Termination::Interrupted;
+        return result;
+    }
+    throw SandboxError(messages::sandboxEndedUnreported());
+}
 
 ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                                           const ProcessLimits& limits) {
@@ -230,68 +576,27 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                          made->second ? AT_REMOVEDIR : 0);
             state.releaseSlot(slot);
         }
-    } lease{*this, acquireSlot(), {}};
+    };
+    Slot* acquired = acquireSlot();
+    if (!acquired) {
+        ProcessResult interrupted;
+        interrupted.termination = Termination::Interrupted;
+        return interrupted;
+    }
+    SlotLease lease{*this, acquired, {}};
     Slot& slot = *lease.slot;
     SlotGroup* group = slot.group.get();
-    if (group && !group->prepare(limits.memoryBytes, limits.processes))
-        throw SandboxError(messages::withReason(messages::cannotPrepareGroup(), errno));
+    if (group && !group->prepare(limits.memoryBytes, limits.processes)) {
+        int error = errno;
+        throw SandboxError(
+            messages::withReason(messages::cannotPrepareGroup(group->failedAt()), error));
+    }
 
-    // The run's own mounts, in its copy of the slot's file system.
-    std::deque<std::string> local;
-    auto keep = [&](std::string value) {
-        local.push_back(std::move(value));
-        return local.back().c_str();
-    };
-    std::vector<MountStep> steps;
-    std::vector<Descriptor> trees;  // the binds the steps attach, held until the child has them
-    auto step = [&](MountStep::Kind kind, const char* source, const char* target,
-                    const char* type = nullptr, unsigned long flags = 0,
-                    const char* data = nullptr) {
-        steps.push_back({kind, source, target, type, flags, data});
-    };
-    auto attach = [&](const std::string& source, const char* target, bool readOnly) {
-        trees.push_back(detachedBind(source, readOnly));
-        steps.push_back(
-            {MountStep::Attach, nullptr, target, nullptr, 0, nullptr, trees.back().get()});
-    };
-    // A place the run's steps make in the slot's root: removed once the run is over.
-    auto place = [&](MountStep::Kind kind, const std::string& target) {
-        step(kind, nullptr, keep(target));
-        std::pair<std::string, bool> made{target, kind == MountStep::Directory};
-        if (!slotPaths.count(target) && std::find(lease.madePlaces.begin(), lease.madePlaces.end(),
-                                                  made) == lease.madePlaces.end())
-            lease.madePlaces.push_back(made);
-    };
-    constexpr unsigned long procFlags = MS_NOSUID | MS_NODEV | MS_NOEXEC;
-    step(MountStep::Mount, "proc", "/proc", "proc", procFlags);
-    // The kernel's settings stay read-only whoever the run is.
-    step(MountStep::Mount, "/proc/sys", "/proc/sys", nullptr, MS_BIND | MS_REC);
-    step(MountStep::ReadOnly, nullptr, "/proc/sys", nullptr, procFlags);
+    RunMounts mounts = planRunMounts(request, slot);
+    lease.madePlaces = mounts.places;
+    const std::vector<MountStep>& steps = mounts.steps;
+    const std::string& program = mounts.program;
     uid_t user = rootRunner ? slot.uid : 0;
-    auto ownedBind = [&](const std::string& source, const char* target) {
-        if (rootRunner && chown(source.c_str(), user, user) != 0)
-            throw SandboxError(messages::withReason(messages::cannotBind(source), errno));
-        attach(source, target, false);
-    };
-    if (!request.workingDirectory.empty()) ownedBind(request.workingDirectory, sandboxBox);
-    if (!request.temporaryDirectory.empty()) {
-        ownedBind(request.temporaryDirectory, "/tmp");
-    } else {
-        step(MountStep::Mount, "tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV,
-             keep("size=" + std::to_string(juryTemporaryBytes) + ",mode=1777"));
-    }
-    std::string program = std::string(sandboxProgramDirectory) + "/" + baseName(request.program);
-    place(MountStep::File, program);
-    attach(request.program, program.c_str(), true);
-    for (const Binding& file : request.files) {
-        // Its directories, then a place for the file.
-        for (std::size_t slash = file.target.find('/', 1); slash != std::string::npos;
-             slash = file.target.find('/', slash + 1))
-            place(MountStep::Directory, file.target.substr(0, slash));
-        place(MountStep::File, file.target);
-        attach(file.source, keep(file.target), true);
-    }
-    step(MountStep::ReadOnly, nullptr, "/", nullptr, programFlags);
 
     // init's command line (init_protocol.h), and the program's environment.
     std::vector<int> groupFiles = group ? group->joinDescriptors() : std::vector<int>{};
@@ -342,7 +647,6 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                      argv.data(),
                      environment.data()};
 
-    ProcessResult result;
     int pidfdValue = -1;
     double spawnTime = monotonicSeconds();
     pid_t pid = startRegistered([&] { return startSandbox(plan, pidfdValue); });
@@ -353,8 +657,9 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     output.write.reset();
     error.write.reset();
     if (pid == 0) {
-        result.termination = Termination::Interrupted;
-        return result;
+        ProcessResult interrupted;
+        interrupted.termination = Termination::Interrupted;
+        return interrupted;
     }
     if (pid < 0) throw SandboxError(messages::withReason(messages::cannotStartRun(), startError));
     struct Reaper {
@@ -369,184 +674,10 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
         }
     } reaper{pid};
 
-    Drain outputDrain, errorDrain;
-    outputDrain.fd = std::move(output.read);
-    outputDrain.limit = request.keptOutputBytes;
-    errorDrain.fd = std::move(error.read);
-    errorDrain.limit = request.keptOutputBytes;
-    fcntl(outputDrain.fd.get(), F_SETFL, O_NONBLOCK);
-    fcntl(errorDrain.fd.get(), F_SETFL, O_NONBLOCK);
-    fcntl(report.read.get(), F_SETFL, O_NONBLOCK);
-    fcntl(exec.read.get(), F_SETFL, O_NONBLOCK);
-
-    init::Report setupFailure, ended;
-    init::ChildFailure childFailure{};
-    bool failed = false, execFailed = false, started = false, hasEnded = false, exited = false;
-    double startTime = 0, endTime = 0;
-    Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
-    double sampledCpu = 0;
-    std::uint64_t sampledMemory = 0;
-    auto readReports = [&] {
-        init::Report message;
-        while (report.read.valid()) {
-            ssize_t got = read(report.read.get(), &message, sizeof message);
-            if (got == static_cast<ssize_t>(sizeof message)) {
-                switch (message.kind) {
-                    case init::ReportKind::SetupFailed:
-                        failed = true;
-                        setupFailure = message;
-                        break;
-                    case init::ReportKind::Ended:
-                        hasEnded = true;
-                        ended = message;
-                        endTime = monotonicSeconds();
-                        break;
-                }
-                continue;
-            }
-            if (got < 0 && errno == EINTR) continue;
-            if (got == 0) report.read.reset();  // init and the child are gone
-            return;
-        }
-    };
-    // The exec pipe ends when the program's exec closes it: the run's clock starts there.
-    auto readExec = [&] {
-        while (exec.read.valid()) {
-            ssize_t got = read(exec.read.get(), &childFailure, sizeof childFailure);
-            if (got < 0 && errno == EINTR) continue;
-            if (got == static_cast<ssize_t>(sizeof childFailure)) {
-                if (childFailure.step == init::SetupStep::Init) {
-                    execFailed = true;
-                } else {
-                    failed = true;
-                    setupFailure.step = childFailure.step;
-                    setupFailure.error = childFailure.error;
-                }
-                continue;
-            }
-            if (got == 0) {
-                exec.read.reset();
-                if (!failed && !execFailed) {
-                    started = true;
-                    startTime = monotonicSeconds();
-                }
-            }
-            return;
-        }
-    };
-    auto cpuNow = [&] {
-        if (group) return group->cpuSeconds();
-        // The program's processes: init's descendants (init's own time is the setup's).
-        return std::max(0.0, treeCpuSeconds(pid) - processCpuSeconds(pid));
-    };
-    for (;;) {
-        outputDrain.readAvailable();
-        errorDrain.readAvailable();
-        readExec();
-        readReports();
-        siginfo_t info{};
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
-            exited = true;
-            if (!hasEnded) endTime = monotonicSeconds();
-            break;
-        }
-        if (hasEnded || failed || execFailed) {
-            // init ends right after its report; waiting for it is a matter of microseconds.
-            poll(nullptr, 0, 0);
-        }
-        double now = monotonicSeconds();
-        double cpu = started ? cpuNow() : 0;
-        if (started && !group) {
-            sampledCpu = std::max(sampledCpu, cpu);
-            sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
-        }
-        if (stoppedBy == Termination::Exited && !hasEnded) {
-            if (interruptRequested()) {
-                stoppedBy = Termination::Interrupted;
-            } else if (started && limits.cpuSeconds > 0 && cpu >= limits.cpuSeconds) {
-                stoppedBy = Termination::CpuLimit;
-            } else if (started && limits.wallSeconds > 0 && now - startTime >= limits.wallSeconds) {
-                stoppedBy = Termination::WallLimit;
-            } else if (!started && now - spawnTime >= setupTimeoutSeconds) {
-                kill(pid, SIGKILL);
-                throw SandboxError(messages::sandboxTooSlow(setupTimeoutSeconds));
-            }
-            if (stoppedBy != Termination::Exited) {
-                endTime = now;
-                kill(pid, SIGKILL);
-            }
-        }
-        // Several processes may burn CPU at once, so the CPU limit is looked at often.
-        double untilLimit = 0.02;
-        if (started && stoppedBy == Termination::Exited) {
-            if (limits.cpuSeconds > 0) untilLimit = std::min(untilLimit, limits.cpuSeconds - cpu);
-            if (limits.wallSeconds > 0)
-                untilLimit = std::min(untilLimit, limits.wallSeconds - (now - startTime));
-        }
-        int milliseconds = std::clamp(static_cast<int>(untilLimit * 1000) + 1, 1, 20);
-        pollfd entries[5];
-        nfds_t count = 0;
-        for (int fd : {pidfd.get(), outputDrain.fd.get(), errorDrain.fd.get(), report.read.get(),
-                       exec.read.get()}) {
-            if (fd >= 0) entries[count++] = {fd, POLLIN, 0};
-        }
-        poll(entries, count, milliseconds);
-    }
-    (void)exited;
-    readExec();
-    readReports();
-    outputDrain.readAvailable();
-    errorDrain.readAvailable();
-    result.standardOutput = outputDrain.kept;
-    result.standardError = errorDrain.kept;
-    result.standardOutputBytes = outputDrain.total;
-    result.standardErrorBytes = errorDrain.total;
-    if (failed) {
-        if (setupFailure.step == init::SetupStep::User && !rootRunner &&
-            (setupFailure.error == EPERM || setupFailure.error == ENOSPC))
-            throw SandboxError(messages::userNamespacesDisabled(setupFailure.error));
-        std::string step = messages::setupStepName(static_cast<int>(setupFailure.step));
-        throw SandboxError(
-            messages::withReason(messages::sandboxStepFailed(step), setupFailure.error));
-    }
-    if (execFailed) {
-        result.termination = Termination::StartFailed;
-        result.startError = messages::withReason(messages::cannotExecute(), childFailure.error);
-        return result;
-    }
-    result.wallSeconds = started ? std::max(0.0, endTime - startTime) : 0;
-    if (group) {
-        result.cpuSeconds = group->cpuSeconds();
-        // The program's own resident peak is a floor (the group's counts its page cache too).
-        result.peakMemoryBytes = std::max(group->peakMemoryBytes(),
-                                          static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
-        result.memoryLimitKilled = group->memoryLimitKilled();
-        result.memoryLimitReached = group->memoryLimitReached();
-        result.processLimitReached = group->processLimitReached();
-    } else {
-        result.cpuSeconds = std::max(sampledCpu, ended.cpuMicroseconds / 1e6);
-        result.peakMemoryBytes =
-            std::max(sampledMemory, static_cast<std::uint64_t>(ended.peakKilobytes) * 1024);
-    }
-    if (hasEnded) {
-        if (WIFEXITED(ended.status)) {
-            result.termination = Termination::Exited;
-            result.exitCode = WEXITSTATUS(ended.status);
-        } else {
-            result.termination = Termination::Signaled;
-            result.signal = WIFSIGNALED(ended.status) ? WTERMSIG(ended.status) : 0;
-        }
-        return result;
-    }
-    if (stoppedBy != Termination::Exited) {
-        result.termination = stoppedBy;
-        return result;
-    }
-    if (interruptRequested()) {
-        result.termination = Termination::Interrupted;
-        return result;
-    }
-    throw SandboxError(messages::sandboxEndedUnreported());
+    RunWatch watch(pid, std::move(pidfd), std::move(report.read), std::move(exec.read),
+                   std::move(output.read), std::move(error.read), request.keptOutputBytes);
+    watch.watch(limits, group, spawnTime);
+    return resultOf(watch, group, mounts);
 }
 
 namespace {
@@ -634,8 +765,8 @@ std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
         throw SandboxError(messages::cannotMakeRoot(state->root, errno));
     state->initFile = std::move(initFile);
     state->isolated = true;
-    state->solutionFilter = makeSystemCallFilter(true);
-    state->juryFilter = makeSystemCallFilter(false);
+    state->solutionFilter = makeSystemCallFilter(FilterFor::Solution);
+    state->juryFilter = makeSystemCallFilter(FilterFor::JuryProgram);
     state->groups = ControlGroups::make();
     state->buildCommonSteps();
     std::unique_ptr<Sandbox> sandbox(new Sandbox(std::move(state)));

@@ -2,21 +2,23 @@
 // whatever runs programs. A run is one program under limits, with every process it starts
 // accounted for and ended with it.
 //
-// Isolated (the default): each run gets a mount, pid, IPC, network and UTS namespace of its own
-// (and, when the runner is not root, a user namespace of its own), made directly by the runner's
-// child; its mount namespace is a copy of its slot's, which is built once. It sees read-only /usr
-// (with /bin, /lib, /lib64 as on the host), /etc/ld.so.cache, a fresh /proc of its own pid
-// namespace with /proc/sys read-only, no /sys, three devices, its own directory at /box
-// (read-write), a /tmp of its own and the files the request binds read-only; nothing else of the
-// machine. The program runs as an unprivileged host user without capabilities: with a root
-// runner, a uid of its own per slot (see sandboxUidBase); otherwise the runner's own uid, mapped
-// to 1000 in the run's user namespace. The sandbox's first process (init.cpp) starts the program,
-// reports its exact wait status and takes every process of the run along when it ends. Runs are
-// made in slots, one per run at a time: a slot has its uid and a control group reused by its runs
-// one after another; CPU time and peak memory are those of all the program's processes together
-// through the slot's control group where control groups can be made, otherwise the program's own
-// with new processes refused by a process limit. The real-time clock and the CPU time start at
-// the program's exec: making the sandbox is not the run's.
+// Isolated (the default): each run gets a mount, pid, IPC and UTS namespace of its own (and,
+// when the runner is not root, a user namespace of its own), made directly by the runner's child,
+// and its slot's network namespace, where it may make only local sockets; its mount namespace is a
+// copy of its slot's, which is built once. It sees read-only /usr (with /bin, /lib, /lib64 as on
+// the host), /etc/ld.so.cache, a fresh /proc of its own pid namespace with /proc/sys read-only, no
+// /sys, three devices, its own directory at /box (read-write), a /tmp of its own and read-only
+// copies of its program and the request's files; nothing else of the machine. What a run could
+// change in the kernel and another run read is refused (system_call_filter.h). The program runs as
+// an unprivileged host user without capabilities: with a root runner, a uid of its own per slot
+// (see sandboxUidBase); otherwise the runner's own uid, mapped to 1000 in the run's user namespace.
+// The sandbox's first process (init.cpp) starts the program, reports its exact wait status and
+// takes every process of the run along when it ends. Runs are made in slots, one per run at a time:
+// a slot has its uid and a control group reused by its runs one after another; CPU time and peak
+// memory are those of all the program's processes together through the slot's control group where
+// control groups can be made, otherwise the program's own with new processes refused by a process
+// limit. The real-time clock and the CPU time start at the program's exec: making the sandbox is
+// not the run's.
 //
 // Not isolated (only by explicit choice): the program runs in a session of its own under resource
 // limits; at a limit, after the run and on an interrupt its whole group is killed, and descendants
@@ -27,17 +29,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "isolation/process.h"
+#include "isolation/sandbox_error.h"
 
 namespace isolation {
-
-// A run could not be made: the runner's fault (or the machine's), never the program's.
-struct SandboxError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // With a root runner, slot N runs as uid and gid sandboxUidBase + N: far above any account and
 // any subordinate range a distribution hands out.

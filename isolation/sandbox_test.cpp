@@ -5,6 +5,7 @@
 #include "isolation/sandbox.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,7 +25,8 @@ namespace {
 
 std::string isolationProblem;
 std::unique_ptr<isolation::Sandbox> sandbox;
-bool rootRunner = false;  // root of the machine: a uid per slot
+std::unique_ptr<isolation::Sandbox> plainSandbox;  // no isolation: where the fixtures do harm
+bool rootRunner = false;                           // root of the machine: a uid per slot
 
 struct Row {
     const char* name;
@@ -153,6 +155,137 @@ TEST(IsolatedProcess, HostileProgramsReachNothing) {
             EXPECT_EQ(result.exitCode, 0) << row.what << ": " << result.standardError;
             EXPECT_EQ(result.standardOutput, row.expectedOutput) << row.what;
         }
+    }
+}
+
+isolation::ProcessResult runHostile(const isolation::Sandbox& where,
+                                    std::vector<std::string> arguments,
+                                    isolation::LaunchRequest request = {},
+                                    isolation::ProcessLimits limits = {}) {
+    request.program = HOSTILE;
+    request.arguments = std::move(arguments);
+    request.forbidTracing = true;
+    if (limits.cpuSeconds == 0) limits.cpuSeconds = 10;
+    if (limits.wallSeconds == 0) limits.wallSeconds = 20;
+    return where.run(request, limits);
+}
+
+// What a run could change in the kernel and a later run could read, refused in the sandbox;
+// without it each attempt succeeds, so a refusal is the sandbox's doing.
+TEST(IsolatedProcess, ChannelsBetweenRunsAreRefused) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    const struct {
+        const char* what;
+        std::string isolated, plain;
+    } rows[] = {
+        {"sockets",
+         "socket(AF_INET): refused\nsocket(AF_INET6): refused\nsocket(AF_VSOCK): refused\n"
+         "socket(AF_NETLINK): refused\nsocketpair(AF_UNIX): done\n",
+         "socket(AF_INET): done\nsocket(AF_INET6): done\nsocket(AF_VSOCK): done\n"
+         "socket(AF_NETLINK): done\nsocketpair(AF_UNIX): done\n"},
+        {"kernel-state",
+         "io_uring_setup: refused\npreadv2(RWF_NOWAIT): refused\nmincore: refused\n"
+         "cachestat: refused\nshmget: refused\nmsgget: refused\nsemget: refused\n"
+         "mq_open: refused\nmemfd_create: refused\n",
+         "io_uring_setup: done\npreadv2(RWF_NOWAIT): done\nmincore: done\ncachestat: done\n"
+         "shmget: done\nmsgget: done\nsemget: done\nmq_open: done\nmemfd_create: done\n"},
+    };
+    for (const auto& row : rows) {
+        isolation::ProcessResult isolated = runHostile(*sandbox, {row.what});
+        EXPECT_EQ(isolated.exitCode, 0) << row.what << ": " << isolated.standardError;
+        EXPECT_EQ(isolated.standardOutput, row.isolated) << row.what;
+        isolation::ProcessResult plain = runHostile(*plainSandbox, {row.what});
+        std::string harm = row.plain;
+        // The kernel answers cachestat only to who may write the file, or to root.
+        const std::string cachestat = "cachestat: done\n";
+        if (!rootRunner && harm.find(cachestat) != std::string::npos)
+            harm.replace(harm.find(cachestat), cachestat.size(), "cachestat: refused\n");
+        EXPECT_EQ(plain.standardOutput, harm) << row.what << " without isolation";
+    }
+}
+
+// Runs of one slot, one after another, share its network namespace: a run that may make no inet
+// socket leaves its counters and flow labels as it found them.
+TEST(IsolatedProcess, ARunLeavesNoMarkInItsSlotsNetwork) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    isolation::ProcessResult first = runHostile(*sandbox, {"network-mark"});
+    isolation::ProcessResult second = runHostile(*sandbox, {"network-mark"});
+    EXPECT_EQ(first.standardOutput.rfind("socket(AF_INET): refused\nsnmp: Ip:", 0), 0u)
+        << first.standardOutput;
+    EXPECT_EQ(second.standardOutput, first.standardOutput);
+}
+
+// The run's mount table names its own places alone: its program and files are copies, so no
+// host path shows, not even as the root of a bind.
+TEST(IsolatedProcess, MountTableNamesNoHostPath) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    TemporaryDirectory box;
+    box.write("input", "1 2\n");
+    isolation::LaunchRequest request;
+    request.files = {{box.file("input"), "/judge/input"}};
+    isolation::ProcessResult isolated = runHostile(*sandbox, {"mounts"}, request);
+    EXPECT_EQ(isolated.standardOutput,
+              "/ /\n/usr /usr\n/ /proc\n/etc/ld.so.cache /etc/ld.so.cache\n/null /dev/null\n"
+              "/zero /dev/zero\n/urandom /dev/urandom\n/ /proc\n/sys /proc/sys\n"
+              "/0 /program/isolation_hostile\n/1 /judge/input\n/ /tmp\n");
+    isolation::ProcessResult plain = runHostile(*plainSandbox, {"mounts"});
+    EXPECT_NE(plain.standardOutput.find(" /sys\n"), std::string::npos) << "without isolation";
+}
+
+// A run that read 300 MiB of files (its page cache charged where it ran) is followed in its slot
+// by a 64 MiB program: that one is measured at its own 64 MiB.
+TEST(IsolatedProcess, ARunIsMeasuredOnItsOwnMemoryAlone) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    TemporaryDirectory box;
+    {
+        std::string block(1 << 20, 'x');
+        std::FILE* file = std::fopen(box.file("big").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        for (int mebibyte = 0; mebibyte < 300; ++mebibyte)
+            std::fwrite(block.data(), 1, block.size(), file);
+        std::fflush(file);
+        fdatasync(fileno(file));
+        // Out of the cache, so that the run reads it from the disk and is charged for it.
+        posix_fadvise(fileno(file), 0, 0, POSIX_FADV_DONTNEED);
+        std::fclose(file);
+    }
+    isolation::LaunchRequest reader;
+    reader.workingDirectory = box.path();
+    isolation::ProcessLimits limits;
+    limits.memoryBytes = 256u << 20;
+    if (sandbox->accounting() != isolation::Accounting::ControlGroups)
+        limits.addressSpaceBytes = 256u << 20;
+    isolation::ProcessResult read = runHostile(*sandbox, {"read", "big"}, reader, limits);
+    ASSERT_EQ(read.exitCode, 0) << read.standardError;
+    EXPECT_LT(read.peakMemoryBytes, std::uint64_t{32} << 20) << "the files it read are not its own";
+    for (int run = 0; run < 3; ++run) {
+        isolation::ProcessResult allocated = runHostile(*sandbox, {"allocate", "64"}, {}, limits);
+        EXPECT_EQ(allocated.termination, isolation::Termination::Exited) << run;
+        EXPECT_EQ(allocated.exitCode, 0) << run;
+        EXPECT_FALSE(allocated.memoryLimitKilled) << run;
+        EXPECT_GE(allocated.peakMemoryBytes, std::uint64_t{64} << 20) << run;
+        EXPECT_LE(allocated.peakMemoryBytes, std::uint64_t{64} * 105 / 100 << 20) << run;
+    }
+}
+
+// 512 MiB held in any of these ways under a limit of 256 MiB never ends as a clean run: the
+// kernel kills it at the memory limit, or the means are refused. Without isolation every way
+// holds it.
+TEST(IsolatedProcess, EveryKindOfMemoryCountsOrIsRefused) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    isolation::ProcessLimits limits;
+    limits.memoryBytes = 256u << 20;
+    if (sandbox->accounting() != isolation::Accounting::ControlGroups)
+        limits.addressSpaceBytes = 256u << 20;
+    for (const char* kind : {"anonymous", "memfd", "sysv", "posix-shm", "pipes", "sockets"}) {
+        isolation::ProcessResult held = runHostile(*sandbox, {"hold", kind}, {}, limits);
+        bool cleanRun = held.termination == isolation::Termination::Exited && held.exitCode == 0 &&
+                        !held.memoryLimitKilled;
+        EXPECT_FALSE(cleanRun) << kind << ": " << held.standardOutput;
+        // An ordinary user's pipes are held to a few pages each past the user's share.
+        if (std::string(kind) == "pipes" && !rootRunner) continue;
+        isolation::ProcessResult plain = runHostile(*plainSandbox, {"hold", kind});
+        EXPECT_EQ(plain.standardOutput, "held\n") << kind << " without isolation";
     }
 }
 
@@ -335,6 +468,39 @@ TEST(IsolatedProcess, ProgramThatExecCannotStartIsAStartFailure) {
     }
 }
 
+// A run that cannot be made is the runner's failure, one SandboxError naming the step and its
+// path; the sandbox stays usable.
+TEST(IsolatedProcess, AFailedStepIsNamedWithItsPath) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    TemporaryDirectory box;
+    box.write("input", "1 2\n");
+    const struct {
+        const char* name;
+        isolation::Binding file;
+        std::string expectedError;
+    } rows[] = {
+        {"a file that is not there",
+         {box.file("missing"), "/judge/input"},
+         "cannot open " + box.file("missing") +
+             " to copy it into a run's sandbox: No such file or directory"},
+        {"a place the run's /proc holds",
+         {box.file("input"), "/proc/haul/input"},
+         "cannot make a run's sandbox (the file system: the place /proc/haul): "},
+    };
+    for (const auto& row : rows) {
+        isolation::LaunchRequest request;
+        request.files = {row.file};
+        std::string error;
+        try {
+            runHostile(*sandbox, {"exit", "0"}, request);
+        } catch (const isolation::SandboxError& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(error.substr(0, row.expectedError.size()), row.expectedError) << row.name;
+        EXPECT_EQ(runHostile(*sandbox, {"exit", "3"}).exitCode, 3) << row.name;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -346,8 +512,10 @@ int main(int argc, char** argv) {
     } catch (const isolation::SandboxError& error) {
         isolationProblem = error.what();
     }
+    plainSandbox = isolation::Sandbox::make(false);
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
     sandbox.reset();
+    plainSandbox.reset();
     return result;
 }

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "judging/messages.h"
 
 namespace judging {
@@ -85,6 +87,34 @@ Decision decideRun(const ProcessResult& process, bool outputLimit, const Decisio
         return decision;
     }
     return {NextStep::CheckOutput, Verdict::Accepted, ""};
+}
+
+bool attemptsDisagree(const std::vector<double>& cpuSeconds) {
+    if (cpuSeconds.size() < 2) return false;
+    auto [least, most] = std::minmax_element(cpuSeconds.begin(), cpuSeconds.end());
+    return *most > attemptsDisagreeFactor * *least;
+}
+
+RunRecord judgeRepeats(std::vector<RunRecord> attempts) {
+    if (attempts.empty()) return {};
+    std::stable_sort(attempts.begin(), attempts.end(), [](const RunRecord& a, const RunRecord& b) {
+        return a.timeSeconds < b.timeSeconds;
+    });
+    std::vector<double> times, cpuSeconds;
+    for (const RunRecord& attempt : attempts) {
+        times.push_back(attempt.timeSeconds);
+        cpuSeconds.push_back(attempt.cpuSeconds);
+    }
+    bool disagree = attemptsDisagree(cpuSeconds) ||
+                    std::any_of(attempts.begin(), attempts.end(),
+                                [](const RunRecord& attempt) { return attempt.attemptsDisagree; });
+    RunRecord judged = disagree ? attempts.back() : attempts[attempts.size() / 2];
+    judged.attemptTimes = times;
+    if (disagree && !judged.attemptsDisagree) {
+        judged.attemptsDisagree = true;
+        judged.message = messages::withAttemptsDisagreeing(judged.message);
+    }
+    return judged;
 }
 
 }  // namespace judging

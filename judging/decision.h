@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "isolation/sandbox.h"
+#include "judging/judging.h"
 #include "package/verdict.h"
 
 namespace judging {
@@ -39,5 +41,15 @@ std::string signalText(int signal);
 // is the run made again after an idle stop.
 Decision decideRun(const isolation::ProcessResult& process, bool outputLimit,
                    const DecisionLimits& limits, bool repeated = false);
+
+// The attempts of one run (its repeats near a limit, or the run again after an idle stop)
+// disagree when their CPU times lie further apart than this factor: a deterministic program's
+// times do not, so an attempt may have found what an earlier one left.
+constexpr double attemptsDisagreeFactor = 1.5;
+bool attemptsDisagree(const std::vector<double>& cpuSeconds);
+
+// The record of a run made several times: the attempt of the median time, or, when the attempts
+// disagree, the slowest, whose message then says so; every attempt's time in attemptTimes.
+RunRecord judgeRepeats(std::vector<RunRecord> attempts);
 
 }  // namespace judging

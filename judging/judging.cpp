@@ -253,6 +253,7 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
         // Stopped at real time with little CPU time: waiting, or starved by a busy machine. Run
         // again; only a run stopped again is over the limit.
         record.attemptTimes.push_back(attempt.process.wallSeconds);
+        Attempt first = attempt;
         attempt = runSolution(solutionPath, test, runDirectory, processLimits, settings);
         if (attempt.process.termination == Termination::Interrupted) {
             record.interrupted = true;
@@ -262,6 +263,16 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
         record.attemptTimes.push_back(attempt.process.termination == Termination::WallLimit
                                           ? attempt.process.wallSeconds
                                           : attempt.process.cpuSeconds);
+        // A run again that does far more or far less than the first may have found what the
+        // first left: the first, stopped at the limit, counts.
+        if (decision.verdict != Verdict::TimeLimit &&
+            attemptsDisagree({first.process.cpuSeconds, attempt.process.cpuSeconds})) {
+            attempt = first;
+            decision = {NextStep::Verdict, Verdict::TimeLimit,
+                        messages::withAttemptsDisagreeing(
+                            messages::stoppedAtWallLimit(limits.wallLimitSeconds))};
+            record.attemptsDisagree = true;
+        }
     }
     const ProcessResult& process = attempt.process;
     record.cpuSeconds = process.cpuSeconds;

@@ -48,6 +48,9 @@ struct RunRecord {
     int signal = 0;
     std::string message;               // the checker's verdict line, or what ended the run
     std::vector<double> attemptTimes;  // every attempt's time when the run was repeated
+    // The attempts' CPU times lay too far apart to be one deterministic program's: the slowest
+    // attempt judged the run (decision.h).
+    bool attemptsDisagree = false;
     bool interrupted = false;
     std::string standardOutput;  // the first few KiB the solution wrote there
     std::string standardError;

@@ -33,6 +33,9 @@ inline std::string stoppedAtWallLimit(double seconds) {
 inline std::string stoppedIdle(double seconds) {
     return "stopped idle at " + fixed(seconds, 3) + " s of real time, twice";
 }
+inline std::string withAttemptsDisagreeing(const std::string& message) {
+    return (message.empty() ? std::string() : message + "; ") + "attempts disagree";
+}
 inline std::string overTimeLimit() { return "finished, but over the time limit"; }
 inline std::string outputNotPlainFile() {
     return "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)";

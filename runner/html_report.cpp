@@ -33,7 +33,8 @@ std::string runSummary(const PackageReport& report, std::size_t test, const RunR
         std::string times;
         for (double time : run.attemptTimes)
             times += (times.empty() ? "" : ", ") + html::seconds(time);
-        summary += "\n" + messages::pageAttempts(times);
+        summary += "\n" + (run.attemptsDisagree ? messages::pageAttemptsDisagree(times)
+                                                : messages::pageAttempts(times));
     }
     return summary;
 }

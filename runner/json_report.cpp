@@ -94,6 +94,7 @@ Json completeJson(const PackageReport& report) {
                             {"exitCode", run.exitCode},
                             {"signal", run.signal},
                             {"attemptTimes", run.attemptTimes},
+                            {"attemptsDisagree", run.attemptsDisagree},
                             {"message", run.message},
                             {"standardOutput", run.standardOutput},
                             {"standardError", run.standardError}});
@@ -296,6 +297,7 @@ RunRecord readRun(const ObjectReader& object) {
     run.exitCode = object.integer<int>("exitCode");
     run.signal = object.integer<int>("signal");
     run.attemptTimes = object.numbers("attemptTimes");
+    run.attemptsDisagree = object.flag("attemptsDisagree");
     run.message = object.text("message");
     run.standardOutput = object.text("standardOutput");
     run.standardError = object.text("standardError");

@@ -23,6 +23,7 @@
 #include "host/directories.h"
 #include "host/interrupts.h"
 #include "isolation/sandbox.h"
+#include "judging/decision.h"
 #include "package/file_bytes.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
@@ -627,14 +628,7 @@ PackageReport runPackage(const PackageConfiguration& configuration,
                  ++attempt) {
                 attempts.push_back(judgeRun(solution.programPath, report.tests[test], settings));
             }
-            std::sort(attempts.begin(), attempts.end(), [](const RunRecord& a, const RunRecord& b) {
-                return a.timeSeconds < b.timeSeconds;
-            });
-            RunRecord median = attempts[attempts.size() / 2];
-            median.attemptTimes.clear();
-            for (const RunRecord& attempt : attempts)
-                median.attemptTimes.push_back(attempt.timeSeconds);
-            run = median;
+            run = judging::judgeRepeats(std::move(attempts));
         }
     }
 

@@ -20,6 +20,9 @@ inline std::string pageRunSummary(const std::string& test, const std::string& pl
 inline std::string pageAttempts(const std::string& times) {
     return "repeated near a limit, judged by the median of " + times;
 }
+inline std::string pageAttemptsDisagree(const std::string& times) {
+    return "repeated near a limit, attempts disagree: judged by the slowest of " + times;
+}
 inline std::string pageNotAsDeclared() { return "not as declared"; }
 inline std::string pageIncomplete(const std::string& reason) {
     return "report incomplete: " + reason + "; nothing is judged";

@@ -61,26 +61,67 @@ int exitCodeOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : endedBySignal(WTERMSIG(status));
 }
 
-// Processes still alive that run a fixture program. A sandboxed run sees its program under
-// another path, so programs are told by their file (device and inode), not by the path.
+// Every runner this test started: its sandboxed runs are told from those of other work trees
+// running at the same time by it.
+std::set<pid_t> runnersStarted;
+
+// A process of a runner this test started: in one of its control groups, or below it.
+bool ofRunnerStartedHere(const std::string& pid) {
+    std::ifstream groups("/proc/" + pid + "/cgroup");
+    const std::string session = "haul-runner-";
+    for (std::string line; std::getline(groups, line);) {
+        std::size_t at = line.find(session);
+        if (at != std::string::npos &&
+            runnersStarted.count(std::atoi(line.c_str() + at + session.size())))
+            return true;
+    }
+    for (std::string process = pid; !process.empty() && process != "0" && process != "1";) {
+        if (runnersStarted.count(std::atoi(process.c_str()))) return true;
+        std::ifstream status("/proc/" + process + "/status");
+        process.clear();
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("PPid:", 0) == 0) process = std::to_string(std::atoi(line.c_str() + 5));
+        }
+    }
+    return false;
+}
+
+// Processes still alive that run a fixture program. Without isolation a run executes the program
+// itself (told by its device and inode); a sandboxed run executes a copy of its own, seen at
+// /program/NAME, told by its bytes and by the runner it belongs to (another work tree's build
+// of a fixture may hold the same bytes).
 std::vector<std::string> strayFixtureProcesses() {
     std::set<std::pair<dev_t, ino_t>> programs;
+    std::map<std::string, std::vector<std::string>> programBytes;  // by file name
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixtureBuild)) {
         struct stat status {};
-        if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0)
+        if (entry.is_regular_file() && stat(entry.path().c_str(), &status) == 0) {
             programs.insert({status.st_dev, status.st_ino});
+            if (status.st_mode & S_IXUSR)
+                programBytes[entry.path().filename().string()].push_back(
+                    scenario::readFile(entry.path().string()));
+        }
     }
+    const std::string copies = "/program/";
     std::vector<std::string> strays;
     DIR* processes = opendir("/proc");
     while (dirent* entry = readdir(processes)) {
         if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
         struct stat status {};
         std::string exe = std::string("/proc/") + entry->d_name + "/exe";
-        if (stat(exe.c_str(), &status) == 0 && programs.count({status.st_dev, status.st_ino})) {
-            std::error_code error;
-            strays.push_back(std::string(entry->d_name) + " " +
-                             fs::read_symlink(exe, error).string());
+        if (stat(exe.c_str(), &status) != 0) continue;
+        std::error_code error;
+        std::string path = fs::read_symlink(exe, error).string();
+        bool fixture = programs.count({status.st_dev, status.st_ino}) > 0;
+        if (!fixture && path.rfind(copies, 0) == 0 && ofRunnerStartedHere(entry->d_name)) {
+            auto named = programBytes.find(path.substr(copies.size()));
+            if (named != programBytes.end()) {
+                std::string bytes = scenario::readFile(exe);
+                fixture = std::find(named->second.begin(), named->second.end(), bytes) !=
+                          named->second.end();
+            }
         }
+        if (fixture) strays.push_back(std::string(entry->d_name) + " " + path);
     }
     closedir(processes);
     return strays;
@@ -186,6 +227,7 @@ class Session {
         posix_spawnattr_setpgroup(&attributes, 0);
         pid_t pid = -1;
         const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+        if (error == 0) runnersStarted.insert(pid);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (error != 0)
@@ -218,6 +260,7 @@ class Session {
         int screen = -1;
         const pid_t pid = forkpty(&screen, nullptr, nullptr, nullptr);
         if (pid < 0) throw std::runtime_error("forkpty failed");
+        runnersStarted.insert(pid);
         if (pid == 0) {
             execv(RUNNER_PATH, argv.data());
             _exit(127);
