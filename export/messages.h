@@ -163,6 +163,59 @@ inline std::string nameNotForIni(const std::string& name) {
            "domjudge-problem.ini cannot hold";
 }
 
+// A CMS task as its loader would import it.
+inline std::string cmsTaskNotYaml(const std::string& why) {
+    return "task.yaml is not a YAML map of keys: " + why;
+}
+inline std::string cmsKeyMissing(const std::string& key) {
+    return "task.yaml has no " + key + ", and CMS would import the task without it";
+}
+inline std::string cmsKeyNotValue(const std::string& key) {
+    return "task.yaml: " + key + " is not a single value";
+}
+inline std::string cmsKeyNotPositive(const std::string& key, const std::string& value) {
+    return "task.yaml: " + key + " " + quoted(value) + " is not a positive number";
+}
+inline std::string cmsNotWholeNumber(const std::string& what) {
+    return "task.yaml: " + what + " is not a whole number of 0 or more";
+}
+inline std::string cmsTestFileMissing(const std::string& path) {
+    return "the task has no " + path + ", and CMS's import would fail half way";
+}
+inline std::string cmsTestFileExtra(const std::string& path, long long tests) {
+    return "the task holds " + path + ", beyond the " + std::to_string(tests) +
+           " tests of n_input, which CMS would not import";
+}
+inline std::string cmsBadPublicTest(const std::string& item, long long tests) {
+    return "task.yaml: public_testcases names " + quoted(item) + ", not one of the tests 0 to " +
+           std::to_string(tests - 1) + " once";
+}
+inline std::string cmsScoreModeNotMax(const std::string& mode) {
+    return "task.yaml: score_mode " + quoted(mode) +
+           " is not \"max\", the rule that the best submission counts";
+}
+inline std::string cmsScoreTypeUnknown(const std::string& type) {
+    return "task.yaml: score_type " + quoted(type) + " is not GroupSum or GroupMin";
+}
+inline std::string cmsGroupNotPair() {
+    return "task.yaml: a group of score_type_parameters is not [points, count] with a count of "
+           "1 or more";
+}
+inline std::string cmsGroupsCover(long long covered, long long tests) {
+    return "task.yaml: the groups of score_type_parameters cover " + std::to_string(covered) +
+           " tests, not the " + std::to_string(tests) + " of n_input";
+}
+inline std::string cmsGroupsScore(long long points, long long total) {
+    return "task.yaml: the groups of score_type_parameters give " + std::to_string(points) +
+           " points, not total_value " + std::to_string(total);
+}
+inline std::string cmsProgramMissing(const std::string& path) {
+    return "the task has no program " + path;
+}
+inline std::string cmsStatementMissing() {
+    return "the task has no statement/statement.pdf, without which CMS's import fails";
+}
+
 // The command.
 inline std::string unknownFormat(const std::string& name) {
     return "unknown format " + quoted(name);
