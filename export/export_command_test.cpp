@@ -213,7 +213,7 @@ TEST_F(ExportCommand, EachFormatHasItsOwnFilesAtTheRoot) {
           "submissions"}},
         {"icpc-2025-09",
          {"problem.yaml", "statement", "data", "input_validators", "output_validator",
-          "submissions"}},
+          "submissions", "solution"}},
         {"cms", {"task.yaml", "input", "output", "check", "statement"}},
         {"domjudge",
          {"problem.yaml", "problem_statement", "data", "input_validators", "output_validators",

@@ -75,6 +75,10 @@ std::string renderedPdf(const std::string& document) {
 
 }  // namespace
 
+std::string solutionDescriptionPath(const std::string& statement) {
+    return (fs::path(statement).parent_path() / "solution.md").string();
+}
+
 std::string lineFeedForm(const std::string& test) {
     std::string result;
     for (std::size_t i = 0; i < test.size(); ++i) {
@@ -162,6 +166,14 @@ ExportMaterial loadMaterial(const package::PackageLayout& paths) {
         material.statements = renderStatements(readFile(paths.statement), metadata.name);
     } catch (const ExportError& error) {
         throw ExportError(paths.statement + ": " + error.what());
+    }
+    const std::string solutionDescription = solutionDescriptionPath(paths.statement);
+    if (!fs::is_regular_file(solutionDescription))
+        throw ExportError(messages::noSolutionDescription(solutionDescription));
+    try {
+        material.solutionSlides = solutionSlides(readFile(solutionDescription), metadata.name);
+    } catch (const ExportError& error) {
+        throw ExportError(solutionDescription + ": " + error.what());
     }
     const std::vector<package::TestCase> tests = package::loadTestSet(paths.tests);
     material.data = judgeTestData(tests, material.statements.samples);

@@ -35,6 +35,7 @@ struct ExportMaterial {
     std::vector<ExportSolution> solutions;  // in the order of submissions.yaml
     FileTree data;                          // data/sample/NNN.in|.ans, data/secret/NNN.in|.ans
     JudgeStatements statements;
+    std::string solutionSlides;  // statement/solution.md as slides (solutionSlides)
     std::string validatorSource;        // each a program in one source file
     std::string outputValidatorSource;  // (export/judge_programs.h)
     std::string cmsCheckerSource;
@@ -46,12 +47,15 @@ struct ExportMaterial {
     std::function<std::string()> renderStatementPdf;
 };
 
+// The solution description beside the statement: statement/solution.md.
+std::string solutionDescriptionPath(const std::string& statement);
+
 // A solution declared as one that may not compile is left out: a judge compiles its own copy.
 bool isLeftOut(const package::SolutionDeclaration& declaration);
 
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
-// From the layout: the declarations, the statement, the solution sources, the test set and the
-// judge sources.
+// From the layout: the declarations, the statement and the solution description beside it, the
+// solution sources, the test set and the judge sources.
 ExportMaterial loadMaterial(const package::PackageLayout& layout);
 
 // The judge form of the tests: every CR LF line end becomes LF, and nothing else changes; the

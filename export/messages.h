@@ -71,6 +71,16 @@ inline std::string mathCommandUnknown(const std::string& command, const std::str
            "\\ldots \\,)";
 }
 
+// The solution description.
+inline std::string solutionTextBeforeSection() {
+    return "has text between the title and its first section \"## ...\", which no slide holds";
+}
+inline std::string noSolutionDescription(const std::string& path) {
+    return "no solution description " + path +
+           " (the task's analysis, which judges' tools turn into the solution slides)";
+}
+inline std::string solutionHasNoSection() { return "has no section \"## ...\""; }
+
 // The test set.
 inline std::string moreSamplesThanTests(std::size_t samples) {
     return "the statement has " + std::to_string(samples) + " samples, more than the test set";

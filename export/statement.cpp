@@ -404,4 +404,49 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
     return statements;
 }
 
+std::string solutionSlides(const std::string& source, const std::string& problemName) {
+    const ProtectedSource protectedSource = protectMath(source);
+    Document document = parse(protectedSource.text);
+    cmark_node* title = cmark_node_first_child(document.get());
+    if (title == nullptr || !isHeading(title, 1)) throw ExportError(messages::statementNoTitle());
+    if (plainText(title) != problemName) {
+        throw ExportError(messages::statementTitleDiffers(plainText(title), problemName));
+    }
+    cmark_node_free(title);
+    std::string slides;
+    cmark_node* node = cmark_node_first_child(document.get());
+    if (node != nullptr && !isHeading(node, 2)) throw ExportError(messages::solutionTextBeforeSection());
+    while (node != nullptr) {
+        if (isHeading(node, 1)) throw ExportError(messages::statementSecondTitle());
+        // The section's heading as LaTeX, and its body up to the next heading of its level.
+        Document heading(cmark_node_new(CMARK_NODE_DOCUMENT));
+        cmark_node* headingText = cmark_node_new(CMARK_NODE_PARAGRAPH);
+        while (cmark_node* child = cmark_node_first_child(node)) {
+            cmark_node_append_child(headingText, child);
+        }
+        cmark_node_append_child(heading.get(), headingText);
+        cmark_node* next = cmark_node_next(node);
+        cmark_node_free(node);
+        Document body(cmark_node_new(CMARK_NODE_DOCUMENT));
+        while (next != nullptr && !isHeading(next, 1) && !isHeading(next, 2)) {
+            cmark_node* following = cmark_node_next(next);
+            cmark_node_append_child(body.get(), next);  // unlinks it from the document
+            next = following;
+        }
+        node = next;
+        std::string headingLatex =
+            takeRendering(cmark_render_latex(heading.get(), CMARK_OPT_DEFAULT, 0));
+        while (!headingLatex.empty() && headingLatex.back() == '\n') headingLatex.pop_back();
+        // Fragile: a code block becomes verbatim, which only such a frame holds.
+        // The session's theme shows the problem's author where a frame's subtitle would be.
+        slides += "\\begin{frame}[fragile]\n\\frametitle{\\problemtitle{} -- " + headingLatex +
+                  "}\n" +
+                  takeRendering(cmark_render_latex(body.get(), CMARK_OPT_DEFAULT, 0)) +
+                  "\\end{frame}\n\n";
+    }
+    if (slides.empty()) throw ExportError(messages::solutionHasNoSection());
+    slides.pop_back();
+    return restoreMath(slides, protectedSource.math, Target::Latex);
+}
+
 }  // namespace haul_export

@@ -44,6 +44,14 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
 // renderStatements does.
 std::string statementDocument(const std::string& source, const std::string& problemName);
 
+// The solution description (statement/solution.md: "# <problem name>", then sections "## ...",
+// CommonMark with "$" mathematics as in the statement) as slides for a contest's solution
+// session: each section one beamer frame, titled with the problem (\problemtitle, which the
+// session's document defines) and the section's heading.
+// Throws ExportError for a source without the title or with no section, a title other than
+// `problemName`, and a "$" without its partner.
+std::string solutionSlides(const std::string& source, const std::string& problemName);
+
 // One mathematics span (the TeX between the "$" signs) as HTML: letters in italics, \le, \ge,
 // \lt, \gt, \times, \cdot, \ldots and "\," as their signs, "<", ">", "&" escaped. Throws
 // ExportError for any other command and for "{", "}", "^" and "_".
