@@ -19,6 +19,9 @@ const char* const inputSection = "Input";
 const char* const outputSection = "Output";
 const char* const fileFormSection = "Files and limits";
 const char* const samplesSection = "Samples";
+// The bounds of the input: in the LaTeX form a part of the Input section, where judges' tools
+// look for the bounds a statement states.
+const char* const limitsSection = "Limits";
 
 // What must not reach a judge's statement: the file-based form's file names.
 const char* const fileFormNames[] = {"haul.in", "haul.out"};
@@ -155,6 +158,7 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
 
     std::vector<StatementSample> samples;
     std::set<std::string> seen;
+    cmark_node* inputEnd = nullptr;  // the last node of the Input section, once it is shaped
     for (Section& section : sections) {
         const std::string name = plainText(section.heading);
         seen.insert(name);
@@ -179,15 +183,19 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
         }
         if (name == inputSection || name == outputSection) {
             cmark_node* last = section.body.empty() ? section.heading : section.body.back();
-            cmark_node_insert_after(
-                last, paragraphOf(name == inputSection ? messages::standardInputSentence
-                                                       : messages::standardOutputSentence));
+            cmark_node* sentence =
+                paragraphOf(name == inputSection ? messages::standardInputSentence
+                                                 : messages::standardOutputSentence);
+            cmark_node_insert_after(last, sentence);
+            if (name == inputSection) inputEnd = sentence;
         }
         if (target == Target::Latex) {
-            // \section*{...} around the heading's own inline content, which cmark escapes.
+            // \section*{...} around the heading's own inline content, which cmark escapes; the
+            // bounds become a \subsection* at the end of the Input section.
+            const bool intoInput = name == limitsSection && inputEnd != nullptr;
             cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
             cmark_node* wrapper = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
-            cmark_node_set_on_enter(wrapper, "\\section*{");
+            cmark_node_set_on_enter(wrapper, intoInput ? "\\subsection*{" : "\\section*{");
             cmark_node_set_on_exit(wrapper, "}");
             while (cmark_node* child = cmark_node_first_child(section.heading)) {
                 cmark_node_append_child(wrapper, child);
@@ -195,6 +203,14 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
             cmark_node_append_child(paragraph, wrapper);
             cmark_node_replace(section.heading, paragraph);
             cmark_node_free(section.heading);
+            if (intoInput) {
+                cmark_node_insert_after(inputEnd, paragraph);  // moves it
+                inputEnd = paragraph;
+                for (cmark_node* node : section.body) {
+                    cmark_node_insert_after(inputEnd, node);
+                    inputEnd = node;
+                }
+            }
         } else if (target == Target::Markdown) {
             cmark_node* unnumbered = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
             cmark_node_set_on_enter(unnumbered, " {-}");

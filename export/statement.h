@@ -4,7 +4,9 @@
 // code). Its parts:
 //   - "# <problem name>" first: the title (a judge takes the name from problem.yaml, so the
 //     title must equal it and is left out of the exported text);
-//   - "## Input", "## Output" and any other sections, exported as they are;
+//   - "## Input", "## Output" and any other sections, exported as they are, but for
+//     "## Limits", which the LaTeX form makes a \subsection* at the end of Input (judges' tools
+//     read a statement's bounds from its Input section);
 //   - "## Files and limits": what a contestant of the file-based form needs (haul.in,
 //     haul.out, the CR LF line end, the limits); a judge tells its own limits and runs a
 //     solution on standard input and output, so this section is left out of the exports and
