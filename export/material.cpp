@@ -180,7 +180,8 @@ ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     material.sampleCount = material.statements.samples.size();
     for (const package::TestCase& test : tests) {
         material.originalTests.push_back(
-            OriginalTest{test.id, readFile(test.inputPath), readFile(test.answerPath)});
+            OriginalTest{test.id, readFile(test.inputPath), readFile(test.answerPath),
+                         test.planLine});
     }
     const std::string document = [&] {
         try {
@@ -195,6 +196,7 @@ ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     material.validatorSource = validatorSource(sources, paths.packageRoot);
     material.outputValidatorSource = outputValidatorSource(sources, paths.packageRoot);
     material.cmsCheckerSource = cmsCheckerSource(sources, paths.packageRoot);
+    material.generatorSource = generatorSource(sources, paths.packageRoot);
     const std::string cmsSource = material.cmsCheckerSource;
     material.buildCmsChecker = [cmsSource] { return compiledCmsChecker(cmsSource); };
     material.renderStatementPdf = [document] { return renderedPdf(document); };

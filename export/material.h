@@ -28,6 +28,7 @@ struct OriginalTest {
     std::string id;      // "001"
     std::string input;   // its bytes, CR LF kept
     std::string answer;  // the jury's answer
+    std::string planLine;  // the line of the test plan that made it
 };
 
 struct ExportMaterial {
@@ -39,6 +40,7 @@ struct ExportMaterial {
     std::string validatorSource;        // each a program in one source file
     std::string outputValidatorSource;  // (export/judge_programs.h)
     std::string cmsCheckerSource;
+    std::string generatorSource;
     std::vector<OriginalTest> originalTests;  // in test order; the first ones are the samples
     std::size_t sampleCount = 0;
     // Made with the machine's tools when a format asks: the checker of CMS, compiled from

@@ -95,6 +95,15 @@ inline std::string sampleDiffers(std::size_t sample, const std::string& test) {
     return "the statement's sample " + std::to_string(sample) + " is not test " + test +
            " (its LF form and its answer)";
 }
+inline std::string planLineWithoutRule(const std::string& test, const std::string& line) {
+    return "test " + test + ": the plan line " + quoted(line) +
+           " is neither \"manual FILE\" nor \"gen\" and a mode of the generator, so the "
+           "generator description cannot make it";
+}
+inline std::string noAnswerWriter() {
+    return "no solution is permitted AC alone, so the generator description has none to write "
+           "the answers";
+}
 
 // The judge-built programs.
 inline std::string includeNotFound(const std::string& file, const std::string& header) {
@@ -105,8 +114,8 @@ inline std::string unitTwice(const std::string& unit) {
 }
 inline std::string badJudgeSourceLine(const std::string& file, int line) {
     return file + ":" + std::to_string(line) +
-           ": expected \"validator PATH\", \"checker PATH\" or \"checker_program PATH\" (and "
-           "each kind); rebuild";
+           ": expected \"validator PATH\", \"checker PATH\", \"checker_program PATH\", "
+           "\"generator PATH\" or \"generator_program PATH\" (and each kind); rebuild";
 }
 
 // The tools the export runs, and what they make.
