@@ -213,7 +213,7 @@ TEST_F(ExportCommand, EachFormatHasItsOwnFilesAtTheRoot) {
           "submissions"}},
         {"icpc-2025-09",
          {"problem.yaml", "statement", "data", "input_validators", "output_validator",
-          "submissions", "solution"}},
+          "submissions", "solution", "generators"}},
         {"cms", {"task.yaml", "input", "output", "check", "statement"}},
         {"domjudge",
          {"problem.yaml", "problem_statement", "data", "input_validators", "output_validators",
@@ -704,6 +704,24 @@ TEST_F(ExportCommand, CmsCheckerJudgesOurSelfTestsInItsConvention) {
     EXPECT_EQ(misuse.exitCode, 1);
     EXPECT_EQ(misuse.output, "");
     EXPECT_EQ(misuse.errors, "usage: checker INPUT CORRECT_OUTPUT CONTESTANT_OUTPUT\n");
+}
+
+}  // namespace
+}  // namespace haul_export
+
+namespace haul_export {
+namespace {
+
+// The solution description reaches the 2025-09 export as its one solution file, the slides of
+// statement/solution.md; the other formats have no place for it.
+TEST_F(ExportCommand, SolutionDescriptionIsThe2025FormatsSlides) {
+    const std::string source = readFile(fs::path(PACKAGE_ROOT) / "statement" / "solution.md");
+    EXPECT_EQ(filesUnder(packageOf("icpc-2025-09") / "solution"),
+              (std::map<std::string, std::string>{
+                  {"solution.en.tex", solutionSlides(source, problem_.metadata.name)}}));
+    for (const char* format : {"icpc-legacy", "icpc-2023-07", "domjudge", "cms"}) {
+        EXPECT_FALSE(fs::exists(packageOf(format) / "solution")) << format;
+    }
 }
 
 }  // namespace
