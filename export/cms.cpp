@@ -3,12 +3,23 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+
+#include "export/cms_task_check.h"
+
 namespace haul_export {
 namespace {
 
 constexpr double bytesPerMebibyte = 1024.0 * 1024.0;
-// The task's whole score, shared evenly by its tests.
+// The task's whole score. The samples are a group worth nothing (public, as IOI tasks show
+// them); the other tests one group worth the whole score, each test an equal share of it.
+// CMS's Sum type would give each test 100/N points, whose sum need not be 100 in floating
+// point; a group's score is its points times the share of its tests solved, exactly 100 when
+// all are.
 constexpr int totalScore = 100;
+const char* const groupScoreType = "GroupSum";
+// The best submission counts, as at the IOI (CMS's default is the last tokened one).
+const char* const bestSubmissionCounts = "max";
 
 std::string taskYaml(const ExportMaterial& material) {
     const package::ProblemMetadata& metadata = material.problem.metadata;
@@ -30,6 +41,18 @@ std::string taskYaml(const ExportMaterial& material) {
     yaml << YAML::Key << "public_testcases" << YAML::Value << YAML::DoubleQuoted << publicTests;
     yaml << YAML::Key << "primary_language" << YAML::Value << "en";
     yaml << YAML::Key << "total_value" << YAML::Value << totalScore;
+    yaml << YAML::Key << "score_mode" << YAML::Value << bestSubmissionCounts;
+    yaml << YAML::Key << "score_type" << YAML::Value << groupScoreType;
+    const std::size_t tests = material.originalTests.size();
+    const std::size_t samples = std::min(material.sampleCount, tests);
+    yaml << YAML::Key << "score_type_parameters" << YAML::Value << YAML::BeginSeq;
+    if (samples > 0 && samples < tests) {
+        yaml << YAML::Flow << YAML::BeginSeq << 0 << samples << YAML::EndSeq;
+        yaml << YAML::Flow << YAML::BeginSeq << totalScore << tests - samples << YAML::EndSeq;
+    } else {
+        yaml << YAML::Flow << YAML::BeginSeq << totalScore << tests << YAML::EndSeq;
+    }
+    yaml << YAML::EndSeq;
     yaml << YAML::Key << "token_mode" << YAML::Value << "disabled";
     yaml << YAML::EndMap;
     return std::string(yaml.c_str()) + "\n";
@@ -48,6 +71,7 @@ FormatTree writeCms(const ExportMaterial& material) {
     }
     tree.add("check/checker", material.buildCmsChecker(), true);
     tree.add("statement/statement.pdf", material.renderStatementPdf());
+    checkCmsTask(tree);
     return result;
 }
 

@@ -62,7 +62,8 @@ TEST(ExportCheck, NamesEveryFileTheExportWouldRefuseAndEachFormatItWouldSkip) {
         const fs::path root = scratch.path();
         fs::create_directories(root / "solutions");
         const fs::path real = PACKAGE_ROOT;
-        for (const char* folder : {"validator", "reader", "checker", "task", "export", "statement"})
+        for (const char* folder :
+             {"validator", "reader", "checker", "task", "export", "statement", "generator"})
             fs::create_directory_symlink(real / folder, root / folder);
         std::string problem = readFile(real / "problem.yaml");
         problem.replace(problem.find("time_limit: 1.0"), 15,

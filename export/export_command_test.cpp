@@ -219,7 +219,7 @@ TEST_F(ExportCommand, EachFormatHasItsOwnFilesAtTheRoot) {
           "submissions"}},
         {"icpc-2025-09",
          {"problem.yaml", "statement", "data", "input_validators", "output_validator",
-          "submissions"}},
+          "submissions", "solution", "generators"}},
         {"cms", {"task.yaml", "input", "output", "check", "statement"}},
         {"domjudge",
          {"problem.yaml", "problem_statement", "data", "input_validators", "output_validators",
@@ -494,7 +494,8 @@ TEST_F(ExportCommand, CmsTaskHoldsTheTestsInTheTasksOwnForm) {
     EXPECT_EQ(keysOf(yaml),
               (std::set<std::string>{"name", "title", "n_input", "time_limit", "memory_limit",
                                      "infile", "outfile", "public_testcases", "primary_language",
-                                     "total_value", "token_mode"}));
+                                     "total_value", "token_mode", "score_mode", "score_type",
+                                     "score_type_parameters"}));
     EXPECT_EQ(yaml["name"].as<std::string>(), problem_.metadata.shortName);
     EXPECT_EQ(yaml["title"].as<std::string>(), problem_.metadata.name);
     EXPECT_EQ(yaml["n_input"].as<std::size_t>(), tests_.size());
@@ -505,6 +506,11 @@ TEST_F(ExportCommand, CmsTaskHoldsTheTestsInTheTasksOwnForm) {
     EXPECT_EQ(yaml["outfile"].as<std::string>(), "haul.out");
     EXPECT_EQ(yaml["public_testcases"].as<std::string>(), "0,1");
     EXPECT_EQ(yaml["primary_language"].as<std::string>(), "en");
+    // The best submission counts; the samples score nothing, the rest exactly the whole.
+    EXPECT_EQ(yaml["score_mode"].as<std::string>(), "max");
+    EXPECT_EQ(yaml["score_type"].as<std::string>(), "GroupSum");
+    EXPECT_EQ(yaml["score_type_parameters"].as<std::vector<std::vector<std::size_t>>>(),
+              (std::vector<std::vector<std::size_t>>{{0, 2}, {100, tests_.size() - 2}}));
     EXPECT_EQ(filesUnder(task / "input").size(), tests_.size());
     EXPECT_EQ(filesUnder(task / "output").size(), tests_.size());
     for (std::size_t i = 0; i < tests_.size(); ++i) {
@@ -714,6 +720,24 @@ TEST(ExportScenarios, PackagesAFormatCannotHoldOrCannotStateAreOneLine) {
         },
     };
     for (const ExportScenario& row : rows) play(row);
+}
+
+}  // namespace
+}  // namespace haul_export
+
+namespace haul_export {
+namespace {
+
+// The solution description reaches the 2025-09 export as its one solution file, the slides of
+// statement/solution.md; the other formats have no place for it.
+TEST_F(ExportCommand, SolutionDescriptionIsThe2025FormatsSlides) {
+    const std::string source = readFile(fs::path(PACKAGE_ROOT) / "statement" / "solution.md");
+    EXPECT_EQ(filesUnder(packageOf("icpc-2025-09") / "solution"),
+              (std::map<std::string, std::string>{
+                  {"solution.en.tex", solutionSlides(source, problem_.metadata.name)}}));
+    for (const char* format : {"icpc-legacy", "icpc-2023-07", "domjudge", "cms"}) {
+        EXPECT_FALSE(fs::exists(packageOf(format) / "solution")) << format;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// The ICPC package format, version 2025-09 (BAPCtools; the tree is described in icpc_2023.h).
+// The ICPC package format, version 2025-09 (BAPCtools): the tree of icpc_2023.h, and
+//   solution/solution.en.tex          the solution description as slides
+//   generators/generators.yaml        how each test is made (export/generators_yaml.h)
+//   generators/haul_generator/        our generator, one source file
 #pragma once
 
 #include "export/formats.h"

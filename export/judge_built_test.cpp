@@ -367,6 +367,51 @@ TEST_F(JudgeBuilt, ValidatorRejectsJunkProbes) {
     }
 }
 
+// Asked with --constraints_file, a valid test's values and the bounds they were checked
+// against; an invalid test leaves no report, an unwritable one is a judging error, and the
+// verdict and its line are the same as without the option.
+TEST_F(JudgeBuilt, ValidatorReportsTheBoundsItChecks) {
+    const fs::path report = fs::path(scratch_->path()) / "constraints";
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> arguments;  // REPORT: the report's path
+        int exitCode;
+        std::string report;  // empty: none written
+    } rows[] = {
+        {"inside every bound", "5 10 5\n", {"--constraints_file", "REPORT"}, judgeAccepts,
+         "n n 0 0 5 5 1 100000\nB B 0 0 10 10 2 1000\nT T 0 0 5 5 1 9\n"},
+        {"at every upper bound", "100000 1000 999\n", {"--constraints_file", "REPORT"},
+         judgeAccepts,
+         "n n 0 1 100000 100000 1 100000\nB B 0 1 1000 1000 2 1000\n"
+         "T T 0 1 999 999 1 999\n"},
+        {"at every lower bound, as one argument", "1 2 1\n", {"--constraints_file=REPORT"},
+         judgeAccepts, "n n 1 0 1 1 1 100000\nB B 1 0 2 2 2 1000\nT T 1 1 1 1 1 1\n"},
+        {"an end-of-file mark after the line", "7 13 12\n\x1a" "9 9 9\n",
+         {"--constraints_file", "REPORT"}, judgeAccepts,
+         "n n 0 0 7 7 1 100000\nB B 0 0 13 13 2 1000\nT T 0 1 12 12 1 12\n"},
+        {"an invalid test", "5 10 10\n", {"--constraints_file", "REPORT"}, judgeRejects, ""},
+        {"other arguments", "5 10 5\n", {"--flag", "value"}, judgeAccepts, ""},
+        {"a report that cannot be written", "5 10 5\n",
+         {"--constraints_file", "/nonexistent/constraints"}, judgingError, ""},
+    };
+    for (const auto& row : rows) {
+        for (const std::string& validator : {validator_, validatorCpp17_}) {
+            fs::remove(report);
+            std::vector<std::string> arguments;
+            for (std::string argument : row.arguments) {
+                const std::size_t at = argument.find("REPORT");
+                if (at != std::string::npos) argument.replace(at, 6, report.string());
+                arguments.push_back(argument);
+            }
+            const ChildResult result = runChild(validator, arguments, row.input);
+            EXPECT_EQ(result.exitCode, row.exitCode) << row.name << result.errors;
+            EXPECT_EQ(result.output, runChild(validator, {}, row.input).output) << row.name;
+            EXPECT_EQ(fs::exists(report) ? readFile(report) : "", row.report) << row.name;
+        }
+    }
+}
+
 TEST_F(JudgeBuilt, CheckerAcceptsEveryAnswer) {
     for (const ExportedTest& test : tests_) {
         const CheckerRun run = runChecker(test.input, test.answer, test.answer);

@@ -45,13 +45,17 @@ JudgeSources loadJudgeSources(const std::string& listPath) {
         std::vector<std::string>* list = role == "validator"         ? &sources.validator
                                          : role == "checker"         ? &sources.checker
                                          : role == "checker_program" ? &sources.checkerProgram
-                                                                     : nullptr;
+                                         : role == "generator"       ? &sources.generator
+                                         : role == "generator_program"
+                                             ? &sources.generatorProgram
+                                             : nullptr;
         if (path.empty() || list == nullptr) {
             throw ExportError(messages::badJudgeSourceLine(listPath, lineNumber));
         }
         list->push_back(path);
     }
-    if (sources.validator.empty() || sources.checker.empty() || sources.checkerProgram.empty()) {
+    if (sources.validator.empty() || sources.checker.empty() || sources.checkerProgram.empty() ||
+        sources.generator.empty() || sources.generatorProgram.empty()) {
         throw ExportError(messages::badJudgeSourceLine(listPath, lineNumber));
     }
     return sources;
@@ -76,6 +80,17 @@ std::string cmsCheckerSource(const JudgeSources& sources, const std::string& pac
     return amalgamate(
         checkerRecipe("The haul checker in the convention of CMS", cmsCheckerEntry, sources),
         packageRoot);
+}
+
+std::string generatorSource(const JudgeSources& sources, const std::string& packageRoot) {
+    AmalgamationRecipe recipe;
+    recipe.title = "The haul test generator as a judge's tool builds it";
+    recipe.units = entryAndSources(generatorEntry, sources.generatorProgram, sources.generator);
+    recipe.renamedMainUnit = sources.generatorProgram.front();
+    recipe.renamedMain = "haulGeneratorMain";
+    // The entry writes the test in the judge's form.
+    recipe.routedFunctions["fwrite"] = "haulGeneratorFwrite";
+    return amalgamate(recipe, packageRoot);
 }
 
 FileTree programDirectory(const std::string& fileName, const std::string& source) {

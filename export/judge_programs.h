@@ -5,7 +5,9 @@
 //     export/judge_side/output_validator_entry.cpp, its main renamed and its fopen routed
 //     through the entry;
 //   - the checker of CMS: our checker program behind export/judge_side/cms_checker_entry.cpp,
-//     which the export compiles itself (CMS takes a built program).
+//     which the export compiles itself (CMS takes a built program);
+//   - the test generator: our generator program behind export/judge_side/generator_entry.cpp,
+//     its main renamed and its fwrite routed through the entry (the judge's LF form).
 #pragma once
 
 #include <string>
@@ -18,11 +20,14 @@ namespace haul_export {
 // Which of our sources go into each program, as paths inside the package. The build writes
 // them, from the targets and everything they link, into <build>/export/judge_sources.txt: one
 // line "validator PATH", "checker PATH" (the libraries under the checker) or "checker_program
-// PATH" (the checker program's own source) per source.
+// PATH" (the checker program's own source) per source, and "generator PATH" and
+// "generator_program PATH" alike.
 struct JudgeSources {
     std::vector<std::string> validator;
     std::vector<std::string> checker;
     std::vector<std::string> checkerProgram;
+    std::vector<std::string> generator;
+    std::vector<std::string> generatorProgram;
 };
 JudgeSources loadJudgeSources(const std::string& listPath);
 
@@ -30,6 +35,7 @@ JudgeSources loadJudgeSources(const std::string& listPath);
 std::string validatorSource(const JudgeSources& sources, const std::string& packageRoot);
 std::string outputValidatorSource(const JudgeSources& sources, const std::string& packageRoot);
 std::string cmsCheckerSource(const JudgeSources& sources, const std::string& packageRoot);
+std::string generatorSource(const JudgeSources& sources, const std::string& packageRoot);
 
 // A program directory as the formats hold it: the one source file under `fileName`.
 FileTree programDirectory(const std::string& fileName, const std::string& source);
@@ -38,5 +44,6 @@ FileTree programDirectory(const std::string& fileName, const std::string& source
 inline const char* const validatorEntry = "export/judge_side/validator_entry.cpp";
 inline const char* const outputValidatorEntry = "export/judge_side/output_validator_entry.cpp";
 inline const char* const cmsCheckerEntry = "export/judge_side/cms_checker_entry.cpp";
+inline const char* const generatorEntry = "export/judge_side/generator_entry.cpp";
 
 }  // namespace haul_export

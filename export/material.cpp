@@ -76,6 +76,10 @@ std::string renderedPdf(const std::string& document) {
 
 }  // namespace
 
+std::string solutionDescriptionPath(const std::string& statement) {
+    return (fs::path(statement).parent_path() / "solution.md").string();
+}
+
 std::string lineFeedForm(const std::string& test) {
     std::string result;
     for (std::size_t i = 0; i < test.size(); ++i) {
@@ -164,12 +168,21 @@ ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     } catch (const ExportError& error) {
         throw ExportError(paths.statement + ": " + error.what());
     }
+    const std::string solutionDescription = solutionDescriptionPath(paths.statement);
+    if (!fs::is_regular_file(solutionDescription))
+        throw ExportError(messages::noSolutionDescription(solutionDescription));
+    try {
+        material.solutionSlides = solutionSlides(readFile(solutionDescription), metadata.name);
+    } catch (const ExportError& error) {
+        throw ExportError(solutionDescription + ": " + error.what());
+    }
     const std::vector<package::TestCase> tests = package::loadTestSet(paths.tests);
     material.data = judgeTestData(tests, material.statements.samples);
     material.sampleCount = material.statements.samples.size();
     for (const package::TestCase& test : tests) {
         material.originalTests.push_back(
-            OriginalTest{test.id, readFile(test.inputPath), readFile(test.answerPath)});
+            OriginalTest{test.id, readFile(test.inputPath), readFile(test.answerPath),
+                         test.planLine});
     }
     const std::string document = [&] {
         try {
@@ -184,6 +197,7 @@ ExportMaterial loadMaterial(const package::PackageLayout& paths) {
     material.validatorSource = validatorSource(sources, paths.packageRoot);
     material.outputValidatorSource = outputValidatorSource(sources, paths.packageRoot);
     material.cmsCheckerSource = cmsCheckerSource(sources, paths.packageRoot);
+    material.generatorSource = generatorSource(sources, paths.packageRoot);
     const std::string cmsSource = material.cmsCheckerSource;
     material.buildCmsChecker = [cmsSource] { return compiledCmsChecker(cmsSource); };
     material.renderStatementPdf = [document] { return renderedPdf(document); };

@@ -28,6 +28,7 @@ struct OriginalTest {
     std::string id;      // "001"
     std::string input;   // its bytes, CR LF kept
     std::string answer;  // the jury's answer
+    std::string planLine;  // the line of the test plan that made it
 };
 
 struct ExportMaterial {
@@ -35,9 +36,11 @@ struct ExportMaterial {
     std::vector<ExportSolution> solutions;  // in the order of submissions.yaml
     FileTree data;                          // data/sample/NNN.in|.ans, data/secret/NNN.in|.ans
     JudgeStatements statements;
+    std::string solutionSlides;  // statement/solution.md as slides (solutionSlides)
     std::string validatorSource;        // each a program in one source file
     std::string outputValidatorSource;  // (export/judge_programs.h)
     std::string cmsCheckerSource;
+    std::string generatorSource;
     std::vector<OriginalTest> originalTests;  // in test order; the first ones are the samples
     std::size_t sampleCount = 0;
     // Made with the machine's tools when a format asks: the checker of CMS, compiled from
@@ -46,12 +49,15 @@ struct ExportMaterial {
     std::function<std::string()> renderStatementPdf;
 };
 
+// The solution description beside the statement: statement/solution.md.
+std::string solutionDescriptionPath(const std::string& statement);
+
 // A solution declared as one that may not compile is left out: a judge compiles its own copy.
 bool isLeftOut(const package::SolutionDeclaration& declaration);
 
 // Throws ExportError (and the package's DeclarationError and TestSetError) with one line.
-// From the layout: the declarations, the statement, the solution sources, the test set and the
-// judge sources.
+// From the layout: the declarations, the statement and the solution description beside it, the
+// solution sources, the test set and the judge sources.
 ExportMaterial loadMaterial(const package::PackageLayout& layout);
 
 // The judge form of the tests: every CR LF line end becomes LF, and nothing else changes; the

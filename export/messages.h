@@ -71,6 +71,16 @@ inline std::string mathCommandUnknown(const std::string& command, const std::str
            "\\ldots \\,)";
 }
 
+// The solution description.
+inline std::string solutionTextBeforeSection() {
+    return "has text between the title and its first section \"## ...\", which no slide holds";
+}
+inline std::string noSolutionDescription(const std::string& path) {
+    return "no solution description " + path +
+           " (the task's analysis, which judges' tools turn into the solution slides)";
+}
+inline std::string solutionHasNoSection() { return "has no section \"## ...\""; }
+
 // The test set.
 inline std::string moreSamplesThanTests(std::size_t samples) {
     return "the statement has " + std::to_string(samples) + " samples, more than the test set";
@@ -85,6 +95,15 @@ inline std::string sampleDiffers(std::size_t sample, const std::string& test) {
     return "the statement's sample " + std::to_string(sample) + " is not test " + test +
            " (its LF form and its answer)";
 }
+inline std::string planLineWithoutRule(const std::string& test, const std::string& line) {
+    return "test " + test + ": the plan line " + quoted(line) +
+           " is neither \"manual FILE\" nor \"gen\" and a mode of the generator, so the "
+           "generator description cannot make it";
+}
+inline std::string noAnswerWriter() {
+    return "no solution is permitted AC alone, so the generator description has none to write "
+           "the answers";
+}
 
 // The judge-built programs.
 inline std::string includeNotFound(const std::string& file, const std::string& header) {
@@ -95,8 +114,8 @@ inline std::string unitTwice(const std::string& unit) {
 }
 inline std::string badJudgeSourceLine(const std::string& file, int line) {
     return file + ":" + std::to_string(line) +
-           ": expected \"validator PATH\", \"checker PATH\" or \"checker_program PATH\" (and "
-           "each kind); rebuild";
+           ": expected \"validator PATH\", \"checker PATH\", \"checker_program PATH\", "
+           "\"generator PATH\" or \"generator_program PATH\" (and each kind); rebuild";
 }
 
 // The tools the export runs, and what they make.
@@ -161,6 +180,59 @@ inline std::string nameNotForIni(const std::string& name) {
     return "the name " + quoted(name) +
            " holds a double quote or a line end, which "
            "domjudge-problem.ini cannot hold";
+}
+
+// A CMS task as its loader would import it.
+inline std::string cmsTaskNotYaml(const std::string& why) {
+    return "task.yaml is not a YAML map of keys: " + why;
+}
+inline std::string cmsKeyMissing(const std::string& key) {
+    return "task.yaml has no " + key + ", and CMS would import the task without it";
+}
+inline std::string cmsKeyNotValue(const std::string& key) {
+    return "task.yaml: " + key + " is not a single value";
+}
+inline std::string cmsKeyNotPositive(const std::string& key, const std::string& value) {
+    return "task.yaml: " + key + " " + quoted(value) + " is not a positive number";
+}
+inline std::string cmsNotWholeNumber(const std::string& what) {
+    return "task.yaml: " + what + " is not a whole number of 0 or more";
+}
+inline std::string cmsTestFileMissing(const std::string& path) {
+    return "the task has no " + path + ", and CMS's import would fail half way";
+}
+inline std::string cmsTestFileExtra(const std::string& path, long long tests) {
+    return "the task holds " + path + ", beyond the " + std::to_string(tests) +
+           " tests of n_input, which CMS would not import";
+}
+inline std::string cmsBadPublicTest(const std::string& item, long long tests) {
+    return "task.yaml: public_testcases names " + quoted(item) + ", not one of the tests 0 to " +
+           std::to_string(tests - 1) + " once";
+}
+inline std::string cmsScoreModeNotMax(const std::string& mode) {
+    return "task.yaml: score_mode " + quoted(mode) +
+           " is not \"max\", the rule that the best submission counts";
+}
+inline std::string cmsScoreTypeUnknown(const std::string& type) {
+    return "task.yaml: score_type " + quoted(type) + " is not GroupSum or GroupMin";
+}
+inline std::string cmsGroupNotPair() {
+    return "task.yaml: a group of score_type_parameters is not [points, count] with a count of "
+           "1 or more";
+}
+inline std::string cmsGroupsCover(long long covered, long long tests) {
+    return "task.yaml: the groups of score_type_parameters cover " + std::to_string(covered) +
+           " tests, not the " + std::to_string(tests) + " of n_input";
+}
+inline std::string cmsGroupsScore(long long points, long long total) {
+    return "task.yaml: the groups of score_type_parameters give " + std::to_string(points) +
+           " points, not total_value " + std::to_string(total);
+}
+inline std::string cmsProgramMissing(const std::string& path) {
+    return "the task has no program " + path;
+}
+inline std::string cmsStatementMissing() {
+    return "the task has no statement/statement.pdf, without which CMS's import fails";
 }
 
 // The command.

@@ -22,6 +22,9 @@ const char* const inputSection = "Input";
 const char* const outputSection = "Output";
 const char* const fileFormSection = "Files and limits";
 const char* const samplesSection = "Samples";
+// The bounds of the input: in the LaTeX form a part of the Input section, where judges' tools
+// look for the bounds a statement states.
+const char* const limitsSection = "Limits";
 
 // What must not reach a judge's statement: the file-based form's file names.
 const char* const fileFormNames[] = {"haul.in", "haul.out"};
@@ -143,6 +146,7 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
 
     std::vector<StatementSample> samples;
     std::set<std::string> seen;
+    cmark_node* inputEnd = nullptr;  // the last node of the Input section, once it is shaped
     for (Section& section : sections) {
         const std::string name = plainText(section.heading);
         seen.insert(name);
@@ -167,15 +171,19 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
         }
         if (name == inputSection || name == outputSection) {
             cmark_node* last = section.body.empty() ? section.heading : section.body.back();
-            cmark_node_insert_after(
-                last, paragraphOf(name == inputSection ? messages::standardInputSentence
-                                                       : messages::standardOutputSentence));
+            cmark_node* sentence =
+                paragraphOf(name == inputSection ? messages::standardInputSentence
+                                                 : messages::standardOutputSentence);
+            cmark_node_insert_after(last, sentence);
+            if (name == inputSection) inputEnd = sentence;
         }
         if (target == Target::Latex) {
-            // \section*{...} around the heading's own inline content, which cmark escapes.
+            // \section*{...} around the heading's own inline content, which cmark escapes; the
+            // bounds become a \subsection* at the end of the Input section.
+            const bool intoInput = name == limitsSection && inputEnd != nullptr;
             cmark_node* paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
             cmark_node* wrapper = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
-            cmark_node_set_on_enter(wrapper, "\\section*{");
+            cmark_node_set_on_enter(wrapper, intoInput ? "\\subsection*{" : "\\section*{");
             cmark_node_set_on_exit(wrapper, "}");
             while (cmark_node* child = cmark_node_first_child(section.heading)) {
                 cmark_node_append_child(wrapper, child);
@@ -183,6 +191,14 @@ std::vector<StatementSample> transform(cmark_node* root, Target target,
             cmark_node_append_child(paragraph, wrapper);
             cmark_node_replace(section.heading, paragraph);
             cmark_node_free(section.heading);
+            if (intoInput) {
+                cmark_node_insert_after(inputEnd, paragraph);  // moves it
+                inputEnd = paragraph;
+                for (cmark_node* node : section.body) {
+                    cmark_node_insert_after(inputEnd, node);
+                    inputEnd = node;
+                }
+            }
         } else if (target == Target::Markdown) {
             cmark_node* unnumbered = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
             cmark_node_set_on_enter(unnumbered, " {-}");
@@ -390,6 +406,51 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
     expectNoFileNames(statements.markdown, "problem.en.md");
     expectNoFileNames(statements.html, "problem.html");
     return statements;
+}
+
+std::string solutionSlides(const std::string& source, const std::string& problemName) {
+    const ProtectedSource protectedSource = protectMath(source);
+    Document document = parse(protectedSource.text);
+    cmark_node* title = cmark_node_first_child(document.get());
+    if (title == nullptr || !isHeading(title, 1)) throw ExportError(messages::statementNoTitle());
+    if (plainText(title) != problemName) {
+        throw ExportError(messages::statementTitleDiffers(plainText(title), problemName));
+    }
+    cmark_node_free(title);
+    std::string slides;
+    cmark_node* node = cmark_node_first_child(document.get());
+    if (node != nullptr && !isHeading(node, 2)) throw ExportError(messages::solutionTextBeforeSection());
+    while (node != nullptr) {
+        if (isHeading(node, 1)) throw ExportError(messages::statementSecondTitle());
+        // The section's heading as LaTeX, and its body up to the next heading of its level.
+        Document heading(cmark_node_new(CMARK_NODE_DOCUMENT));
+        cmark_node* headingText = cmark_node_new(CMARK_NODE_PARAGRAPH);
+        while (cmark_node* child = cmark_node_first_child(node)) {
+            cmark_node_append_child(headingText, child);
+        }
+        cmark_node_append_child(heading.get(), headingText);
+        cmark_node* next = cmark_node_next(node);
+        cmark_node_free(node);
+        Document body(cmark_node_new(CMARK_NODE_DOCUMENT));
+        while (next != nullptr && !isHeading(next, 1) && !isHeading(next, 2)) {
+            cmark_node* following = cmark_node_next(next);
+            cmark_node_append_child(body.get(), next);  // unlinks it from the document
+            next = following;
+        }
+        node = next;
+        std::string headingLatex =
+            takeRendering(cmark_render_latex(heading.get(), CMARK_OPT_DEFAULT, 0));
+        while (!headingLatex.empty() && headingLatex.back() == '\n') headingLatex.pop_back();
+        // Fragile: a code block becomes verbatim, which only such a frame holds.
+        // The session's theme shows the problem's author where a frame's subtitle would be.
+        slides += "\\begin{frame}[fragile]\n\\frametitle{\\problemtitle{} -- " + headingLatex +
+                  "}\n" +
+                  takeRendering(cmark_render_latex(body.get(), CMARK_OPT_DEFAULT, 0)) +
+                  "\\end{frame}\n\n";
+    }
+    if (slides.empty()) throw ExportError(messages::solutionHasNoSection());
+    slides.pop_back();
+    return restoreMath(slides, protectedSource.math, Target::Latex);
 }
 
 }  // namespace haul_export

@@ -4,7 +4,9 @@
 // code). Its parts:
 //   - "# <problem name>" first: the title (a judge takes the name from problem.yaml, so the
 //     title must equal it and is left out of the exported text);
-//   - "## Input", "## Output" and any other sections, exported as they are;
+//   - "## Input", "## Output" and any other sections, exported as they are, but for
+//     "## Limits", which the LaTeX form makes a \subsection* at the end of Input (judges' tools
+//     read a statement's bounds from its Input section);
 //   - "## Files and limits": what a contestant of the file-based form needs (haul.in,
 //     haul.out, the CR LF line end, the limits); a judge tells its own limits and runs a
 //     solution on standard input and output, so this section is left out of the exports and
@@ -43,6 +45,14 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
 // is, mathematics as TeX. Uses only LaTeX's base classes and packages. Throws ExportError as
 // renderStatements does.
 std::string statementDocument(const std::string& source, const std::string& problemName);
+
+// The solution description (statement/solution.md: "# <problem name>", then sections "## ...",
+// CommonMark with "$" mathematics as in the statement) as slides for a contest's solution
+// session: each section one beamer frame, titled with the problem (\problemtitle, which the
+// session's document defines) and the section's heading.
+// Throws ExportError for a source without the title or with no section, a title other than
+// `problemName`, and a "$" without its partner.
+std::string solutionSlides(const std::string& source, const std::string& problemName);
 
 // One mathematics span (the TeX between the "$" signs) as HTML: letters in italics, \le, \ge,
 // \lt, \gt, \times, \cdot, \ldots and "\," as their signs, "<", ">", "&" escaped. Throws

@@ -69,6 +69,27 @@ TEST(Statement, FixtureRendersInEachForm) {
     EXPECT_EQ(statements.samples[0].output, "0 2\n");
 }
 
+// The bounds join the Input section in LaTeX, where judges' tools read them, after the sentence
+// on standard input; the other forms keep the section where it stands.
+TEST(Statement, LimitsJoinTheInputSectionInLatex) {
+    const std::string source = replaced(fixture, "## Files and limits",
+                                        "## Limits\n\n- $1 \\le n$\n\n## Files and limits");
+    const JudgeStatements statements = renderStatements(source, "Haul");
+    EXPECT_EQ(statements.latex,
+              "\\problemname{Haul}\n\n"
+              "Carry $n$ units, \\emph{quickly}.\n\n"
+              "\\section*{Input}\n\n"
+              "One line with $1 \\le n \\le 100\\,000$.\n\n"
+              "The input is given on standard input.\n\n"
+              "\\subsection*{Limits}\n\n"
+              "\\begin{itemize}\n\\item $1 \\le n$\n\n\\end{itemize}\n\n"
+              "\\section*{Output}\n\n"
+              "One line.\n\n"
+              "Write the output to standard output.\n");
+    EXPECT_NE(statements.markdown.find("Write the output to standard output.\n\n## Limits {-}"),
+              std::string::npos);
+}
+
 TEST(Statement, DollarsInCodeAndEscapedStayText) {
     const JudgeStatements statements =
         renderStatements(replaced(fixture, "One line.", "Print `$x` and \\$5, then $x$."), "Haul");

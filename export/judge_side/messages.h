@@ -7,6 +7,8 @@ namespace judge_side::messages {
 inline const char* const cannotMapExit = "haul validator: cannot install the exit-code mapping\n";
 inline const char* const cannotTranslateInput =
     "haul validator: cannot copy the test from standard input\n";
+inline const char* const cannotWriteConstraints =
+    "haul validator: cannot write the file of --constraints_file\n";
 inline const char* const outputValidatorUsage =
     "usage: run INPUT ANSWER FEEDBACK_DIR [ARGUMENTS...] < TEAM_OUTPUT\n";
 inline const char* const cannotWriteJudgeMessage = "haul checker: cannot write ";

@@ -10,9 +10,13 @@
 // Output: our validator's own verdict line on standard output for an invalid test, in the
 // judge's form (judge_form.h): our validator writes it to a file of the entry's own, which the
 // entry hands on at the end (where no such file can be had, it goes out as it is).
-// Exit codes: 42 valid (our 0), 43 invalid (our 3); any other ending of our validator, and a
-// failure of the copy, exit with 1, and a signal stays a signal: the judge counts both as a
-// judging error.
+// Arguments: none of ours; "--constraints_file PATH" asks for the bounds of n, B and T in a
+// valid test (constraints_report.h): n within [1, 100000], B within [2, 1000] (our validator
+// reads B within [1, 1000], but no T lies within [1, B - 1] for B = 1, so 2 is the least B of
+// a valid test), T within [1, B - 1]. Our validator ignores arguments, so none changes it.
+// Exit codes: 42 valid (our 0), 43 invalid (our 3); any other ending of our validator, a
+// failure of the copy and a report that cannot be written exit with 1, and a signal stays a
+// signal: the judge counts both as a judging error.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,10 +25,12 @@
 #include <cstdio>
 #include <string>
 
+#include "export/judge_side/constraints_report.h"
 #include "export/judge_side/descriptors.h"
 #include "export/judge_side/judge_exit.h"
 #include "export/judge_side/judge_form.h"
 #include "export/judge_side/messages.h"
+#include "task/limits.h"
 
 namespace {
 
@@ -38,6 +44,35 @@ constexpr std::size_t pipeHolds = 4096;
 bool judgeTestHoldsCr = false;
 int verdictOutput = -1;
 
+// The command line, kept at the start (glibc hands it to every start-up function), and the
+// test's first bytes as the judge gave them: a valid test's values are all in its first line.
+int commandArgumentCount = 0;
+char** commandArguments = nullptr;
+constexpr std::size_t firstLineHolds = 64;
+std::string judgeTestStart;
+
+void keepCommandLine(int argc, char** argv, char**) {
+    commandArgumentCount = argc;
+    commandArguments = argv;
+}
+__attribute__((section(".init_array"), used)) void (*keepCommandLineAtStart)(
+    int, char**, char**) = keepCommandLine;
+
+// The values of a test our validator accepted, against the bounds it checks.
+bool reportConstraints(const char* path) {
+    long long load = 0, largePrice = 0, smallPrice = 0;
+    if (std::sscanf(judgeTestStart.c_str(), "%lld %lld %lld", &load, &largePrice, &smallPrice) !=
+        3) {
+        return false;
+    }
+    const judge_side::CheckedValue values[] = {
+        {"n", load, task::minLoad, task::maxLoad},
+        {"B", largePrice, task::minLargePrice, task::maxLargePrice},
+        {"T", smallPrice, task::minSmallPrice, largePrice - 1},
+    };
+    return judge_side::writeConstraints(path, values, sizeof values / sizeof values[0]);
+}
+
 void handOnVerdict() {
     std::string verdict;
     if (verdictOutput < 0 || !judge_side::readWholeFile(STDOUT_FILENO, verdict)) return;
@@ -48,7 +83,14 @@ void handOnVerdict() {
 int validatorStatus(int status, bool) {
     // Standard output carries no verdict for a judge, so a lost line changes nothing here.
     handOnVerdict();
-    if (status == ourValid) return judge_side::judgeAccepts;
+    if (status == ourValid) {
+        const char* report = judge_side::constraintsPath(commandArgumentCount, commandArguments);
+        if (report != nullptr && !reportConstraints(report)) {
+            std::fputs(judge_side::messages::cannotWriteConstraints, stderr);
+            return judge_side::judgingError;
+        }
+        return judge_side::judgeAccepts;
+    }
     if (status == ourInvalid) return judge_side::judgeRejects;
     return judge_side::judgingError;
 }
@@ -69,6 +111,7 @@ bool translateInput(Sink&& sink) {
         if (got == 0) return true;
         translated.clear();
         for (ssize_t i = 0; i < got; ++i) {
+            if (judgeTestStart.size() < firstLineHolds) judgeTestStart += block[i];
             if (block[i] == '\r') judgeTestHoldsCr = true;
             if (block[i] == '\n') translated += '\r';
             translated += block[i];
