@@ -6,6 +6,7 @@
 #include "runner/html_report_sections.h"
 #include "runner/messages.h"
 #include "runner/page_messages.h"
+#include "runner/store_messages.h"
 
 namespace runner::report_page {
 
@@ -50,7 +51,9 @@ std::string runCell(const PackageReport& report, const SolutionResult& solution,
     const bool mismatch = runMismatches(report, solution.declaration, run);
     std::string title = runSummary(report, i, run);
     if (mismatch) title += "\n" + messages::pageNotAsDeclared();
+    if (run.reused) title += "\n" + messages::pageReusedRun();
     return "<td class=\"run v-" + escaped(verdict) + (mismatch ? " mismatch" : "") +
+           (run.reused ? " reused" : "") +
            (i % 10 == 0 ? " group" : "") + "\" data-test=\"" + escaped(report.tests[i].id) +
            "\" title=\"" + escaped(title) + "\">" + html::verdictStyle(verdict).letter + "</td>";
 }

@@ -100,7 +100,7 @@ int runCommand(int argc, char** argv) {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int repeats = 3;
     double wallLimit = 0;
-    bool noIsolation = false;
+    bool noIsolation = false, fresh = false;
     command_line::addPackagePaths(app, {paths.packageRoot, paths.buildDirectory, paths.problem,
                                         paths.submissions, paths.solutions, paths.checker});
     app.add_option("--tests", paths.tests, "test-set directory (default: <build>/testset)");
@@ -129,6 +129,9 @@ int runCommand(int argc, char** argv) {
     app.add_flag("--no-isolation", noIsolation,
                  "run the programs without a sandbox (only where isolation is impossible; the "
                  "reports say \"not isolated\")");
+    app.add_flag("--fresh", fresh,
+                 "judge every run again, taking nothing from the result store (default: reuse "
+                 "the results whose programs, tests, checker and limits are unchanged)");
     app.add_option("--color", colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--solution", solutionNames,
@@ -179,6 +182,9 @@ int runCommand(int argc, char** argv) {
     configuration.jobs = jobs;
     configuration.repeats = repeats;
     configuration.wallLimitSeconds = wallLimit;
+    // The store beside the work directory: <build>/runner/results unless --work says otherwise.
+    configuration.resultStore = (fs::path(configuration.layout.work).parent_path() / "results").string();
+    configuration.fresh = fresh;
     const std::string& reportPath = configuration.layout.report;
 
     // No earlier report may stand for this run, whatever happens to it.
