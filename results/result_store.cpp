@@ -212,6 +212,10 @@ void ResultStore::countDamaged() {
 
 std::optional<std::string> ResultStore::findBody(const std::string& key) {
     if (!usable_) return std::nullopt;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (keptHere_.count(key)) return std::nullopt;
+    }
     const std::string path = (fs::path(entries_) / key).string();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
@@ -241,6 +245,10 @@ std::optional<std::string> ResultStore::findBody(const std::string& key) {
 
 void ResultStore::keepBody(const std::string& key, const std::string& body) {
     if (!usable_) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keptHere_.insert(key);
+    }
     static std::atomic<unsigned long> counter{0};
     const fs::path entries = entries_;
     const std::string temporary =

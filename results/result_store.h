@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,8 @@ class ResultStore {
 
     bool usable() const { return usable_; }
 
-    // The run kept under `key`, marked reused; nothing when none is, or the entry is damaged.
+    // The run kept under `key` by an earlier run, marked reused; nothing when none is, or the
+    // entry is damaged.
     std::optional<judging::RunRecord> findRun(const std::string& key);
     void keepRun(const std::string& key, const judging::RunRecord& run);
     std::optional<JuryOutcome> findJuryRun(const std::string& key);
@@ -66,6 +68,9 @@ class ResultStore {
     mutable std::mutex mutex_;
     std::vector<std::string> notes_;
     std::size_t damaged_ = 0;
+    // What this run kept itself is not taken back by it: two equal runs of one package run are
+    // both judged, so what a run reuses never depends on which of its threads came first.
+    std::set<std::string> keptHere_;
 };
 
 }  // namespace results

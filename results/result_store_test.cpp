@@ -79,6 +79,8 @@ TEST(ResultStore, KeepsRunsAndJuryRunsExactlyAndMarksThemReused) {
         EXPECT_EQ(store.findRun(someKey), std::nullopt);
         store.keepRun(someKey, sampleRun());
         store.keepJuryRun(std::string(64, 'b'), {3, std::string("FAIL \0\xff (stdin)\n", 16)});
+        // What a run kept it does not take back itself: equal runs of one run are all judged.
+        EXPECT_EQ(store.findRun(someKey), std::nullopt);
     }
     // Another runner later, on the same directory.
     ResultStore store(path);
@@ -153,9 +155,9 @@ TEST(ResultStore, NeverTrustsADamagedEntryAndSaysSoOnce) {
             << row.name;
         EXPECT_FALSE(fs::exists(fs::symlink_status(entryPath(path, someKey)))) << row.name;
         EXPECT_TRUE(store.findRun(std::string(64, 'c'))) << row.name << ": the sound one stays";
-        // Judged again and kept, the run is found again.
+        // Judged again and kept, the run is found by the next runner.
         store.keepRun(someKey, sampleRun());
-        EXPECT_TRUE(store.findRun(someKey)) << row.name;
+        EXPECT_TRUE(ResultStore(path).findRun(someKey)) << row.name;
     }
 }
 
@@ -234,12 +236,20 @@ TEST(ResultStore, TwoRunnersAtOnceNeverReadAHalfWrittenEntry) {
         if (child == 0) {
             ResultStore store(path);
             bool sound = store.usable();
+            // Each writes four keys of its own and reads the other's, once both have begun.
+            store.keepRun(std::string(64, static_cast<char>('a' + 4 * writer)), big);
+            const std::string othersFirst =
+                entryPath(path, std::string(64, static_cast<char>('a' + 4 * (1 - writer))));
+            for (int wait = 0; wait < 10000 && !fs::exists(othersFirst); ++wait) usleep(1000);
+            int found = 0;
             for (int round = 0; round < rounds && sound; ++round) {
-                std::string key(64, static_cast<char>('a' + round % 4));
-                store.keepRun(key, big);
-                std::optional<RunRecord> found = store.findRun(std::string(64, 'a' + (round + 1) % 4));
-                if (found && found->standardOutput != big.standardOutput) sound = false;
+                store.keepRun(std::string(64, static_cast<char>('a' + 4 * writer + round % 4)), big);
+                std::optional<RunRecord> other =
+                    store.findRun(std::string(64, static_cast<char>('a' + 4 * (1 - writer) + round % 4)));
+                if (other && other->standardOutput != big.standardOutput) sound = false;
+                found += other.has_value();
             }
+            sound = sound && found > 0;
             sound = sound && store.notes().empty();
             _exit(sound ? 0 : 1);
         }
@@ -253,7 +263,7 @@ TEST(ResultStore, TwoRunnersAtOnceNeverReadAHalfWrittenEntry) {
     std::size_t files = 0;
     for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(path + "/entries"))
         ++files;
-    EXPECT_EQ(files, 4u) << "no temporary file left";
+    EXPECT_EQ(files, 8u) << "no temporary file left";
 }
 
 // The key of a solution's run changes with each thing that decides the run, and with nothing
@@ -360,7 +370,8 @@ TEST(RunReuse, FreshTakesNothingButKeepsAndAJuryFaultIsNeverKept) {
     EXPECT_EQ(fresh.juryRuns(), 1u);
     EXPECT_EQ(fresh.reusedJuryRuns(), 0u);
 
-    results::RunReuse reuse(&store, false, "runner", isolation::Accounting::ControlGroups);
+    ResultStore next(directory.file("store"));
+    results::RunReuse reuse(&next, false, "runner", isolation::Accounting::ControlGroups);
     EXPECT_TRUE(reuse.findRun(someKey)) << "what --fresh judged is kept for the next run";
     EXPECT_TRUE(reuse.findJuryRun(std::string(64, 'f')));
     EXPECT_EQ(reuse.reusedJuryRuns(), 1u);
