@@ -6,8 +6,9 @@
 namespace results {
 
 std::string runnerVersion() {
+    // The sandbox's first process is a program of its own, rebuilt without the runner.
     FileDigests digests;
-    return digests.of("/proc/self/exe");
+    return digestOf(digests.of("/proc/self/exe") + " " + digests.of(HAUL_SANDBOX_INIT));
 }
 
 RunReuse::RunReuse(ResultStore* store, bool fresh, std::string runnerVersion,
