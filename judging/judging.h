@@ -49,7 +49,7 @@ struct RunRecord {
     std::string message;               // the checker's verdict line, or what ended the run
     std::vector<double> attemptTimes;  // every attempt's time when the run was repeated
     bool interrupted = false;
-    bool reused = false;  // taken from the result store, as an earlier run judged it
+    bool reused = false;         // taken from the result store, as an earlier run judged it
     std::string standardOutput;  // the first few KiB the solution wrote there
     std::string standardError;
 };

@@ -17,8 +17,7 @@ inline std::string damagedEntries(const std::string& directory, std::size_t coun
 }
 
 inline std::string unusable(const std::string& directory, const std::string& cause) {
-    return "the result store " + directory + " cannot be used (" + cause +
-           "): every run is judged";
+    return "the result store " + directory + " cannot be used (" + cause + "): every run is judged";
 }
 
 }  // namespace results::messages

@@ -232,8 +232,8 @@ std::optional<std::string> ResultStore::findBody(const std::string& key) {
     const std::string head = std::string(formatLine) + "\n";
     std::size_t digestEnd = bytes.find('\n', head.size());
     if (bytes.compare(0, head.size(), head) != 0 || digestEnd == std::string::npos ||
-        bytes.compare(head.size(), digestEnd - head.size(), digestOf(bytes.substr(digestEnd + 1))) !=
-            0) {
+        bytes.compare(head.size(), digestEnd - head.size(),
+                      digestOf(bytes.substr(digestEnd + 1))) != 0) {
         unlink(path.c_str());
         countDamaged();
         return std::nullopt;
@@ -301,9 +301,10 @@ std::optional<JuryOutcome> ResultStore::findJuryRun(const std::string& key) {
 }
 
 void ResultStore::keepJuryRun(const std::string& key, const JuryOutcome& outcome) {
-    keepBody(key, Json{{"key", key},
-                       {"jury", {{"exitCode", outcome.exitCode}, {"output", hexOf(outcome.output)}}}}
-                      .dump());
+    keepBody(key,
+             Json{{"key", key},
+                  {"jury", {{"exitCode", outcome.exitCode}, {"output", hexOf(outcome.output)}}}}
+                 .dump());
 }
 
 void ResultStore::prune() {
@@ -326,7 +327,8 @@ void ResultStore::prune() {
             if (now - status.st_mtime > abandonedTemporarySeconds) unlink(file.path().c_str());
             continue;
         }
-        entries.push_back({status.st_mtime, static_cast<std::uint64_t>(status.st_size), file.path()});
+        entries.push_back(
+            {status.st_mtime, static_cast<std::uint64_t>(status.st_size), file.path()});
         total += static_cast<std::uint64_t>(status.st_size);
     }
     if (total <= sizeBound_) return;

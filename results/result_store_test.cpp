@@ -4,8 +4,8 @@
 // that decides a run changes its key, nothing else does.
 #include "results/result_store.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,8 +94,7 @@ TEST(ResultStore, KeepsRunsAndJuryRunsExactlyAndMarksThemReused) {
     EXPECT_EQ(jury->output, std::string("FAIL \0\xff (stdin)\n", 16));
     // A jury entry is no run, and a run no jury entry.
     EXPECT_EQ(store.findJuryRun(someKey), std::nullopt);
-    EXPECT_EQ(store.notes(), std::vector<std::string>{
-                                 results::messages::damagedEntries(path, 1)});
+    EXPECT_EQ(store.notes(), std::vector<std::string>{results::messages::damagedEntries(path, 1)});
     EXPECT_FALSE(fs::exists(entryPath(path, someKey))) << "a damaged entry is removed";
 }
 
@@ -105,34 +104,40 @@ TEST(ResultStore, NeverTrustsADamagedEntryAndSaysSoOnce) {
         std::function<void(const std::string& entry)> damage;
     };
     const std::vector<Row> rows = {
-        {"cut short", [](const std::string& entry) {
+        {"cut short",
+         [](const std::string& entry) {
              std::string bytes = readWholeFile(entry);
              writeBytes(entry, bytes.substr(0, bytes.size() - 5));
          }},
-        {"one byte of the body changed", [](const std::string& entry) {
+        {"one byte of the body changed",
+         [](const std::string& entry) {
              std::string bytes = readWholeFile(entry);
              std::size_t at = bytes.find("\"exitCode\":137");
              ASSERT_NE(at, std::string::npos) << bytes;
              bytes[at + 11] = '8';
              writeBytes(entry, bytes);
          }},
-        {"another format", [](const std::string& entry) {
+        {"another format",
+         [](const std::string& entry) {
              std::string bytes = readWholeFile(entry);
              bytes.replace(0, std::string(results::formatLine).size(), "haul result store 0");
              writeBytes(entry, bytes);
          }},
         {"empty", [](const std::string& entry) { writeBytes(entry, ""); }},
-        {"the digest right, the body no entry", [](const std::string& entry) {
+        {"the digest right, the body no entry",
+         [](const std::string& entry) {
              const std::string body = "{\"key\":\"" + someKey + "\",\"run\":{\"verdict\":\"AC\"}}";
-             writeBytes(entry, std::string(results::formatLine) + "\n" +
-                                   results::digestOf(body) + "\n" + body);
+             writeBytes(entry, std::string(results::formatLine) + "\n" + results::digestOf(body) +
+                                   "\n" + body);
          }},
-        {"an entry of another key under this name", [](const std::string& entry) {
+        {"an entry of another key under this name",
+         [](const std::string& entry) {
              std::string bytes = readWholeFile(entry);
              fs::path other = fs::path(entry).parent_path() / std::string(64, 'c');
              writeBytes(entry, readWholeFile(other.string()));
          }},
-        {"a link", [](const std::string& entry) {
+        {"a link",
+         [](const std::string& entry) {
              fs::remove(entry);
              fs::path other = fs::path(entry).parent_path() / std::string(64, 'c');
              fs::create_symlink(other, entry);
@@ -186,9 +191,8 @@ TEST(ResultStore, AStoreThatCannotBeMadeIsNotUsedAndSaysWhy) {
     store.keepRun(someKey, sampleRun());
     EXPECT_EQ(store.findRun(someKey), std::nullopt);
     ASSERT_EQ(store.notes().size(), 1u);
-    EXPECT_EQ(store.notes()[0].rfind("the result store " + directory.file("store") +
-                                         " cannot be used (",
-                                     0),
+    EXPECT_EQ(store.notes()[0].rfind(
+                  "the result store " + directory.file("store") + " cannot be used (", 0),
               0u)
         << store.notes()[0];
 }
@@ -243,9 +247,10 @@ TEST(ResultStore, TwoRunnersAtOnceNeverReadAHalfWrittenEntry) {
             for (int wait = 0; wait < 10000 && !fs::exists(othersFirst); ++wait) usleep(1000);
             int found = 0;
             for (int round = 0; round < rounds && sound; ++round) {
-                store.keepRun(std::string(64, static_cast<char>('a' + 4 * writer + round % 4)), big);
-                std::optional<RunRecord> other =
-                    store.findRun(std::string(64, static_cast<char>('a' + 4 * (1 - writer) + round % 4)));
+                store.keepRun(std::string(64, static_cast<char>('a' + 4 * writer + round % 4)),
+                              big);
+                std::optional<RunRecord> other = store.findRun(
+                    std::string(64, static_cast<char>('a' + 4 * (1 - writer) + round % 4)));
                 if (other && other->standardOutput != big.standardOutput) sound = false;
                 found += other.has_value();
             }
@@ -261,7 +266,8 @@ TEST(ResultStore, TwoRunnersAtOnceNeverReadAHalfWrittenEntry) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer saw damage";
     }
     std::size_t files = 0;
-    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(path + "/entries"))
+    for ([[maybe_unused]] const fs::directory_entry& entry :
+         fs::directory_iterator(path + "/entries"))
         ++files;
     EXPECT_EQ(files, 8u) << "no temporary file left";
 }
@@ -315,16 +321,15 @@ TEST(RunReuse, ASolutionRunsKeyFollowsWhatDecidesIt) {
         {"the input", [&](Setup& s) { s.input = directory.file("other"); }, false},
         {"the answer", [&](Setup& s) { s.answer = directory.file("other"); }, false},
         {"the checker", [&](Setup& s) { s.checker = directory.file("program"); }, false},
-        {"input and answer swapped",
-         [&](Setup& s) { std::swap(s.input, s.answer); }, false},
+        {"input and answer swapped", [&](Setup& s) { std::swap(s.input, s.answer); }, false},
         {"the time limit", [](Setup& s) { s.settings.timeLimitSeconds = 1.0000001; }, false},
         {"the stop factor", [](Setup& s) { s.settings.stopFactor = 2; }, false},
         {"the wall limit", [](Setup& s) { s.settings.wallLimitSeconds = 4; }, false},
         {"the memory limit", [](Setup& s) { s.settings.memoryLimitBytes += 1; }, false},
         {"the output limit", [](Setup& s) { s.settings.outputLimitBytes += 1; }, false},
         {"the processes", [](Setup& s) { s.settings.processes = 2; }, false},
-        {"the accounting",
-         [](Setup& s) { s.accounting = isolation::Accounting::ProcessLimit; }, false},
+        {"the accounting", [](Setup& s) { s.accounting = isolation::Accounting::ProcessLimit; },
+         false},
         {"the runner", [](Setup& s) { s.runner = "runner 2"; }, false},
     };
     for (const Row& row : rows) {
@@ -332,7 +337,8 @@ TEST(RunReuse, ASolutionRunsKeyFollowsWhatDecidesIt) {
         row.apply(setup);
         EXPECT_EQ(keyOf(setup) == baseKey, row.sameKey) << row.change;
     }
-    // A Python program's interpreter is part of it: the same source as an executable is another run.
+    // A Python program's interpreter is part of it: the same source as an executable is another
+    // run.
     directory.write("program.py", "program bytes");
     Setup python = base;
     python.program = directory.file("program.py");

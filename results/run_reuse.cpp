@@ -29,7 +29,8 @@ std::string RunReuse::solutionRunKey(const std::string& program, const package::
                                      const judging::JudgeSettings& settings) {
     KeyBuilder key = common("solution run");
     key.addFile("program", program, digests_);
-    if (isolation::endsWith(program, ".py")) key.addFile("interpreter", isolation::python, digests_);
+    if (isolation::endsWith(program, ".py"))
+        key.addFile("interpreter", isolation::python, digests_);
     key.addFile("input", test.inputPath, digests_);
     key.addFile("answer", test.answerPath, digests_);
     key.addFile("checker", settings.checkerPath, digests_);

@@ -5,8 +5,9 @@
 // and the interpreter), the test's input and answer bytes, the checker's bytes, the limits, how
 // the runs are isolated and accounted, and the runner itself: the digest of the runner's own
 // executable and of the sandbox's first process, so any rebuild of them (the judging, the
-// sandbox) makes every earlier result unknown rather than trusted. A jury program's run is decided by its bytes, its arguments, the
-// bytes of the files it sees and of its standard input, and the same sandbox and runner.
+// sandbox) makes every earlier result unknown rather than trusted. A jury program's run is decided
+// by its bytes, its arguments, the bytes of the files it sees and of its standard input, and the
+// same sandbox and runner.
 #pragma once
 
 #include <atomic>

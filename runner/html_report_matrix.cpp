@@ -53,9 +53,9 @@ std::string runCell(const PackageReport& report, const SolutionResult& solution,
     if (mismatch) title += "\n" + messages::pageNotAsDeclared();
     if (run.reused) title += "\n" + messages::pageReusedRun();
     return "<td class=\"run v-" + escaped(verdict) + (mismatch ? " mismatch" : "") +
-           (run.reused ? " reused" : "") +
-           (i % 10 == 0 ? " group" : "") + "\" data-test=\"" + escaped(report.tests[i].id) +
-           "\" title=\"" + escaped(title) + "\">" + html::verdictStyle(verdict).letter + "</td>";
+           (run.reused ? " reused" : "") + (i % 10 == 0 ? " group" : "") + "\" data-test=\"" +
+           escaped(report.tests[i].id) + "\" title=\"" + escaped(title) + "\">" +
+           html::verdictStyle(verdict).letter + "</td>";
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ JuryRun runJuryProgram(const isolation::Sandbox& sandbox, results::RunReuse& reu
 
 // The checker on three files, each seen read-only at a fixed path of its own.
 JuryRun runChecker(const isolation::Sandbox& sandbox, results::RunReuse& reuse,
-                   const std::string& checker,
-                   const std::string& input, const std::string& output, const std::string& answer) {
+                   const std::string& checker, const std::string& input, const std::string& output,
+                   const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
@@ -142,7 +142,7 @@ std::string withoutLineEnd(std::string text) {
 }
 
 std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration,
-                                              results::RunReuse& reuse) {
+                                               results::RunReuse& reuse) {
     std::vector<std::string> inputs =
         sortedEntries(configuration.layout.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
@@ -162,8 +162,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
-        JuryRun run = runJuryProgram(*configuration.sandbox, reuse, configuration.layout.validator, {}, {},
-                                     input.string());
+        JuryRun run = runJuryProgram(*configuration.sandbox, reuse, configuration.layout.validator,
+                                     {}, {}, input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("validator", name, run.end);
@@ -176,7 +176,7 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
 }
 
 std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration,
-                                            results::RunReuse& reuse) {
+                                             results::RunReuse& reuse) {
     std::vector<std::string> cases = sortedEntries(configuration.layout.checkerSelfTests, true, "");
     if (cases.empty()) {
         return {{SelfTestKind::Checker, "-", false,
@@ -217,8 +217,8 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation = runJuryProgram(*configuration.sandbox, reuse, configuration.layout.validator,
-                                            {}, {}, test.inputPath);
+        JuryRun validation = runJuryProgram(*configuration.sandbox, reuse,
+                                            configuration.layout.validator, {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
         valid = {SelfTestKind::Test, test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};

@@ -85,16 +85,34 @@ struct Place {
 };
 
 ChildResult runRunner(const Place& place, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> arguments = {
-        "--package", fixturePackage, "--build", fixtureBuild,
-        "--submissions", (place.root / "submissions.yaml").string(),
-        "--tests", (place.root / "testset").string(),
-        "--solutions", (place.root / "solutions").string(),
-        "--checker", (place.root / "checker").string(),
-        "--work", (place.root / "work").string(),
-        "--report", place.report().string(),
-        "--wall-limit", "2", "-j", "4", "--task-rules", "none", "--sources", "none",
-        "--sums", "none", "--repeats", "2"};
+    std::vector<std::string> arguments = {"--package",
+                                          fixturePackage,
+                                          "--build",
+                                          fixtureBuild,
+                                          "--submissions",
+                                          (place.root / "submissions.yaml").string(),
+                                          "--tests",
+                                          (place.root / "testset").string(),
+                                          "--solutions",
+                                          (place.root / "solutions").string(),
+                                          "--checker",
+                                          (place.root / "checker").string(),
+                                          "--work",
+                                          (place.root / "work").string(),
+                                          "--report",
+                                          place.report().string(),
+                                          "--wall-limit",
+                                          "2",
+                                          "-j",
+                                          "4",
+                                          "--task-rules",
+                                          "none",
+                                          "--sources",
+                                          "none",
+                                          "--sums",
+                                          "none",
+                                          "--repeats",
+                                          "2"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return runChild(runnerPath, arguments, "");
 }
@@ -183,7 +201,8 @@ TEST(ResultReuse, ARerunTakesWhatNothingChangedAndJudgesTheRunsNearALimitAgain) 
     // The near run was repeated again, not taken from the store.
     for (const nlohmann::json& solution : report["solutions"]) {
         if (solution["name"] != "fx_burn_at") continue;
-        for (const nlohmann::json& run : solution["runs"]) EXPECT_EQ(run["attemptTimes"].size(), 2u);
+        for (const nlohmann::json& run : solution["runs"])
+            EXPECT_EQ(run["attemptTimes"].size(), 2u);
     }
 
     const std::string page = readWholeFile(place.page().string());
@@ -297,7 +316,8 @@ TEST(ResultReuse, AnEditIsJudgedAgainWithTheRunsItDecidesAlone) {
         ASSERT_EQ(second.exitCode, 0) << row.edit << "\n" << second.output << second.errors;
         for (const std::string& line : inserted) {
             EXPECT_NE(second.output.find("\n" + line + "\n"), std::string::npos)
-                << row.edit << ": " << line << "\n" << second.output;
+                << row.edit << ": " << line << "\n"
+                << second.output;
         }
         // Everything else as the first run said it (a changed checker's self-tests pass alike).
         EXPECT_EQ(masked(second.output), maskedWith(first.output, inserted)) << row.edit;

@@ -183,7 +183,8 @@ int runCommand(int argc, char** argv) {
     configuration.repeats = repeats;
     configuration.wallLimitSeconds = wallLimit;
     // The store beside the work directory: <build>/runner/results unless --work says otherwise.
-    configuration.resultStore = (fs::path(configuration.layout.work).parent_path() / "results").string();
+    configuration.resultStore =
+        (fs::path(configuration.layout.work).parent_path() / "results").string();
     configuration.fresh = fresh;
     const std::string& reportPath = configuration.layout.report;
 
