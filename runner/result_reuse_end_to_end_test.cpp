@@ -212,6 +212,7 @@ TEST(ResultReuse, ARerunTakesWhatNothingChangedAndJudgesTheRunsNearALimitAgain) 
               12);
     EXPECT_EQ(occurrences(page, "reused from an earlier run (--fresh judges it again)"), 12u);
     EXPECT_EQ(occurrences(page, reusedLine(12, 11)), 1u);
+    EXPECT_EQ(occurrences(page, "slanted: reused from an earlier run"), 1u) << "the legend";
 }
 
 TEST(ResultReuse, FreshJudgesEverythingAndKeepsItForTheNextRun) {

@@ -18,6 +18,7 @@ inline std::string reusedSummary(std::size_t runs, std::size_t allRuns, std::siz
 
 // The page's fact, and what a reused run's cell adds to its title.
 inline std::string pageReused() { return "Reused"; }
+inline std::string pageReusedKey() { return "slanted: reused from an earlier run"; }
 inline std::string pageReusedRun() {
     return "reused from an earlier run (--fresh judges it again)";
 }
