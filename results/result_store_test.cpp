@@ -365,7 +365,7 @@ TEST(RunReuse, AJuryRunsKeyFollowsItsFilesBytesAndWhereItSeesThem) {
     EXPECT_NE(reuse.juryRunKey(checker, {}, {}, ""), reuse.juryRunKey(checker, {""}, {}, ""));
 }
 
-TEST(RunReuse, FreshTakesNothingButKeepsAndAJuryFaultIsNeverKept) {
+TEST(RunReuse, FreshTakesNothingButKeepsAndWhatTheMachineMayHaveDecidedIsNeverKept) {
     TemporaryDirectory directory;
     ResultStore store(directory.file("store"));
     results::RunReuse fresh(&store, true, "runner", isolation::Accounting::ControlGroups);
@@ -385,10 +385,22 @@ TEST(RunReuse, FreshTakesNothingButKeepsAndAJuryFaultIsNeverKept) {
     checkerFailed.verdict = Verdict::CheckerFailure;
     RunRecord interrupted = sampleRun();
     interrupted.interrupted = true;
-    reuse.keepRun(std::string(64, 'd'), checkerFailed);
-    reuse.keepRun(std::string(64, 'e'), interrupted);
-    EXPECT_EQ(reuse.findRun(std::string(64, 'd')), std::nullopt);
-    EXPECT_EQ(reuse.findRun(std::string(64, 'e')), std::nullopt);
+    RunRecord stoppedAtRealTime = sampleRun();  // stopped at 0.3 s of real time, 0.1 s of CPU
+    stoppedAtRealTime.cpuSeconds = 0.1;
+    RunRecord stoppedAtCpuTime = sampleRun();  // the CPU limit: its time is its CPU time
+    stoppedAtCpuTime.cpuSeconds = stoppedAtCpuTime.timeSeconds;
+    ResultStore writer(directory.file("store"));
+    results::RunReuse keeper(&writer, false, "runner", isolation::Accounting::ControlGroups);
+    keeper.keepRun(std::string(64, 'd'), checkerFailed);
+    keeper.keepRun(std::string(64, 'e'), interrupted);
+    keeper.keepRun(std::string(64, 'g'), stoppedAtRealTime);
+    keeper.keepRun(std::string(64, 'h'), stoppedAtCpuTime);
+    ResultStore reader(directory.file("store"));
+    results::RunReuse later(&reader, false, "runner", isolation::Accounting::ControlGroups);
+    EXPECT_EQ(later.findRun(std::string(64, 'd')), std::nullopt) << "checker failure";
+    EXPECT_EQ(later.findRun(std::string(64, 'e')), std::nullopt) << "interrupted";
+    EXPECT_EQ(later.findRun(std::string(64, 'g')), std::nullopt) << "stopped at real time";
+    EXPECT_TRUE(later.findRun(std::string(64, 'h'))) << "stopped at the CPU limit";
 }
 
 TEST(ResultKey, PartsCannotRunIntoEachOther) {

@@ -69,6 +69,9 @@ std::optional<judging::RunRecord> RunReuse::findRun(const std::string& key) {
 
 void RunReuse::keepRun(const std::string& key, const judging::RunRecord& run) {
     if (!store_ || run.interrupted || run.verdict == package::Verdict::CheckerFailure) return;
+    // Stopped at real time (its time is then the real time, above its CPU time): a busy machine
+    // may have decided it, so it is judged again rather than remembered.
+    if (run.stoppedAtLimit && run.timeSeconds > run.cpuSeconds) return;
     store_->keepRun(key, run);
 }
 

@@ -41,8 +41,9 @@ class RunReuse {
                            const std::string& standardInputPath);
 
     std::optional<judging::RunRecord> findRun(const std::string& key);
-    // Keeps a finished run; an interrupted run, or one whose checker failed (the jury's fault,
-    // to be seen again until it is mended), is not kept.
+    // Keeps a finished run; an interrupted run, one whose checker failed (the jury's fault, to be
+    // seen again until it is mended) and one stopped at the wall-clock limit (which the machine's
+    // load may have decided) are not kept.
     void keepRun(const std::string& key, const judging::RunRecord& run);
 
     // Every jury run is counted here, reused or not.
