@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +166,20 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+// The matrix cells whose class names them reused.
+std::size_t reusedCells(const std::string& page) {
+    const std::string cellStart = "<td class=\"run ";
+    std::size_t count = 0;
+    for (std::size_t at = page.find(cellStart); at != std::string::npos;
+         at = page.find(cellStart, at + 1)) {
+        std::size_t classStart = at + cellStart.size();
+        std::string classes =
+            " " + page.substr(classStart, page.find('"', classStart) - classStart) + " ";
+        count += classes.find(" reused ") != std::string::npos;
+    }
+    return count;
+}
+
 TEST(ResultReuse, ARerunTakesWhatNothingChangedAndJudgesTheRunsNearALimitAgain) {
     Place place;
     ChildResult first = runRunner(place);
@@ -206,10 +219,7 @@ TEST(ResultReuse, ARerunTakesWhatNothingChangedAndJudgesTheRunsNearALimitAgain) 
     }
 
     const std::string page = readWholeFile(place.page().string());
-    const std::regex reusedCell("<td class=\"run [^\"]*\\breused\\b");
-    EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), reusedCell),
-                            std::sregex_iterator()),
-              12);
+    EXPECT_EQ(reusedCells(page), 12u);
     EXPECT_EQ(occurrences(page, "reused from an earlier run (--fresh judges it again)"), 12u);
     EXPECT_EQ(occurrences(page, reusedLine(12, 11)), 1u);
     EXPECT_EQ(occurrences(page, "slanted: reused from an earlier run"), 1u) << "the legend";
