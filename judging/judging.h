@@ -52,6 +52,7 @@ struct RunRecord {
     // attempt judged the run (decision.h).
     bool attemptsDisagree = false;
     bool interrupted = false;
+    bool reused = false;         // taken from the result store, as an earlier run judged it
     std::string standardOutput;  // the first few KiB the solution wrote there
     std::string standardError;
 };

@@ -92,6 +92,9 @@ void defineOptions(CLI::App& app, RunOptions& options) {
     app.add_flag("--no-isolation", options.noIsolation,
                  "run the programs without a sandbox (only where isolation is impossible; the "
                  "reports say \"not isolated\")");
+    app.add_flag("--fresh", options.fresh,
+                 "judge every run again, taking nothing from the result store (default: reuse "
+                 "the results whose programs, tests, checker and limits are unchanged)");
     app.add_option("--color", options.colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--solution", options.solutionNames,

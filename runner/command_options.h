@@ -29,6 +29,7 @@ struct RunOptions {
     int repeats = 3;
     double wallLimitSeconds = 0;
     bool noIsolation = false;
+    bool fresh = false;  // nothing taken from the result store
 };
 void defineOptions(CLI::App& app, RunOptions& options);
 

@@ -56,6 +56,8 @@ const char* const reportStyle =
     "table.matrix th.test{padding:0;font-size:.55rem;font-weight:normal;line-height:1}"
     "table.matrix th.test span{writing-mode:vertical-rl}"
     ".mismatch{outline:2px solid #000000;outline-offset:-2px;text-decoration:underline}"
+    // A run taken from the result store: its letter slanted, its title says so.
+    ".reused{font-style:italic}"
     ".not-as-declared{color:#A03C00}"
     "table.tests ul{margin:0;padding-left:1rem}.caught{white-space:nowrap}"
     "figure{margin:.5rem 0}figcaption{font-size:.875rem}"

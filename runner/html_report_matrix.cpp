@@ -6,6 +6,7 @@
 #include "runner/html_report_sections.h"
 #include "runner/messages.h"
 #include "runner/page_messages.h"
+#include "runner/store_messages.h"
 
 namespace runner::report_page {
 
@@ -20,14 +21,19 @@ std::string joined(const std::set<std::string>& parts, const std::string& separa
     return result;
 }
 
-std::string legend() {
+std::string legend(const PackageReport& report) {
     std::string body = "<ul class=\"legend\">\n";
     for (const html::VerdictStyle& verdict : html::verdictStyles()) {
         body += "<li><span class=\"key v-" + std::string(verdict.code) + "\">" + verdict.letter +
                 "</span> " + verdict.code + " " + verdict.name + "</li>\n";
     }
     body += "<li><span class=\"key mismatch v-AC\">A</span> " +
-            escaped(messages::pageMismatchKey()) + "</li>\n</ul>\n";
+            escaped(messages::pageMismatchKey()) + "</li>\n";
+    if (report.reusedRuns() > 0) {
+        body += "<li><span class=\"key reused v-AC\">A</span> " +
+                escaped(messages::pageReusedKey()) + "</li>\n";
+    }
+    body += "</ul>\n";
     return body;
 }
 
@@ -50,16 +56,18 @@ std::string runCell(const PackageReport& report, const SolutionResult& solution,
     const bool mismatch = runMismatches(report, solution.declaration, run);
     std::string title = runSummary(report, i, run);
     if (mismatch) title += "\n" + messages::pageNotAsDeclared();
+    if (run.reused) title += "\n" + messages::pageReusedRun();
     return "<td class=\"run v-" + escaped(verdict) + (mismatch ? " mismatch" : "") +
-           (i % 10 == 0 ? " group" : "") + "\" data-test=\"" + escaped(report.tests[i].id) +
-           "\" title=\"" + escaped(title) + "\">" + html::verdictStyle(verdict).letter + "</td>";
+           (run.reused ? " reused" : "") + (i % 10 == 0 ? " group" : "") + "\" data-test=\"" +
+           escaped(report.tests[i].id) + "\" title=\"" + escaped(title) + "\">" +
+           html::verdictStyle(verdict).letter + "</td>";
 }
 
 }  // namespace
 
 std::string matrixSection(const PackageReport& report) {
     std::string body = element("h2", escaped(messages::pageMatrix()), "id=\"matrix\"") + "\n" +
-                       element("p", escaped(messages::pageMatrixHelp())) + "\n" + legend();
+                       element("p", escaped(messages::pageMatrixHelp())) + "\n" + legend(report);
     body += "<div class=\"scroll\">\n<table class=\"matrix\">\n<thead><tr><th scope=\"col\">" +
             escaped(messages::pageSolution()) + "</th>";
     for (std::size_t i = 0; i < report.tests.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "runner/json_report.h"
 #include "runner/messages.h"
 #include "runner/page_messages.h"
+#include "runner/store_messages.h"
 
 namespace runner::report_page {
 
@@ -65,7 +66,12 @@ std::string timingFacts(const PackageReport& report) {
     return fact(messages::pageStarted(), report.startedAt) +
            fact(messages::pageTook(), messages::fixed(report.elapsedSeconds, 1) + " s") +
            fact(messages::pageSlowestAccepted(), notable(report, report.slowestAccepted)) +
-           fact(messages::pageFastestTimeLimit(), notable(report, report.fastestTimeLimit));
+           fact(messages::pageFastestTimeLimit(), notable(report, report.fastestTimeLimit)) +
+           (report.reusedRuns() + report.reusedJuryRuns > 0
+                ? fact(messages::pageReused(),
+                       messages::reusedSummary(report.reusedRuns(), report.runCount(),
+                                               report.reusedJuryRuns, report.juryRuns))
+                : "");
 }
 
 std::string mismatchesAndNotes(const PackageReport& report) {

@@ -46,6 +46,8 @@ Json completeJson(const PackageReport& report) {
     root["declaredSolutions"] = report.declaredSolutions;
     root["testsInSet"] = report.testsInSet;
     root["notes"] = report.notes;
+    root["juryRuns"] = report.juryRuns;
+    root["reusedJuryRuns"] = report.reusedJuryRuns;
     root["isolation"] = isolationText(report.accounting);
     root["accounting"] = accountingText(report.accounting);
     root["startedAt"] = report.startedAt;
@@ -95,6 +97,7 @@ Json completeJson(const PackageReport& report) {
                             {"signal", run.signal},
                             {"attemptTimes", run.attemptTimes},
                             {"attemptsDisagree", run.attemptsDisagree},
+                            {"reused", run.reused},
                             {"message", run.message},
                             {"standardOutput", run.standardOutput},
                             {"standardError", run.standardError}});
@@ -298,6 +301,7 @@ RunRecord readRun(const ObjectReader& object) {
     run.signal = object.integer<int>("signal");
     run.attemptTimes = object.numbers("attemptTimes");
     run.attemptsDisagree = object.flag("attemptsDisagree");
+    run.reused = object.flag("reused");
     run.message = object.text("message");
     run.standardOutput = object.text("standardOutput");
     run.standardError = object.text("standardError");
@@ -328,6 +332,8 @@ PackageReport readComplete(const ObjectReader& root) {
     report.declaredSolutions = root.count("declaredSolutions");
     report.testsInSet = root.count("testsInSet");
     report.notes = root.texts("notes");
+    report.juryRuns = root.count("juryRuns");
+    report.reusedJuryRuns = root.count("reusedJuryRuns");
     report.accounting = readAccounting(root);
     report.startedAt = root.text("startedAt");
     report.elapsedSeconds = root.number("elapsedSeconds");

@@ -122,6 +122,10 @@ struct PackageReport {
     std::optional<NotableRun> fastestTimeLimit;  // among the solutions required to exceed the limit
     // How the runs were isolated and accounted for.
     isolation::Accounting accounting = isolation::Accounting::ControlGroups;
+    // The jury programs' runs (self-tests, validation, answers), and how many of them, like the
+    // runs marked `reused`, were taken from the result store.
+    std::size_t juryRuns = 0;
+    std::size_t reusedJuryRuns = 0;
     bool interrupted = false;   // the runner was stopped before the end; the report is partial
     std::string startedAt;      // UTC, "2026-12-24T15:04:05Z"
     double elapsedSeconds = 0;  // from loading the declarations to the last check
@@ -138,6 +142,20 @@ struct PackageReport {
     // The runs of a solution that the report shows: the i-th on the i-th test run.
     std::size_t shownRuns(const SolutionResult& solution) const {
         return std::min(solution.runs.size(), tests.size());
+    }
+    // The solutions' runs, and how many of them were taken from the result store.
+    std::size_t runCount() const {
+        std::size_t count = 0;
+        for (const SolutionResult& solution : solutions)
+            if (!solution.compileError) count += solution.runs.size();
+        return count;
+    }
+    std::size_t reusedRuns() const {
+        std::size_t count = 0;
+        for (const SolutionResult& solution : solutions) {
+            for (const RunRecord& run : solution.runs) count += run.reused;
+        }
+        return count;
     }
     // The facts of the i-th test run, when its load is known.
     const TestFacts* factsOf(std::size_t test) const {

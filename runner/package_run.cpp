@@ -27,6 +27,7 @@
 #include "package/file_bytes.h"
 #include "package/messages.h"
 #include "package/solution_sources.h"
+#include "results/run_reuse.h"
 #include "runner/conformance.h"
 #include "runner/messages.h"
 #include "task/registry.h"
@@ -177,10 +178,13 @@ struct JuryRun {
 
 constexpr std::size_t juryOutputBytes = 1 << 20;
 
-JuryRun runJuryProgram(const isolation::Sandbox& sandbox, const std::string& program,
-                       const std::vector<std::string>& arguments,
+JuryRun runJuryProgram(const isolation::Sandbox& sandbox, results::RunReuse& reuse,
+                       const std::string& program, const std::vector<std::string>& arguments,
                        const std::vector<isolation::Binding>& files,
                        const std::string& standardInput) {
+    const std::string key = reuse.juryRunKey(program, arguments, files, standardInput);
+    if (std::optional<results::JuryOutcome> kept = reuse.findJuryRun(key))
+        return {true, kept->exitCode, kept->output, ""};
     LaunchRequest request;
     request.program = program;
     request.arguments = arguments;
@@ -194,17 +198,20 @@ JuryRun runJuryProgram(const isolation::Sandbox& sandbox, const std::string& pro
     run.exitCode = process.exitCode;
     run.output = process.standardOutput;
     if (!run.finished) run.end = judging::juryProgramEnd(process);
+    // A run stopped at a limit is kept by no one: the next run tries again.
+    if (run.finished) reuse.keepJuryRun(key, {run.exitCode, run.output});
     return run;
 }
 
 // The checker on three files, each seen read-only at a fixed path of its own.
-JuryRun runChecker(const isolation::Sandbox& sandbox, const std::string& checker,
-                   const std::string& input, const std::string& output, const std::string& answer) {
+JuryRun runChecker(const isolation::Sandbox& sandbox, results::RunReuse& reuse,
+                   const std::string& checker, const std::string& input, const std::string& output,
+                   const std::string& answer) {
     std::vector<isolation::Binding> files{
         {input, "/judge/input"}, {output, "/judge/output"}, {answer, "/judge/answer"}};
     std::vector<std::string> arguments;
     for (const isolation::Binding& file : files) arguments.push_back(sandbox.visiblePath(file));
-    return runJuryProgram(sandbox, checker, arguments, files, "");
+    return runJuryProgram(sandbox, reuse, checker, arguments, files, "");
 }
 
 std::string withoutLineEnd(std::string text) {
@@ -212,7 +219,8 @@ std::string withoutLineEnd(std::string text) {
     return text;
 }
 
-std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration) {
+std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& configuration,
+                                               results::RunReuse& reuse) {
     std::vector<std::string> inputs =
         sortedEntries(configuration.layout.validatorSelfTests, false, ".in");
     if (inputs.empty()) {
@@ -232,8 +240,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
             return;
         }
         std::string expected = readWholeFile(verdictPath.string());
-        JuryRun run = runJuryProgram(*configuration.sandbox, configuration.layout.validator, {}, {},
-                                     input.string());
+        JuryRun run = runJuryProgram(*configuration.sandbox, reuse, configuration.layout.validator,
+                                     {}, {}, input.string());
         result.passed = run.finished && run.exitCode == validatorRejects && run.output == expected;
         if (!run.finished) {
             result.message = messages::selfTestDidNotFinish("validator", name, run.end);
@@ -245,7 +253,8 @@ std::vector<SelfTestResult> validatorSelfTests(const PackageConfiguration& confi
     return results;
 }
 
-std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration) {
+std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configuration,
+                                             results::RunReuse& reuse) {
     std::vector<std::string> cases = sortedEntries(configuration.layout.checkerSelfTests, true, "");
     if (cases.empty()) {
         return {{SelfTestKind::Checker, "-", false,
@@ -265,7 +274,7 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
             }
         }
         std::string expected = withoutLineEnd(readWholeFile((directory / "expected").string()));
-        JuryRun run = runChecker(*configuration.sandbox, configuration.layout.checker,
+        JuryRun run = runChecker(*configuration.sandbox, reuse, configuration.layout.checker,
                                  (directory / "input").string(), (directory / "output").string(),
                                  (directory / "answer").string());
         result.passed = run.finished && std::to_string(run.exitCode) == expected;
@@ -281,12 +290,13 @@ std::vector<SelfTestResult> checkerSelfTests(const PackageConfiguration& configu
 
 // Every test must pass the validator, and its answer must be accepted against itself.
 std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration,
-                                       const std::vector<TestCase>& tests) {
+                                       const std::vector<TestCase>& tests,
+                                       results::RunReuse& reuse) {
     std::vector<SelfTestResult> results(2 * tests.size());
     runInParallel(tests.size(), configuration.jobs, [&](std::size_t i) {
         const TestCase& test = tests[i];
-        JuryRun validation = runJuryProgram(*configuration.sandbox, configuration.layout.validator,
-                                            {}, {}, test.inputPath);
+        JuryRun validation = runJuryProgram(*configuration.sandbox, reuse,
+                                            configuration.layout.validator, {}, {}, test.inputPath);
         SelfTestResult& valid = results[2 * i];
         valid = {SelfTestKind::Test, test.id,
                  validation.finished && validation.exitCode == 0 && validation.output.empty(), ""};
@@ -297,7 +307,7 @@ std::vector<SelfTestResult> testChecks(const PackageConfiguration& configuration
             valid.message = messages::testNotValid(test.id, test.planLine, validation.exitCode,
                                                    validation.output);
         }
-        JuryRun check = runChecker(*configuration.sandbox, configuration.layout.checker,
+        JuryRun check = runChecker(*configuration.sandbox, reuse, configuration.layout.checker,
                                    test.inputPath, test.answerPath, test.answerPath);
         SelfTestResult& answer = results[2 * i + 1];
         answer = {SelfTestKind::Answer, test.id, check.finished && check.exitCode == 0, ""};
@@ -551,12 +561,17 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     } cleanup{*configuration.sandbox, session, configuration.layout.work};
     cleanup.lock = lockSession(session);
 
+    std::optional<results::ResultStore> store;
+    if (!configuration.resultStore.empty()) store.emplace(configuration.resultStore);
+    results::RunReuse reuse(store ? &*store : nullptr, configuration.fresh,
+                            results::runnerVersion(), report.accounting);
+
     if (progress) progress(messages::progressSelfTests(), 0, 0);
-    for (SelfTestResult& result : validatorSelfTests(configuration))
+    for (SelfTestResult& result : validatorSelfTests(configuration, reuse))
         report.selfTests.push_back(result);
-    for (SelfTestResult& result : checkerSelfTests(configuration))
+    for (SelfTestResult& result : checkerSelfTests(configuration, reuse))
         report.selfTests.push_back(result);
-    for (SelfTestResult& result : testChecks(configuration, report.tests))
+    for (SelfTestResult& result : testChecks(configuration, report.tests, reuse))
         report.selfTests.push_back(result);
 
     struct Job {
@@ -608,8 +623,21 @@ PackageReport runPackage(const PackageConfiguration& configuration,
     };
     runInParallel(jobs.size(), configuration.jobs, [&](std::size_t i) {
         SolutionResult& solution = report.solutions[jobs[i].solution];
-        solution.runs[jobs[i].test] =
-            judgeRun(solution.programPath, report.tests[jobs[i].test], settings);
+        const TestCase& test = report.tests[jobs[i].test];
+        RunRecord& run = solution.runs[jobs[i].test];
+        auto near = [&](const RunRecord& record) {
+            return nearDecidingLimit(record, solution.declaration, settings.timeLimitSeconds,
+                                     settings.stopFactor);
+        };
+        // A run near a limit is never taken from the store: it is judged again, with its repeats.
+        const std::string key = reuse.solutionRunKey(solution.programPath, test, settings);
+        std::optional<RunRecord> kept = reuse.findRun(key);
+        if (kept && !near(*kept)) {
+            run = *kept;
+        } else {
+            run = judgeRun(solution.programPath, test, settings);
+            if (!near(run)) reuse.keepRun(key, run);
+        }
         reportProgress();
     });
 
@@ -637,6 +665,12 @@ PackageReport runPackage(const PackageConfiguration& configuration,
             report.interrupted = report.interrupted || run.interrupted;
     }
     report.interrupted = report.interrupted || interruptRequested();
+    report.juryRuns = reuse.juryRuns();
+    report.reusedJuryRuns = reuse.reusedJuryRuns();
+    if (store) {
+        store->prune();
+        for (const std::string& note : store->notes()) report.notes.push_back(note);
+    }
     checkConformance(report);
     report.elapsedSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

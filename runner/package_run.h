@@ -32,6 +32,9 @@ struct PackageConfiguration {
     int repeats = 3;              // attempts of a run near a limit; the median counts
     double wallLimitSeconds = 0;  // 0: twice the stop limit
     const isolation::Sandbox* sandbox = nullptr;  // where every run is made (the command's)
+    // The result store's directory (results/result_store.h); empty: none, everything judged.
+    std::string resultStore;
+    bool fresh = false;  // judge everything, taking nothing from the store (still kept in it)
 };
 
 // Reports the phase the run is in and, where it counts runs, how many are done out of all.

@@ -105,6 +105,10 @@ PackageConfiguration configurationOf(const RunOptions& options) {
     configuration.jobs = options.jobs;
     configuration.repeats = options.repeats;
     configuration.wallLimitSeconds = options.wallLimitSeconds;
+    // The store beside the work directory: <build>/runner/results unless --work says otherwise.
+    configuration.resultStore =
+        (fs::path(configuration.layout.work).parent_path() / "results").string();
+    configuration.fresh = options.fresh;
     return configuration;
 }
 

@@ -6,6 +6,7 @@
 
 #include "package/messages.h"
 #include "runner/messages.h"
+#include "runner/store_messages.h"
 
 namespace runner {
 namespace {
@@ -139,6 +140,11 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
     if (report.accounting == isolation::Accounting::ProcessLimit)
         text += messages::noControlGroups() + "\n";
     for (const std::string& note : report.notes) text += messages::notePrefix() + note + "\n";
+    if (report.reusedRuns() + report.reusedJuryRuns > 0) {
+        text += messages::reusedSummary(report.reusedRuns(), report.runCount(),
+                                        report.reusedJuryRuns, report.juryRuns) +
+                "\n";
+    }
     text += formatMatrix(report, colour);
 
     std::size_t width = nameWidth(report);
