@@ -215,8 +215,27 @@ TEST(IsolatedProcess, ARunLeavesNoMarkInItsSlotsNetwork) {
     EXPECT_EQ(second.standardOutput, first.standardOutput);
 }
 
+// Where `path` lies in its file system, as the runner's own mount table names it (the root field
+// of the mount that holds it, then the rest of the path): "/usr" on most machines; in a tree
+// that is itself a bind (a build root made with bind mounts) the host's path of that tree first.
+std::string ownMountRootOf(const std::string& path) {
+    std::ifstream table("/proc/self/mountinfo");
+    std::string best, root;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, mountRoot, point;
+        fields >> id >> parent >> device >> mountRoot >> point;
+        const bool holds = point == "/" || path == point || path.rfind(point + "/", 0) == 0;
+        if (holds && point.size() >= best.size()) best = point, root = mountRoot;
+    }
+    std::string rest = path.substr(best == "/" ? 0 : best.size());
+    if (root == "/") return rest.empty() ? "/" : rest;
+    return root + rest;
+}
+
 // The run's mount table names its own places alone: its program and files are copies, so no
-// host path shows, not even as the root of a bind.
+// host path shows, not even as the root of a bind; the system's files it sees have the roots the
+// runner's own table gives them.
 TEST(IsolatedProcess, MountTableNamesNoHostPath) {
     if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
     TemporaryDirectory box;
@@ -225,7 +244,8 @@ TEST(IsolatedProcess, MountTableNamesNoHostPath) {
     request.files = {{box.file("input"), "/judge/input"}};
     isolation::ProcessResult isolated = runHostile(*sandbox, {"mounts"}, request);
     EXPECT_EQ(isolated.standardOutput,
-              "/ /\n/usr /usr\n/ /proc\n/etc/ld.so.cache /etc/ld.so.cache\n/null /dev/null\n"
+              "/ /\n" + ownMountRootOf("/usr") + " /usr\n/ /proc\n" +
+                  ownMountRootOf("/etc/ld.so.cache") + " /etc/ld.so.cache\n/null /dev/null\n"
               "/zero /dev/zero\n/urandom /dev/urandom\n/ /proc\n/sys /proc/sys\n"
               "/0 /program/isolation_hostile\n/1 /judge/input\n/ /tmp\n");
     isolation::ProcessResult plain = runHostile(*plainSandbox, {"mounts"});
