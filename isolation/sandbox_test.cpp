@@ -180,9 +180,9 @@ TEST(IsolatedProcess, ChannelsBetweenRunsAreRefused) {
     } rows[] = {
         {"sockets",
          "socket(AF_INET): refused\nsocket(AF_INET6): refused\nsocket(AF_VSOCK): refused\n"
-         "socket(AF_NETLINK): refused\nsocketpair(AF_UNIX): done\n",
+         "socket(AF_NETLINK): refused\nsocket(AF_UNIX): refused\nsocketpair(AF_UNIX): done\n",
          "socket(AF_INET): done\nsocket(AF_INET6): done\nsocket(AF_VSOCK): done\n"
-         "socket(AF_NETLINK): done\nsocketpair(AF_UNIX): done\n"},
+         "socket(AF_NETLINK): done\nsocket(AF_UNIX): done\nsocketpair(AF_UNIX): done\n"},
         {"kernel-state",
          "io_uring_setup: refused\npreadv2(RWF_NOWAIT): refused\nmincore: refused\n"
          "cachestat: refused\nshmget: refused\nmsgget: refused\nsemget: refused\n"

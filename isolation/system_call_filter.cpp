@@ -82,6 +82,10 @@ Descriptor makeSystemCallFilter(FilterFor program) {
 
     if (program == FilterFor::Solution) {
         refuse(SCMP_SYS(ptrace), EPERM);
+        // No socket at all, local ones included: a local socket's abstract name lives in the
+        // slot's network namespace, and one kept alive past its run by a descriptor passed over
+        // itself would be there for the slot's next run to reach. A nameless pair is the run's.
+        refuse(SCMP_SYS(socket), EAFNOSUPPORT);
         refuse(SCMP_SYS(memfd_create), ENOSYS);
         refuse(SCMP_SYS(memfd_secret), ENOSYS);
     }
