@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -116,7 +117,10 @@ std::vector<std::string> strayFixtureProcesses() {
         if (!fixture && path.rfind(copies, 0) == 0 && ofRunnerStartedHere(entry->d_name)) {
             auto named = programBytes.find(path.substr(copies.size()));
             if (named != programBytes.end()) {
-                std::string bytes = scenario::readFile(exe);
+                // The process may end between the look and the read: then it is no stray.
+                std::ifstream file(exe, std::ios::binary);
+                std::string bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
                 fixture = std::find(named->second.begin(), named->second.end(), bytes) !=
                           named->second.end();
             }
