@@ -92,6 +92,10 @@ void defineOptions(CLI::App& app, RunOptions& options) {
     app.add_flag("--no-isolation", options.noIsolation,
                  "run the programs without a sandbox (only where isolation is impossible; the "
                  "reports say \"not isolated\")");
+    app.add_option("--accounting", options.accounting,
+                   "auto (control groups where they can be made, else the process limit) or "
+                   "process-limit (even where control groups can be made: to compare the two)")
+        ->check(CLI::IsMember({"auto", "process-limit"}));
     app.add_option("--color", options.colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--solution", options.solutionNames,

@@ -29,6 +29,8 @@ struct RunOptions {
     int repeats = 3;
     double wallLimitSeconds = 0;
     bool noIsolation = false;
+    // "auto": control groups where they can be made; "process-limit": the process limit always.
+    std::string accounting = "auto";
 };
 void defineOptions(CLI::App& app, RunOptions& options);
 
