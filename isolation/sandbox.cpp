@@ -135,7 +135,7 @@ struct Sandbox::State {
     void buildCommonSteps();
     RunMounts planRunMounts(const LaunchRequest& request, const Slot& slot) const;
     ProcessResult resultOf(const RunWatch& watch, const SlotGroup* group, const RunMounts& mounts,
-                           bool startsKilled) const;
+                           std::uint64_t memoryBytes, bool startsKilled) const;
     ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
 };
 
@@ -511,7 +511,8 @@ struct RunWatch {
 // the program, failed.
 // `startsKilled`: the run's filter killed it at a start of a process (SolutionWithoutProcesses).
 ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* group,
-                                       const RunMounts& mounts, bool startsKilled) const {
+                                       const RunMounts& mounts, std::uint64_t memoryBytes,
+                                       bool startsKilled) const {
     ProcessResult result;
     result.standardOutput = watch.output.kept;
     result.standardError = watch.error.kept;
@@ -548,8 +549,11 @@ ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* g
     } else {
         result.cpuSeconds = std::max(watch.sampledCpu, ended.cpuMicroseconds / 1e6);
         result.peakMemoryBytes = std::max(watch.sampledMemory, ownPeak);
-        // As the kernel's memory limit kills a process of the run, the watch killed the run.
-        result.memoryLimitKilled = result.memoryLimitReached = watch.memoryKilled;
+        // As the kernel's memory limit kills a process of the run, the watch killed the run; a
+        // peak past the limit that no sample saw (a process that ended between two) would have
+        // been killed there too.
+        result.memoryLimitKilled = result.memoryLimitReached =
+            watch.memoryKilled || (memoryBytes > 0 && result.peakMemoryBytes > memoryBytes);
     }
     if (watch.memoryKilled) {
         result.termination = Termination::Signaled;
@@ -700,7 +704,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     RunWatch watch(pid, std::move(pidfd), std::move(report.read), std::move(exec.read),
                    std::move(output.read), std::move(error.read), request.keptOutputBytes);
     watch.watch(limits, group, spawnTime);
-    return resultOf(watch, group, mounts, filter == solitaryFilter.get());
+    return resultOf(watch, group, mounts, limits.memoryBytes, filter == solitaryFilter.get());
 }
 
 namespace {
