@@ -79,7 +79,7 @@ Judged judge(const std::vector<Probe>& probes, const std::string& problem,
 void expectVerdicts(const std::vector<Probe>& probes, const std::string& problem,
                     const std::string& accounting, const std::string& accountingReported) {
     const Judged judged = judge(probes, problem, accounting);
-    ASSERT_EQ(judged.exitCode, 0) << judged.errors;
+    EXPECT_EQ(judged.exitCode, 0) << judged.errors;
     ASSERT_TRUE(judged.report.is_object());
     if (judged.report["accounting"] != accountingReported) {
         ASSERT_EQ(accounting, "auto");
