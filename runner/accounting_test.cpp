@@ -30,13 +30,13 @@ const std::string killedAtLimit = "killed by the kernel at the memory limit";
 
 // The package permits no process beside the program (limits.processes: 1).
 const std::vector<Probe> solitaryProbes = {
-    {"fx_allocate", "MLE", killedAtLimit},          // doubling a touched buffer
-    {"fx_malloc_touched", "MLE", killedAtLimit},    // 1 GiB, its failure reported
-    {"fx_malloc_untouched", "AC", "OK #"},          // 1 GiB asked for, never used
-    {"fx_new_touched", "MLE", killedAtLimit},       // 1 GiB, its failure an abort
-    {"fx_shared_touched", "MLE", killedAtLimit},    // an anonymous shared mapping
-    {"fx_swarm", "RTE", tooManyProcesses},          // 1000 forks, refusals ignored
-    {"fx_threads", "RTE", tooManyProcesses},        // a thread, its refusal reported
+    {"fx_allocate", "MLE", killedAtLimit},        // doubling a touched buffer
+    {"fx_malloc_touched", "MLE", killedAtLimit},  // 1 GiB, its failure reported
+    {"fx_malloc_untouched", "AC", "OK #"},        // 1 GiB asked for, never used
+    {"fx_new_touched", "MLE", killedAtLimit},     // 1 GiB, its failure an abort
+    {"fx_shared_touched", "MLE", killedAtLimit},  // an anonymous shared mapping
+    {"fx_swarm", "RTE", tooManyProcesses},        // 1000 forks, refusals ignored
+    {"fx_threads", "RTE", tooManyProcesses},      // a thread, its refusal reported
 };
 
 // The package permits 128 processes: starts within the limit are no fault in either accounting.
@@ -63,14 +63,32 @@ Judged judge(const std::vector<Probe>& probes, const std::string& problem,
     for (const Probe& probe : probes)
         declarations += probe.solution + ":\n  permitted: [" + probe.verdict + "]\n";
     directory.write("submissions.yaml", declarations);
-    const ChildResult run = runChild(
-        RUNNER_PATH,
-        {"--package", package, "--build", fixtureBuild, "--tests", package + "/testset",
-         "--problem", package + "/" + problem, "--submissions", directory.file("submissions.yaml"),
-         "--work", directory.file("work"), "--report", directory.file("report.json"),
-         "--wall-limit", "2", "-j", "4", "--task-rules", "none", "--sources", "none",
-         "--accounting", accounting},
-        "");
+    const ChildResult run = runChild(RUNNER_PATH,
+                                     {"--package",
+                                      package,
+                                      "--build",
+                                      fixtureBuild,
+                                      "--tests",
+                                      package + "/testset",
+                                      "--problem",
+                                      package + "/" + problem,
+                                      "--submissions",
+                                      directory.file("submissions.yaml"),
+                                      "--work",
+                                      directory.file("work"),
+                                      "--report",
+                                      directory.file("report.json"),
+                                      "--wall-limit",
+                                      "2",
+                                      "-j",
+                                      "4",
+                                      "--task-rules",
+                                      "none",
+                                      "--sources",
+                                      "none",
+                                      "--accounting",
+                                      accounting},
+                                     "");
     Judged judged{run.exitCode, run.errors, nullptr};
     judged.report = json::parse(scenario::readFile(directory.file("report.json")), nullptr, false);
     return judged;
@@ -95,8 +113,7 @@ void expectVerdicts(const std::vector<Probe>& probes, const std::string& problem
         ASSERT_FALSE(solutions[index]["runs"].empty());
         for (const json& run : solutions[index]["runs"]) {
             EXPECT_EQ(run["verdict"], probe.verdict);
-            EXPECT_TRUE(scenario::matchesPattern(probe.message, run["message"]))
-                << run["message"];
+            EXPECT_TRUE(scenario::matchesPattern(probe.message, run["message"])) << run["message"];
         }
     }
 }
