@@ -471,6 +471,9 @@ struct RunWatch {
             if (started && !group) {
                 sampledCpu = std::max(sampledCpu, cpu);
                 sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+                // Processes that each stay below the limit may hold more than it together.
+                if (limits.processes != 1)
+                    sampledMemory = std::max(sampledMemory, treeResidentMemoryBytes(pid));
             }
             if (stoppedBy == Termination::Exited && !hasEnded && !memoryKilled) {
                 if (started && !group && limits.memoryBytes > 0 &&

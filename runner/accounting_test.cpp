@@ -44,6 +44,7 @@ const std::vector<Probe> permittedProbes = {
     {"fx_swarm", "AC", "OK #"},
     {"fx_threads", "AC", "OK #"},
     {"fx_malloc_touched", "MLE", killedAtLimit},
+    {"fx_hoard_children", "MLE", killedAtLimit},  // four children, each within the limit
 };
 
 struct Judged {
