@@ -78,6 +78,23 @@ std::uint64_t treePeakMemoryBytes(pid_t pid, int depth) {
     return peak;
 }
 
+// What a process and its live descendants hold resident together: the sum of their proportional
+// shares (Pss), so that a page they share, as a fork leaves them, counts once.
+std::uint64_t treeResidentMemoryBytes(pid_t pid, int depth) {
+    std::uint64_t total = 0;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.rfind("Pss:", 0) == 0) {
+            total = std::strtoull(line.c_str() + 4, nullptr, 10) * 1024;
+            break;
+        }
+    }
+    if (depth < 8) {
+        for (pid_t child : childrenOf(pid)) total += treeResidentMemoryBytes(child, depth + 1);
+    }
+    return total;
+}
+
 // The runner's own children: from /proc/self/task/*/children where the kernel has it, else by
 // the parent field of every /proc/<pid>/stat.
 std::vector<pid_t> childrenOfRunner() {

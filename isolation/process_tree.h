@@ -15,6 +15,8 @@ double processCpuSeconds(pid_t pid);
 // A process and its live descendants.
 double treeCpuSeconds(pid_t pid, int depth = 0);
 std::uint64_t treePeakMemoryBytes(pid_t pid, int depth = 0);
+// What they hold resident together now, a shared page counted once.
+std::uint64_t treeResidentMemoryBytes(pid_t pid, int depth = 0);
 // The runner's own children.
 std::vector<pid_t> childrenOfRunner();
 // Kills and reaps every child of the runner that is not a process some run is running now.

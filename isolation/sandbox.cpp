@@ -117,7 +117,7 @@ struct Sandbox::State {
     std::unique_ptr<ControlGroups> groups;
     Descriptor initFile;
     std::string root;
-    Descriptor solutionFilter, juryFilter;
+    Descriptor solutionFilter, solitaryFilter, juryFilter;
     std::deque<std::string> texts;       // what the common steps point to
     std::vector<MountStep> commonSteps;  // a slot's file system
     std::set<std::string> slotPaths;     // what they make, seen from inside
@@ -134,8 +134,8 @@ struct Sandbox::State {
     void releaseSlot(Slot* slot);
     void buildCommonSteps();
     RunMounts planRunMounts(const LaunchRequest& request, const Slot& slot) const;
-    ProcessResult resultOf(const RunWatch& watch, const SlotGroup* group,
-                           const RunMounts& mounts) const;
+    ProcessResult resultOf(const RunWatch& watch, const SlotGroup* group, const RunMounts& mounts,
+                           std::uint64_t memoryBytes, bool startsKilled) const;
     ProcessResult runIsolated(const LaunchRequest& request, const ProcessLimits& limits);
 };
 
@@ -373,6 +373,7 @@ struct RunWatch {
     Termination stoppedBy = Termination::Exited;  // Exited: not stopped by the runner
     double sampledCpu = 0;
     std::uint64_t sampledMemory = 0;
+    bool memoryKilled = false;  // killed by the watch: its sampled memory passed the limit
 
     RunWatch(pid_t init, Descriptor initPidfd, Descriptor reportPipe, Descriptor execPipe,
              Descriptor outputPipe, Descriptor errorPipe, std::size_t keptBytes)
@@ -470,9 +471,18 @@ struct RunWatch {
             if (started && !group) {
                 sampledCpu = std::max(sampledCpu, cpu);
                 sampledMemory = std::max(sampledMemory, treePeakMemoryBytes(pid));
+                // Processes that each stay below the limit may hold more than it together.
+                if (limits.processes != 1)
+                    sampledMemory = std::max(sampledMemory, treeResidentMemoryBytes(pid));
             }
-            if (stoppedBy == Termination::Exited && !hasEnded) {
-                if (started) {
+            if (stoppedBy == Termination::Exited && !hasEnded && !memoryKilled) {
+                if (started && !group && limits.memoryBytes > 0 &&
+                    sampledMemory > limits.memoryBytes) {
+                    // Without a control group the watch holds the memory limit itself.
+                    memoryKilled = true;
+                    endTime = now;
+                    kill(pid, SIGKILL);
+                } else if (started) {
                     stoppedBy = reachedLimit(limits, cpu, now - startTime);
                 } else if (interruptRequested()) {
                     stoppedBy = Termination::Interrupted;
@@ -502,8 +512,10 @@ struct RunWatch {
 
 // What came of a run that was watched to its end; throws SandboxError when the sandbox, not
 // the program, failed.
+// `startsKilled`: the run's filter killed it at a start of a process (SolutionWithoutProcesses).
 ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* group,
-                                       const RunMounts& mounts) const {
+                                       const RunMounts& mounts, std::uint64_t memoryBytes,
+                                       bool startsKilled) const {
     ProcessResult result;
     result.standardOutput = watch.output.kept;
     result.standardError = watch.error.kept;
@@ -540,6 +552,16 @@ ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* g
     } else {
         result.cpuSeconds = std::max(watch.sampledCpu, ended.cpuMicroseconds / 1e6);
         result.peakMemoryBytes = std::max(watch.sampledMemory, ownPeak);
+        // As the kernel's memory limit kills a process of the run, the watch killed the run; a
+        // peak past the limit that no sample saw (a process that ended between two) would have
+        // been killed there too.
+        result.memoryLimitKilled = result.memoryLimitReached =
+            watch.memoryKilled || (memoryBytes > 0 && result.peakMemoryBytes > memoryBytes);
+    }
+    if (watch.memoryKilled) {
+        result.termination = Termination::Signaled;
+        result.signal = SIGKILL;
+        return result;
     }
     if (watch.hasEnded) {
         if (WIFEXITED(ended.status)) {
@@ -548,6 +570,9 @@ ProcessResult Sandbox::State::resultOf(const RunWatch& watch, const SlotGroup* g
         } else {
             result.termination = Termination::Signaled;
             result.signal = WIFSIGNALED(ended.status) ? WTERMSIG(ended.status) : 0;
+            // The filter's kill is the only SIGSYS such a run gets (a call of another
+            // architecture is killed the same way, which no contest program makes).
+            if (startsKilled && result.signal == SIGSYS) result.processLimitReached = true;
         }
         return result;
     }
@@ -627,6 +652,11 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     // mount namespace is the child's copy of the slot's.
     int namespaces = CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS;
     std::string input = request.standardInput.empty() ? "/dev/null" : request.standardInput;
+    // A solution that may start no process, where no control group refuses one, is killed at its
+    // first start: the run then ends as it would at the group's process limit.
+    int filter = !request.forbidTracing                ? juryFilter.get()
+                 : !group && limits.processes == 1 ? solitaryFilter.get()
+                                                   : solutionFilter.get();
     SandboxPlan plan{namespaces,
                      slot.network.get(),
                      slot.fileSystem.get(),
@@ -638,7 +668,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
                      error.write.get(),
                      report.write.get(),
                      exec.write.get(),
-                     request.forbidTracing ? solutionFilter.get() : juryFilter.get(),
+                     filter,
                      groupFiles.data(),
                      static_cast<int>(groupFiles.size()),
                      initFile.get(),
@@ -677,7 +707,7 @@ ProcessResult Sandbox::State::runIsolated(const LaunchRequest& request,
     RunWatch watch(pid, std::move(pidfd), std::move(report.read), std::move(exec.read),
                    std::move(output.read), std::move(error.read), request.keptOutputBytes);
     watch.watch(limits, group, spawnTime);
-    return resultOf(watch, group, mounts);
+    return resultOf(watch, group, mounts, limits.memoryBytes, filter == solitaryFilter.get());
 }
 
 namespace {
@@ -746,7 +776,7 @@ Sandbox::~Sandbox() {
     if (!state_->root.empty()) rmdir(state_->root.c_str());
 }
 
-std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
+std::unique_ptr<Sandbox> Sandbox::make(bool isolate, AccountingChoice choice) {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     auto state = std::make_unique<State>();
     if (!isolate) {
@@ -766,8 +796,9 @@ std::unique_ptr<Sandbox> Sandbox::make(bool isolate) {
     state->initFile = std::move(initFile);
     state->isolated = true;
     state->solutionFilter = makeSystemCallFilter(FilterFor::Solution);
+    state->solitaryFilter = makeSystemCallFilter(FilterFor::SolutionWithoutProcesses);
     state->juryFilter = makeSystemCallFilter(FilterFor::JuryProgram);
-    state->groups = ControlGroups::make();
+    if (choice == AccountingChoice::Best) state->groups = ControlGroups::make();
     state->buildCommonSteps();
     std::unique_ptr<Sandbox> sandbox(new Sandbox(std::move(state)));
     // A sandbox that cannot be made shows here, not as a failure of every run.

@@ -40,13 +40,20 @@ namespace isolation {
 // any subordinate range a distribution hands out.
 constexpr uid_t sandboxUidBase = 2100000000;
 
+// How an isolated sandbox accounts its runs: through control groups where they can be made, else
+// by the process limit (Best), or by the process limit whatever the machine allows.
+enum class AccountingChoice { Best, ProcessLimit };
+
 class Sandbox {
   public:
     // The runner's sandbox, made before any other thread starts (it gives the runner a mount
     // namespace of its own). With `isolate` false nothing is isolated. Throws SandboxError, one
     // line naming the cause, when runs cannot be isolated here. Also makes the runner the
     // subreaper of its descendants and starts the interrupt watcher.
-    static std::unique_ptr<Sandbox> make(bool isolate);
+    // `choice` ProcessLimit accounts the runs by the process limit even where control groups
+    // could be made, so that the two can be compared on one machine.
+    static std::unique_ptr<Sandbox> make(bool isolate,
+                                         AccountingChoice choice = AccountingChoice::Best);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;

@@ -318,6 +318,61 @@ TEST(IsolatedProcess, EveryKindOfMemoryCountsOrIsRefused) {
     }
 }
 
+// The limits end a run alike whichever accounting the sandbox has (this test runs as root, with
+// control groups where they can be made, and as an ordinary user, by the process limit): a start
+// of a process where none is permitted is a start at the process limit, and memory past the limit
+// is a kill at it, even where the address space would allow it.
+TEST(IsolatedProcess, TheLimitsEndARunAlikeInEitherAccounting) {
+    if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;
+    constexpr std::uint64_t mebibyte = 1u << 20;
+    const struct {
+        const char* name;
+        std::string program;
+        std::vector<std::string> arguments;
+        bool solution;
+        int processes;
+        std::uint64_t memoryBytes;
+        bool processLimitReached;
+        bool memoryLimitKilled;
+        bool exitsCleanly;
+    } rows[] = {
+        {"a solution's fork where none is permitted", "/bin/sh", {"-c", "/bin/true; echo done"},
+         true, 1, 0, true, false, false},
+        {"a solution's fork where processes are permitted", "/bin/sh",
+         {"-c", "/bin/true; echo done"}, true, 16, 0, false, false, true},
+        {"a jury program's fork", "/bin/sh", {"-c", "/bin/true; echo done"}, false, 16, 0, false,
+         false, true},
+        {"memory past the limit", HOSTILE, {"allocate", "256"}, true, 1, 64 * mebibyte, false,
+         true, false},
+        {"memory within the limit", HOSTILE, {"allocate", "16"}, true, 1, 64 * mebibyte, false,
+         false, true},
+    };
+    for (const auto& row : rows) {
+        isolation::LaunchRequest request;
+        request.program = row.program;
+        request.arguments = row.arguments;
+        request.forbidTracing = row.solution;
+        isolation::ProcessLimits limits;
+        limits.cpuSeconds = 5;
+        limits.wallSeconds = 10;
+        limits.processes = row.processes;
+        limits.memoryBytes = row.memoryBytes;
+        // As a memory probe has it: only the memory limit bounds the run.
+        limits.addressSpaceBytes = std::uint64_t{4} << 30;
+        isolation::ProcessResult result = sandbox->run(request, limits);
+        const bool clean = result.termination == isolation::Termination::Exited &&
+                           result.exitCode == 0 && !result.memoryLimitKilled &&
+                           !result.processLimitReached;
+        EXPECT_EQ(result.processLimitReached, row.processLimitReached) << row.name;
+        EXPECT_EQ(result.memoryLimitKilled, row.memoryLimitKilled) << row.name;
+        EXPECT_EQ(clean, row.exitsCleanly) << row.name << ": " << result.standardError;
+        if (row.memoryLimitKilled) {
+            EXPECT_EQ(result.termination, isolation::Termination::Signaled) << row.name;
+            EXPECT_EQ(result.signal, SIGKILL) << row.name;
+        }
+    }
+}
+
 // The exit code and the signal are the program's own wait status, whatever they look like.
 TEST(IsolatedProcess, StatusesAreThoseOfTheProgramItself) {
     if (!isolationProblem.empty()) GTEST_SKIP() << isolationProblem;

@@ -55,10 +55,18 @@ Descriptor makeSystemCallFilter(FilterFor program) {
     // clone3 passes its flags in memory, where a filter cannot look: the C library then falls back
     // to clone, whose flags it can.
     refuse(SCMP_SYS(clone3), ENOSYS);
-    // A clone that asks for any namespace fails (a rule a flag: the flags are tested one by one).
-    for (scmp_datum_t flag : {CLONE_NEWNS, CLONE_NEWUTS, CLONE_NEWIPC, CLONE_NEWUSER, CLONE_NEWPID,
-                              CLONE_NEWNET, CLONE_NEWCGROUP})
-        refuseWhen(SCMP_SYS(clone), EPERM, 0, SCMP_CMP_MASKED_EQ, flag, flag);
+    if (program == FilterFor::SolutionWithoutProcesses) {
+        // Every start of a process or thread ends the run; clone3 stays ENOSYS above, so the C
+        // library falls back to clone.
+        for (int call : {SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(clone)})
+            made = made && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, call, 0) == 0;
+    } else {
+        // A clone that asks for any namespace fails (a rule a flag: the flags are tested one by
+        // one).
+        for (scmp_datum_t flag : {CLONE_NEWNS, CLONE_NEWUTS, CLONE_NEWIPC, CLONE_NEWUSER,
+                                  CLONE_NEWPID, CLONE_NEWNET, CLONE_NEWCGROUP})
+            refuseWhen(SCMP_SYS(clone), EPERM, 0, SCMP_CMP_MASKED_EQ, flag, flag);
+    }
 
     // Only local sockets: the whole 64-bit argument must be AF_UNIX, so no high bits slip by.
     refuseWhen(SCMP_SYS(socket), EAFNOSUPPORT, 0, SCMP_CMP_NE, AF_UNIX);
@@ -80,7 +88,7 @@ Descriptor makeSystemCallFilter(FilterFor program) {
     refuseWhen(SCMP_SYS(madvise), EINVAL, 2, SCMP_CMP_EQ, MADV_MERGEABLE);
     refuseWhen(SCMP_SYS(prctl), EINVAL, 0, SCMP_CMP_EQ, memoryMergePrctl);
 
-    if (program == FilterFor::Solution) {
+    if (program != FilterFor::JuryProgram) {
         refuse(SCMP_SYS(ptrace), EPERM);
         // No socket at all, local ones included: a local socket's abstract name lives in the
         // slot's network namespace, and one kept alive past its run by a descriptor passed over

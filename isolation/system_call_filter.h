@@ -14,14 +14,21 @@
 //   - SysV IPC and POSIX message queues (objects whose memory the kernel frees after the run),
 //     the kernel log, performance counters, BPF, userfaultfd, the mount listing calls, memory
 //     merging;
-//   - for a solution also memfd (memory a run without control groups cannot count) and ptrace.
+//   - for a solution also memfd (memory a run without control groups cannot count) and ptrace;
+//   - for a solution that may start no process beside itself, in a run without a control group,
+//     every fork, vfork and clone kills it: no process limit of the kernel refuses and counts a
+//     start there, so the kill is what shows the run tried one.
 #pragma once
 
 #include "isolation/descriptor.h"
 
 namespace isolation {
 
-enum class FilterFor { Solution, JuryProgram };
+enum class FilterFor {
+    Solution,
+    SolutionWithoutProcesses,  // a solution, killed by SIGSYS at its first start of a process
+    JuryProgram,
+};
 
 // The filter's BPF instructions in a memory file, which init's child reads and loads just before
 // the program's exec (with no new privileges). Throws SandboxError when libseccomp cannot make it.

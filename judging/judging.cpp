@@ -3,7 +3,9 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -129,16 +131,13 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     return attempt;
 }
 
-// Without a control group, a failed run is a memory-limit run when the address-space limit is
-// what failed it: run again with twice the address space; if that run ends normally, or still
-// fails after holding more than the limit in memory, the limit was the cause.
-bool failedForMemory(const std::string& solutionPath, const TestCase& test,
-                     const std::string& runDirectory, const JudgeSettings& settings) {
-    Attempt probe = runSolution(solutionPath, test, runDirectory,
-                                solutionLimits(settings, 2 * settings.memoryLimitBytes), settings);
-    const ProcessResult& process = probe.process;
-    if (process.termination == Termination::Exited && process.exitCode == 0) return true;
-    return process.peakMemoryBytes > settings.memoryLimitBytes;
+// The address space of a memory probe: the machine's memory (at least twice the limit), so that
+// only the watch's sampled memory bounds the run.
+std::uint64_t probeAddressSpaceBytes(std::uint64_t memoryLimitBytes) {
+    long pages = sysconf(_SC_PHYS_PAGES), pageBytes = sysconf(_SC_PAGESIZE);
+    std::uint64_t machine =
+        pages > 0 && pageBytes > 0 ? static_cast<std::uint64_t>(pages) * pageBytes : 0;
+    return std::max(machine, 2 * memoryLimitBytes);
 }
 
 // A "haul.out" that is a link, a pipe or a device is no output of the run's own: the checker
@@ -274,30 +273,47 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
             record.attemptsDisagree = true;
         }
     }
-    const ProcessResult& process = attempt.process;
-    record.cpuSeconds = process.cpuSeconds;
-    record.wallSeconds = process.wallSeconds;
-    record.memoryBytes = process.peakMemoryBytes;
-    record.exitCode = process.exitCode;
-    record.signal = process.signal;
-    record.standardOutput = process.standardOutput;
-    record.standardError = process.standardError;
-    record.stoppedAtLimit = process.termination == Termination::CpuLimit ||
-                            process.termination == Termination::WallLimit;
-    record.timeSeconds =
-        process.termination == Termination::WallLimit ? process.wallSeconds : process.cpuSeconds;
+    auto recordProcess = [&](const ProcessResult& process) {
+        record.cpuSeconds = process.cpuSeconds;
+        record.wallSeconds = process.wallSeconds;
+        record.memoryBytes = process.peakMemoryBytes;
+        record.exitCode = process.exitCode;
+        record.signal = process.signal;
+        record.standardOutput = process.standardOutput;
+        record.standardError = process.standardError;
+        record.stoppedAtLimit = process.termination == Termination::CpuLimit ||
+                                process.termination == Termination::WallLimit;
+        record.timeSeconds = process.termination == Termination::WallLimit ? process.wallSeconds
+                                                                           : process.cpuSeconds;
+    };
+    recordProcess(attempt.process);
     record.verdict = decision.verdict;
     record.message = decision.message;
     switch (decision.next) {
         case NextStep::Verdict:
         case NextStep::RunAgainIdle:
             break;
-        case NextStep::ProbeMemory:
-            if (process.peakMemoryBytes > settings.memoryLimitBytes ||
-                failedForMemory(solutionPath, test, runDirectory, settings))
-                record.verdict = Verdict::MemoryLimit;
-            if (interruptRequested()) record.interrupted = true;
+        case NextStep::ProbeMemory: {
+            // Without a control group the address space stands in for the memory limit, so a run
+            // that failed may have failed at it: the run is made again where only the watch's
+            // sampled memory bounds it, and judged by what that run did (a run killed at the
+            // memory limit is a memory-limit run). The record is that run's.
+            Attempt probe =
+                runSolution(solutionPath, test, runDirectory,
+                            solutionLimits(settings, probeAddressSpaceBytes(settings.memoryLimitBytes)),
+                            settings);
+            if (probe.process.termination == Termination::Interrupted || interruptRequested()) {
+                record.interrupted = true;
+                break;
+            }
+            Decision probed = decideRun(probe.process, probe.outputLimit, limits, true);
+            recordProcess(probe.process);
+            record.verdict = probed.verdict;
+            record.message = probed.message;
+            if (probed.next == NextStep::CheckOutput)
+                judgeOutput(record, test, runDirectory, settings);
             break;
+        }
         case NextStep::CheckOutput:
             judgeOutput(record, test, runDirectory, settings);
             break;

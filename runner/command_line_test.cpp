@@ -89,6 +89,8 @@ TEST(RunnerCommandLine, MisuseIsOneLineAndTheUsage) {
         {{"--wall-limit", "nan"},
          "runner: --wall-limit: \"nan\" is not a number of seconds in [0.001, 3600]"},
         {{"--color", "sometimes"}, "runner: --color: sometimes not in {auto,always,never}"},
+        {{"--accounting", "control-groups"},
+         "runner: --accounting: control-groups not in {auto,process-limit}"},
     };
     for (const auto& row : rows) {
         const std::string name = row.arguments[0] + " " + row.arguments.back();

@@ -95,6 +95,10 @@ void defineOptions(CLI::App& app, RunOptions& options) {
     app.add_flag("--fresh", options.fresh,
                  "judge every run again, taking nothing from the result store (default: reuse "
                  "the results whose programs, tests, checker and limits are unchanged)");
+    app.add_option("--accounting", options.accounting,
+                   "auto (control groups where they can be made, else the process limit) or "
+                   "process-limit (even where control groups can be made: to compare the two)")
+        ->check(CLI::IsMember({"auto", "process-limit"}));
     app.add_option("--color", options.colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--solution", options.solutionNames,

@@ -30,6 +30,8 @@ struct RunOptions {
     double wallLimitSeconds = 0;
     bool noIsolation = false;
     bool fresh = false;  // nothing taken from the result store
+    // "auto": control groups where they can be made; "process-limit": the process limit always.
+    std::string accounting = "auto";
 };
 void defineOptions(CLI::App& app, RunOptions& options);
 

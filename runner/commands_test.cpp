@@ -39,7 +39,8 @@ struct Stand {
             builds.push_back({jobs, judged});
             return built;
         };
-        services.makeSandbox = [this](bool isolate) -> std::unique_ptr<isolation::Sandbox> {
+        services.makeSandbox = [this](bool isolate,
+                                      isolation::AccountingChoice) -> std::unique_ptr<isolation::Sandbox> {
             sandboxes.push_back(isolate);
             throw isolation::SandboxError(sandboxProblem);
         };

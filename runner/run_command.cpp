@@ -147,7 +147,10 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
     });
 
     session.buildFirst(layout, options.jobs);
-    configuration.sandbox = &session.makeSandbox(!options.noIsolation);
+    configuration.sandbox = &session.makeSandbox(
+        !options.noIsolation, options.accounting == "process-limit"
+                                  ? isolation::AccountingChoice::ProcessLimit
+                                  : isolation::AccountingChoice::Best);
     ProgressCallback progress;
     if (session.terminal()) {
         progress = [&session](const std::string& phase, std::size_t done, std::size_t total) {

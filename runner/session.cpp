@@ -95,9 +95,9 @@ void Session::buildFirst(const package::PackageLayout& layout, int jobs, Judged 
     if (!built.problem.empty()) throw CommandFailure(ExitCode::CannotRun, built.problem);
 }
 
-const isolation::Sandbox& Session::makeSandbox(bool isolate) {
+const isolation::Sandbox& Session::makeSandbox(bool isolate, isolation::AccountingChoice choice) {
     try {
-        sandbox_ = services_.makeSandbox(isolate);
+        sandbox_ = services_.makeSandbox(isolate, choice);
     } catch (const isolation::SandboxError& why) {
         throw CommandFailure(ExitCode::CannotRun,
                              messages::cannotIsolate(why.what(), spec_.withoutIsolation));

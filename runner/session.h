@@ -84,8 +84,8 @@ struct SessionFailure {
 struct SessionServices {
     std::function<BuildFirstResult(const package::PackageLayout&, int jobs, Judged)> build =
         buildFirst;
-    std::function<std::unique_ptr<isolation::Sandbox>(bool isolate)> makeSandbox =
-        isolation::Sandbox::make;
+    std::function<std::unique_ptr<isolation::Sandbox>(bool isolate, isolation::AccountingChoice)>
+        makeSandbox = isolation::Sandbox::make;
     // The signal that interrupted the runner, 0 when none did.
     std::function<int()> interruptSignal = host::interruptSignal;
     std::ostream* out = nullptr;  // standard output when null
@@ -120,7 +120,8 @@ class Session {
 
     // Makes the sandbox every run of the command is made in (before any other thread starts);
     // one that cannot be made ends the command (CannotRun, naming --no-isolation).
-    const isolation::Sandbox& makeSandbox(bool isolate);
+    const isolation::Sandbox& makeSandbox(
+        bool isolate, isolation::AccountingChoice choice = isolation::AccountingChoice::Best);
     // The sandbox made, or null before makeSandbox.
     const isolation::Sandbox* sandbox() const { return sandbox_.get(); }
 

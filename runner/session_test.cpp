@@ -33,7 +33,7 @@ struct Harness {
     SessionServices services() {
         SessionServices services;
         services.build = [this](const package::PackageLayout&, int, Judged) { return built; };
-        services.makeSandbox = [](bool) -> std::unique_ptr<isolation::Sandbox> {
+        services.makeSandbox = [](bool, isolation::AccountingChoice) -> std::unique_ptr<isolation::Sandbox> {
             throw isolation::SandboxError("no sandbox in this test");
         };
         services.interruptSignal = [this] { return signal; };
@@ -266,7 +266,9 @@ TEST(SessionSandbox, ASandboxThatCannotBeMadeNamesTheWayOut) {
 TEST(SessionSandbox, AMakerThatGivesNothingIsABug) {
     Harness harness;
     SessionServices services = harness.services();
-    services.makeSandbox = [](bool) { return std::unique_ptr<isolation::Sandbox>(); };
+    services.makeSandbox = [](bool, isolation::AccountingChoice) {
+        return std::unique_ptr<isolation::Sandbox>();
+    };
     Session session(testSpec(), services);
     EXPECT_EQ(harness.run(session,
                           [&] {
