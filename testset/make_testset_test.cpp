@@ -30,6 +30,17 @@ std::string withSingleSpaces(const std::string& text) {
     return result;
 }
 
+// The package's own answer writer, as its declarations name it.
+std::string declaredSolver() {
+    static const std::string path = [] {
+        const ChildResult named =
+            runChild(ANSWER_WRITER_OF_PATH, {SUBMISSIONS_PATH, SOLUTIONS_DIR}, "");
+        EXPECT_EQ(named.exitCode, 0) << named.errors;
+        return named.output.substr(0, named.output.find('\n'));
+    }();
+    return path;
+}
+
 PlanRun runPlan(const TemporaryDirectory& scratch, const std::string& plan) {
     scratch.write("plan.txt", plan);
     const fs::path output = scratch.file("out");
@@ -38,7 +49,7 @@ PlanRun runPlan(const TemporaryDirectory& scratch, const std::string& plan) {
     const ChildResult run =
         runChild(CMAKE_COMMAND,
                  {"-DPLAN=" + scratch.file("plan.txt"), "-DMANUAL_DIR=" + scratch.path(),
-                  "-DGENERATOR=" GENERATOR_PATH, "-DSOLVER=" SOLVER_PATH,
+                  "-DGENERATOR=" GENERATOR_PATH, "-DSOLVER=" + declaredSolver(),
                   "-DOUTPUT_DIR=" + output.string(), "-P", MAKE_TESTSET_SCRIPT},
                  "", options);
     return {run, output};
@@ -178,7 +189,7 @@ TEST(MakeTestset, TheAnswerWriterIsNamedByTheRunnersReadingOfTheDeclarations) {
         TemporaryDirectory scratch;
         const std::string solutions = scratch.file("solutions");
         fs::create_directories(solutions);
-        fs::create_symlink(SOLVER_PATH, solutions + "/a");
+        fs::create_symlink(declaredSolver(), solutions + "/a");
         scratch.write("solutions/b", "#!/bin/sh\necho 9 9 > haul.out\n");
         fs::permissions(solutions + "/b", fs::perms::owner_all);
         scratch.write("solutions/p.py", "open('haul.out', 'w').write('7 7\\n')\n");
