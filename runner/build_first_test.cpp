@@ -115,8 +115,9 @@ TEST(BuildFirst, TheCauseOfAFailureIsItsMessageNotItsHeader) {
          "/usr/bin/ld: a.o: in function `main':\na.cpp:(.text+0x5): undefined reference to "
          "`f()'\ncollect2: error: ld returned 1 exit status\n",
          "a.cpp:(.text+0x5): undefined reference to `f()'"},
-        {"a CMake error without a place", "CMake Error: The source directory \"/q\" does not "
-         "exist.\n", "CMake Error: The source directory \"/q\" does not exist."},
+        {"a CMake error without a place",
+         "CMake Error: The source directory \"/q\" does not exist.\n",
+         "CMake Error: The source directory \"/q\" does not exist."},
         {"nothing that names an error", "step one\nKilled\n\n", "Killed"},
     };
     for (const Row& row : rows) EXPECT_EQ(causeOfBuildFailure(row.output), row.cause) << row.name;

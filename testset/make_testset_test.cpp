@@ -160,8 +160,8 @@ TEST(MakeTestset, TheAnswerWriterIsNamedByTheRunnersReadingOfTheDeclarations) {
         {"a quoted verdict", "a:\n  permitted: [\"AC\"]\n", "1 0\n"},
         {"two solutions permitted exactly [AC]: the first writes",
          "b:\n  permitted: [AC]\na:\n  permitted: [AC]\n", "9 9\n"},
-        {"the writer named", "b:\n  permitted: [AC]\na:\n  permitted: [AC]\n  writes_answers: true\n",
-         "1 0\n"},
+        {"the writer named",
+         "b:\n  permitted: [AC]\na:\n  permitted: [AC]\n  writes_answers: true\n", "1 0\n"},
         {"a Python writer", "p: {permitted: [AC]}\na: {permitted: [AC]}\n", "7 7\n"},
         {"a missing colon", "a\n  permitted: [AC]\n",
          "{dir}/submissions.yaml: not valid YAML: yaml-cpp: error at line 2, column 12: illegal "
@@ -224,10 +224,10 @@ TEST(MakeTestset, TheAnswerWriterIsNamedByTheRunnersReadingOfTheDeclarations) {
         const ChildResult judged =
             runChild(RUNNER_PATH, {"--package", scratch.file("package")}, "", options);
         EXPECT_EQ(judged.exitCode, 2);
-        EXPECT_EQ(judged.errors,
-                  "runner: " + replaced(expected, scratch.path() + "/submissions.yaml",
-                                        scratch.file("package/solutions/submissions.yaml")) +
-                      "\n");
+        EXPECT_EQ(judged.errors, "runner: " +
+                                     replaced(expected, scratch.path() + "/submissions.yaml",
+                                              scratch.file("package/solutions/submissions.yaml")) +
+                                     "\n");
     }
 }
 
