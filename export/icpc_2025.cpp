@@ -12,11 +12,11 @@
 namespace haul_export {
 namespace {
 
-// The solution that writes the answers, as the package's own answers are written: the one
-// permitted AC alone, at its place under submissions/.
+// The solution that writes the answers, as the package's own answers are written, at its place
+// under submissions/.
 std::string answerWriterPath(const ExportMaterial& material) {
     for (const ExportSolution& solution : material.solutions) {
-        if (!solution.declaration.mustBeAccepted()) continue;
+        if (!solution.declaration.writesAnswers) continue;
         const std::optional<std::string> directory = ruleDirectory(solution.declaration);
         if (directory) return "/submissions/" + *directory + "/" + solution.fileName;
     }

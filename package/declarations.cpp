@@ -251,6 +251,7 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
 
     std::vector<SolutionDeclaration> declarations;
     std::map<std::string, int> firstLine;
+    int answerWriterLine = 0;  // of the `writes_answers: true` seen, if any
     for (const auto& pair : root) {
         SolutionDeclaration declaration;
         declaration.line = lineOf(pair.first);
@@ -270,6 +271,7 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
         if (!body.IsMap())
             throw DeclarationError(messages::notAMap(fileName, declaration.line, declaration.name));
         bool permittedGiven = false;
+        int writesAnswersLine = 0;
         int permittedLine = declaration.line, requiredLine = declaration.line;
         for (const Entry& entry : entriesOf(body, fileName, declaration.name + ".")) {
             if (entry.key == "permitted") {
@@ -279,6 +281,13 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
             } else if (entry.key == "required") {
                 declaration.required = verdictList(entry, fileName, declaration.name);
                 requiredLine = entry.line;
+            } else if (entry.key == "writes_answers") {
+                bool writes = false;
+                if (!entry.value.IsScalar() || !YAML::convert<bool>::decode(entry.value, writes))
+                    throw DeclarationError(messages::notTrueOrFalse(fileName, entry.line,
+                                                                    declaration.name, entry.key));
+                declaration.writesAnswers = writes;
+                writesAnswersLine = entry.line;
             } else {
                 throw DeclarationError(
                     messages::unknownKey(fileName, entry.line, declaration.name, entry.key));
@@ -301,9 +310,35 @@ std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
                     fileName, requiredLine, declaration.name, verdictCode(verdict)));
             }
         }
+        if (declaration.writesAnswers) {
+            if (!declaration.mustBeAccepted()) {
+                throw DeclarationError(messages::answerWriterNotAccepted(
+                    fileName, writesAnswersLine, declaration.name));
+            }
+            if (answerWriterLine) {
+                throw DeclarationError(messages::answerWriterTwice(
+                    fileName, writesAnswersLine, declaration.name, answerWriterLine));
+            }
+            answerWriterLine = writesAnswersLine;
+        }
         declarations.push_back(declaration);
     }
+    // Without a named writer, the first solution that must pass every test writes the answers.
+    if (!answerWriterLine) {
+        for (SolutionDeclaration& declaration : declarations) {
+            if (!declaration.mustBeAccepted()) continue;
+            declaration.writesAnswers = true;
+            break;
+        }
+    }
     return declarations;
+}
+
+const SolutionDeclaration* answerWriterOf(const std::vector<SolutionDeclaration>& declarations) {
+    for (const SolutionDeclaration& declaration : declarations) {
+        if (declaration.writesAnswers) return &declaration;
+    }
+    return nullptr;
 }
 
 std::vector<SolutionDeclaration> loadSubmissions(const std::string& path) {

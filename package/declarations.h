@@ -59,6 +59,9 @@ struct SolutionDeclaration {
     // At least one test must get one of these, as judges read the list: [WA, TLE] is met by a
     // single WA.
     std::set<Verdict> required;
+    // The one solution whose output becomes the jury answers of the test set: the one given
+    // `writes_answers: true`, else the first permitted exactly [AC]; false everywhere else.
+    bool writesAnswers = false;
 
     // A solution that must pass every test: the rule of acceptedShareOfTimeLimit applies to it.
     bool mustBeAccepted() const { return permitted == std::set<Verdict>{Verdict::Accepted}; }
@@ -83,8 +86,14 @@ ProblemDeclaration parseProblem(const std::string& yamlText, const std::string& 
 
 // submissions.yaml: a map from solution name to {permitted: [...], required: [...]}, in file
 // order. A missing `permitted` permits every verdict; a missing `required` requires none.
+// `writes_answers: true` names the solution that writes the jury answers (at most one, and one
+// permitted exactly [AC]); without it the first solution permitted exactly [AC] writes them.
 std::vector<SolutionDeclaration> loadSubmissions(const std::string& path);
 std::vector<SolutionDeclaration> parseSubmissions(const std::string& yamlText,
                                                   const std::string& fileName);
+
+// The solution that writes the jury answers, or nothing when no solution is permitted exactly
+// [AC].
+const SolutionDeclaration* answerWriterOf(const std::vector<SolutionDeclaration>& declarations);
 
 }  // namespace package

@@ -214,7 +214,7 @@ TEST(Submissions, RefusesEachFaultWithOneLineNamingTheLineAndTheKey) {
          "s.yaml:3: a: declared twice (first on line 1)"},
         {"body not a map", "a: AC\n", "s.yaml:1: a: expected a map with permitted and required"},
         {"unknown key", "a:\n  permitted: [AC]\n  permited: [AC]\n",
-         "s.yaml:3: a.permited: unknown key (known: permitted, required)"},
+         "s.yaml:3: a.permited: unknown key (known: permitted, required, writes_answers)"},
         {"key twice", "a:\n  permitted: [AC]\n  required: []\n  permitted: [AC, WA]\n",
          "s.yaml:4: a.permitted: given twice (first on line 2)"},
         {"unknown verdict", "a:\n  permitted:\n    - AC\n    - OK\n",

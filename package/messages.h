@@ -83,7 +83,28 @@ inline std::string notAMap(const std::string& file, int line, const std::string&
 }
 inline std::string unknownKey(const std::string& file, int line, const std::string& name,
                               const std::string& key) {
-    return at(file, line) + name + "." + key + ": unknown key (known: permitted, required)";
+    return at(file, line) + name + "." + key +
+           ": unknown key (known: permitted, required, writes_answers)";
+}
+inline std::string notTrueOrFalse(const std::string& file, int line, const std::string& name,
+                                  const std::string& key) {
+    return at(file, line) + name + "." + key + ": expected true or false";
+}
+inline std::string answerWriterNotAccepted(const std::string& file, int line,
+                                           const std::string& name) {
+    return at(file, line) + name +
+           ".writes_answers: only a solution permitted exactly [AC] may write the jury answers";
+}
+inline std::string answerWriterTwice(const std::string& file, int line, const std::string& name,
+                                     int firstLine) {
+    return at(file, line) + name +
+           ".writes_answers: a second solution writes the answers (the first on line " +
+           std::to_string(firstLine) + "); keep one";
+}
+inline std::string noAnswerWriter(const std::string& file) {
+    return file +
+           ": no solution is permitted exactly [AC], so none writes the test set's answers; "
+           "declare one `permitted: [AC]`";
 }
 inline std::string notAVerdictList(const std::string& file, int line, const std::string& name,
                                    const std::string& key) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "host/tool_run.h"
@@ -82,11 +83,50 @@ host::ToolResult runLogged(const std::vector<std::string>& command, const std::s
     return host::runTool(tool);
 }
 
-// The line of a build's output that says what failed: its first error, else its last line.
-std::string firstErrorOf(const std::string& log) {
-    std::ifstream file(log);
-    std::string line, last;
-    while (std::getline(file, line)) {
+}  // namespace
+
+std::string causeOfBuildFailure(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+
+    const std::string cmakeErrorAt = "CMake Error at ";
+    auto isCompilerError = [](const std::string& line) {
+        for (const char* mark : {": error: ", ": fatal error: ", "undefined reference to "}) {
+            if (line.find(mark) != std::string::npos) return true;
+        }
+        return false;
+    };
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (line.rfind(cmakeErrorAt, 0) == 0) {
+            // CMake indents the text under its header, in paragraphs; its list of the extensions
+            // it tried for a missing source says nothing the file's name does not.
+            std::string text;
+            for (std::size_t next = at + 1; next < lines.size(); ++next) {
+                const std::string& part = lines[next];
+                if (part.empty()) continue;
+                if (part[0] != ' ') break;
+                const std::string words = part.substr(part.find_first_not_of(' '));
+                if (words.rfind("Tried extensions", 0) == 0) break;
+                if (!text.empty()) text += ' ';
+                text += words;
+            }
+            std::string where = line.substr(cmakeErrorAt.size());
+            if (!where.empty() && where.back() == ':') where.pop_back();
+            // A message of our own names its file itself; CMake's own names the command's place.
+            const std::string ownMessage = " (message)";
+            if (where.size() > ownMessage.size() &&
+                where.compare(where.size() - ownMessage.size(), ownMessage.size(), ownMessage) ==
+                    0 &&
+                !text.empty())
+                return text;
+            return text.empty() ? where : where + ": " + text;
+        }
+        if (isCompilerError(line)) return line;
+    }
+    std::string last;
+    for (const std::string& line : lines) {
         if (line.empty()) continue;
         if (line.find("error") != std::string::npos || line.find("Error") != std::string::npos)
             return line;
@@ -94,8 +134,6 @@ std::string firstErrorOf(const std::string& log) {
     }
     return last;
 }
-
-}  // namespace
 
 bool isCMakeTreeOf(const package::PackageLayout& layout) {
     std::ifstream cache(fs::path(layout.buildDirectory) / "CMakeCache.txt");
@@ -187,7 +225,13 @@ BuildFirstResult buildFirst(const package::PackageLayout& layout, int jobs, Judg
             const host::ToolResult ran = runLogged(command, log);
             if (ran.succeeded()) continue;
             // A tool that never started wrote nothing; one that said nothing is named by its end.
-            std::string why = ran.started() ? firstErrorOf(log) : "";
+            std::string why = "";
+            if (ran.started()) {
+                std::ifstream file(log);
+                std::ostringstream output;
+                output << file.rdbuf();
+                why = causeOfBuildFailure(output.str());
+            }
             if (why.empty()) why = host::failureOf(ran);
             result.problem = messages::buildFailed(layout.buildAsNamed, why, log);
             return result;

@@ -37,6 +37,12 @@ BuildFirstResult buildFirst(const package::PackageLayout& layout, int jobs,
 // source. Nothing when the build directory is no CMake tree of this package.
 bool isCMakeTreeOf(const package::PackageLayout& layout);
 
+// What a failed configure or build says of its cause, from its whole output, as one line: the
+// text of CMake's first error (after the place of the command, when the error is CMake's own
+// rather than a message of the package's scripts), or the compiler's or linker's first error with
+// its file and line, else the first line that names an error, else the last line.
+std::string causeOfBuildFailure(const std::string& output);
+
 // The first file (a source, the plan, a hand-written test, a test file edited in the build) newer
 // than what the build made of it, as "SOURCE is newer than PRODUCT"; nothing when none is.
 std::optional<std::string> staleBuild(const package::PackageLayout& layout,

@@ -76,6 +76,70 @@ TEST(BuildFirst, AFailedBuildIsOneLineWithItsFirstError) {
                   " failed: x.cpp:1:1: error: no such thing (the whole output: " + log + ")");
 }
 
+// The cause of a failure as CMake and the compilers print it, in the order a build prints it.
+TEST(BuildFirst, TheCauseOfAFailureIsItsMessageNotItsHeader) {
+    struct Row {
+        const char* name;
+        const char* output;
+        const char* cause;
+    };
+    const Row rows[] = {
+        {"a message of the package's scripts, wrapped over lines",
+         "-- Configuring done\n"
+         "CMake Error at /p/testset/make_testset.cmake:21 (message):\n"
+         "  /p/solutions/submissions.yaml: not valid YAML: yaml-cpp: error at line 3,\n"
+         "  column 1: end of sequence flow not found\n\n\n"
+         "make[3]: *** [testset/CMakeFiles/haul_testset.dir/build.make:74] Error 1\n",
+         "/p/solutions/submissions.yaml: not valid YAML: yaml-cpp: error at line 3, column 1: end "
+         "of sequence flow not found"},
+        {"a missing source: CMake's place and the file, not the extensions it tried",
+         "-- Configuring done\n"
+         "CMake Error at checker/CMakeLists.txt:3 (add_executable):\n"
+         "  Cannot find source file:\n\n    checker.cpp\n\n"
+         "  Tried extensions .c .C .c++ .cc .cpp .cxx .cu .mpp .m .M .mm .ixx .cppm .h\n"
+         "  .hh .h++ .hm .hpp .hxx .in .txx .f .F .for .f77 .f90 .f95 .f03 .hip .ispc\n\n\n"
+         "CMake Error at checker/CMakeLists.txt:3 (add_executable):\n"
+         "  No SOURCES given to target: checker\n\n\n"
+         "CMake Generate step failed.  Build files cannot be regenerated correctly.\n",
+         "checker/CMakeLists.txt:3 (add_executable): Cannot find source file: checker.cpp"},
+        {"the compiler's first error, after its context",
+         "[ 10%] Building CXX object checker/CMakeFiles/checker.dir/checker.cpp.o\n"
+         "/p/checker/checker.cpp: In function 'int main()':\n"
+         "/p/checker/checker.cpp:7:5: error: 'x' was not declared in this scope\n"
+         "/p/checker/checker.cpp:8:5: error: 'y' was not declared in this scope\n"
+         "make[2]: *** [checker/CMakeFiles/checker.dir/build.make:76] Error 1\n",
+         "/p/checker/checker.cpp:7:5: error: 'x' was not declared in this scope"},
+        {"a missing header", "/p/a.cpp:1:10: fatal error: b.h: No such file or directory\n",
+         "/p/a.cpp:1:10: fatal error: b.h: No such file or directory"},
+        {"the linker's, not collect2's",
+         "/usr/bin/ld: a.o: in function `main':\na.cpp:(.text+0x5): undefined reference to "
+         "`f()'\ncollect2: error: ld returned 1 exit status\n",
+         "a.cpp:(.text+0x5): undefined reference to `f()'"},
+        {"a CMake error without a place",
+         "CMake Error: The source directory \"/q\" does not exist.\n",
+         "CMake Error: The source directory \"/q\" does not exist."},
+        {"nothing that names an error", "step one\nKilled\n\n", "Killed"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(causeOfBuildFailure(row.output), row.cause) << row.name;
+}
+
+// A configure that stops shows CMake's text in the problem line itself.
+TEST(BuildFirst, AFailedConfigureShowsCMakesMessage) {
+    TemporaryDirectory package;
+    configureTree(package, false);
+    package.write("CMakeLists.txt",
+                  "cmake_minimum_required(VERSION 3.25)\nproject(fake NONE)\n"
+                  "message(FATAL_ERROR \"/p/problem.yaml:2: limits: a line \"\n"
+                  "                    \"long enough that CMake wraps it over two lines of its "
+                  "output\")\n");
+    const BuildFirstResult result = buildFirst(layoutOf(package), 1);
+    EXPECT_EQ(result.problem, "building " + package.file("build") +
+                                  " failed: /p/problem.yaml:2: limits: a line long enough that "
+                                  "CMake wraps it over two lines of its output (the whole "
+                                  "output: " +
+                                  package.file("build/runner/build.log") + ")");
+}
+
 // The build tool cannot be started: the line names why, not an empty first error.
 TEST(BuildFirst, ABuildToolThatCannotBeStartedIsNamedWithItsStartError) {
     TemporaryDirectory package;

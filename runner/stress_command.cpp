@@ -57,7 +57,7 @@ stress::StressSettings loadSettings(const package::PackageLayout& layout,
         return path;
     };
     for (const package::SolutionDeclaration& declaration : declarations) {
-        if (declaration.mustBeAccepted()) {
+        if (declaration.writesAnswers) {
             settings.referenceName = declaration.name;
             settings.referencePath = programOf(declaration.name);
             break;

@@ -1,13 +1,15 @@
 # Builds the test set anew into an empty directory and compares its sums with the
 # committed ones: the same inputs give byte-identical tests and answers.
-# cmake -DPLAN=... -DMANUAL_DIR=... -DGENERATOR=... -DSOLVER=... -DOUTPUT_DIR=...
+# cmake -DPLAN=... -DMANUAL_DIR=... -DGENERATOR=... -DANSWER_WRITER_OF=... -DSUBMISSIONS=...
+#       -DSOLUTIONS_DIR=... -DOUTPUT_DIR=...
 #       -DLIST_SUMS=list_sums.sh -DSUMS=sha256sums.txt -P check_regeneration.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${OUTPUT_DIR}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -DPLAN=${PLAN} -DMANUAL_DIR=${MANUAL_DIR} -DGENERATOR=${GENERATOR}
-          -DSOLVER=${SOLVER} -DOUTPUT_DIR=${OUTPUT_DIR}
+          -DANSWER_WRITER_OF=${ANSWER_WRITER_OF} -DSUBMISSIONS=${SUBMISSIONS}
+          -DSOLUTIONS_DIR=${SOLUTIONS_DIR} -DOUTPUT_DIR=${OUTPUT_DIR}
           -P "${CMAKE_CURRENT_LIST_DIR}/make_testset.cmake"
   RESULT_VARIABLE make_result)
 if(NOT make_result EQUAL 0)

@@ -4,15 +4,30 @@
 #       -DOUTPUT_DIR=dir -P make_testset.cmake
 # A plan line is "manual FILE" (a hand-written test, copied byte for byte) or
 # "gen ARGUMENTS..." (the generator's output for those arguments); empty lines and lines
-# starting with # make no test. Each answer is what SOLVER writes for the test.
+# starting with # make no test. Each answer is what SOLVER writes for the test (a NAME.py is
+# run with python3). Instead of SOLVER, -DANSWER_WRITER_OF=declared_answer_writer
+# -DSUBMISSIONS=submissions.yaml -DSOLUTIONS_DIR=dir name it from the declarations.
 # manifest.tsv is written last, so it exists only after a complete run.
 cmake_minimum_required(VERSION 3.25)
 
+if(NOT DEFINED SOLVER AND DEFINED ANSWER_WRITER_OF)
+  execute_process(COMMAND "${ANSWER_WRITER_OF}" "${SUBMISSIONS}" "${SOLUTIONS_DIR}"
+                  OUTPUT_VARIABLE SOLVER ERROR_VARIABLE why RESULT_VARIABLE named
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT named EQUAL 0)
+    string(STRIP "${why}" why)
+    message(FATAL_ERROR "${why}")
+  endif()
+endif()
 foreach(variable PLAN MANUAL_DIR GENERATOR SOLVER OUTPUT_DIR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "make_testset: ${variable} is not set")
   endif()
 endforeach()
+set(solver_command "${SOLVER}")
+if(SOLVER MATCHES "[.]py$")
+  set(solver_command python3 "${SOLVER}")
+endif()
 
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
 file(REMOVE "${OUTPUT_DIR}/manifest.tsv")
@@ -89,7 +104,7 @@ foreach(line IN LISTS plan_lines)
 
   file(COPY_FILE "${test_file}" "${work_dir}/haul.in")
   file(REMOVE "${work_dir}/haul.out")
-  execute_process(COMMAND "${SOLVER}" WORKING_DIRECTORY "${work_dir}"
+  execute_process(COMMAND ${solver_command} WORKING_DIRECTORY "${work_dir}"
                   RESULT_VARIABLE solver_result)
   if(NOT solver_result EQUAL 0 OR NOT EXISTS "${work_dir}/haul.out")
     fail_at("${where}" "${SOLVER} wrote no answer (${solver_result})")

@@ -157,17 +157,5 @@ TEST_F(GeneratedTestSet, StatementSamplesAreTheFirstTests) {
     }
 }
 
-// The build takes the answer writer from the declarations as it reads them; the runner's reading
-// of the same file must name the same one solution permitted exactly [AC].
-TEST(AnswerWriter, IsTheOneSolutionTheDeclarationsPermitExactlyAccepted) {
-    std::vector<std::string> exactlyAccepted;
-    for (const package::SolutionDeclaration& declaration :
-         package::loadSubmissions(SUBMISSIONS_PATH)) {
-        if (declaration.permitted == std::set<package::Verdict>{package::Verdict::Accepted})
-            exactlyAccepted.push_back(declaration.name);
-    }
-    EXPECT_EQ(exactlyAccepted, std::vector<std::string>{ANSWER_WRITER});
-}
-
 }  // namespace
 }  // namespace haul_testset
