@@ -94,10 +94,11 @@ std::vector<fs::path> runInputs(const package::PackageLayout& layout, const Pack
             inputs.push_back(fs::path(layout.solutionSources) /
                              (solution.declaration.name + suffix));
     }
-    std::error_code error;
     for (const std::string& directory :
          {layout.tests, layout.validatorSelfTests, layout.checkerSelfTests}) {
         if (directory.empty()) continue;
+        // A directory that cannot be read is the run's to name, not the export's.
+        std::error_code error;
         for (auto entry = fs::recursive_directory_iterator(directory, error);
              !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
             const std::string extension = entry->path().extension().string();
