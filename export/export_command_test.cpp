@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,8 +53,24 @@ std::set<std::string> keysOf(const YAML::Node& map) {
     return keys;
 }
 
+// The report of a sound run of any package as it is now (that run began in 2999), so that an
+// export reaches what these tests check; the rows on the proof itself give a report of their
+// own. A copy, since the export lists itself in it.
+const std::string provenReportSource =
+    std::string(PACKAGE_ROOT) + "/export/testdata/proven_report.json";
+
+std::string provenReport() {
+    static const TemporaryDirectory directory;
+    static const std::string path = [] {
+        fs::copy_file(provenReportSource, directory.file("report.json"));
+        return directory.file("report.json");
+    }();
+    return path;
+}
+
 ChildResult runExport(const std::vector<std::string>& options) {
-    std::vector<std::string> arguments{"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR};
+    std::vector<std::string> arguments{"export",  "--package", PACKAGE_ROOT,  "--build",
+                                       BUILD_DIR, "--report",  provenReport()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     return runChild(RUNNER_PATH, arguments, "");
 }
@@ -88,9 +106,12 @@ std::vector<std::string> ExportCommand::outputs_;
 package::ProblemDeclaration ExportCommand::problem_;
 std::vector<package::TestCase> ExportCommand::tests_;
 
+// What haul_brute_swapped, permitted to be wrong or slow, gets from the formats whose folders
+// name one failing verdict.
 const std::string legacyLeftOut =
-    " left out: it is permitted more than one failing verdict, or not required its one, and a "
-    "folder of this format names the one verdict of every failing test";
+    " left out: no folder of this format holds [AC, WA, TLE] with WA required, as a folder here "
+    "names the one failing verdict its solutions must get; it would need one folder for WA and "
+    "TLE together";
 
 // The line that names a format's directory and zip, under the output `{out}`.
 std::string formatLine(const std::string& format) {
@@ -626,9 +647,19 @@ void play(const ExportScenario& row) {
 // A declaration that a format has no folder for: the solution is left out of that export, and
 // the export's output says so under the format's line.
 TEST(ExportScenarios, SolutionsAFormatHasNoFolderForAreLeftOutAndNamed) {
-    const std::string rulesLeftOut =
-        " left out: no folder's default rule holds for every verdict it is permitted";
-    // `legacy`, `rules`: the folder of haul_scan_floor in each format, or "" when it is left out.
+    // The verdict set of a line that names haul_scan_floor left out, and the folder it needs.
+    const auto legacyLine = [](const std::string& set, const std::string& needed) {
+        return "  haul_scan_floor left out: no folder of this format holds " + set +
+               ", as a folder here names the one failing verdict its solutions must get; it "
+               "would need " +
+               needed;
+    };
+    const auto rulesLine = [](const std::string& set, const std::string& needed) {
+        return "  haul_scan_floor left out: no folder of this format holds " + set +
+               ", as each but accepted/ requires a failing verdict; it would need " + needed;
+    };
+    // `legacy`, `rules`: the folder of haul_scan_floor in each format, or the line that names it
+    // left out.
     const auto declared = [&](const std::string& name, const std::string& declaration,
                               const std::string& legacy, const std::string& rules) {
         ExportScenario row{
@@ -640,30 +671,207 @@ TEST(ExportScenarios, SolutionsAFormatHasNoFolderForAreLeftOutAndNamed) {
                         "--format", "icpc-2025-09"},
             .exitCode = 0,
         };
-        for (const auto& [format, folder, leftOut] :
-             {std::tuple<std::string, std::string, std::string>{"icpc-legacy", legacy,
-                                                                legacyLeftOut},
-              {"icpc-2025-09", rules, rulesLeftOut}}) {
+        for (const auto& [format, placed] :
+             {std::pair<std::string, std::string>{"icpc-legacy", legacy},
+              {"icpc-2025-09", rules}}) {
             row.out.push_back(formatLine(format));
-            if (folder.empty()) {
-                row.out.push_back("  haul_scan_floor" + leftOut);
+            if (placed.find(" left out: ") != std::string::npos) {
+                row.out.push_back(placed);
             } else {
-                row.written.push_back("haul-" + format + "/haul/submissions/" + folder +
+                row.written.push_back("haul-" + format + "/haul/submissions/" + placed +
                                       "/haul_scan_floor.cpp");
             }
         }
         return row;
     };
     for (const ExportScenario& row : {
-             declared("wrong, and permitted to be slow",
-                      "permitted: [AC, WA, TLE]\n  required: [WA]", "", "rejected"),
-             declared("permitted to be wrong, but not required", "permitted: [AC, WA]", "", ""),
+             declared(
+                 "wrong, and permitted to be slow", "permitted: [AC, WA, TLE]\n  required: [WA]",
+                 legacyLine("[AC, WA, TLE] with WA required", "one folder for WA and TLE together"),
+                 "rejected"),
+             declared(
+                 "permitted to be wrong, but not required", "permitted: [AC, WA]",
+                 legacyLine("[AC, WA] with nothing required", "wrong_answer/ with WA required"),
+                 rulesLine("[AC, WA] with nothing required", "wrong_answer/ with WA required")),
              declared("wrong alone", "permitted: [AC, WA]\n  required: [WA]", "wrong_answer",
                       "wrong_answer"),
              declared("permitted two failures, required either",
-                      "permitted: [AC, WA, RTE]\n  required: [WA, RTE]", "", "rejected"),
+                      "permitted: [AC, WA, RTE]\n  required: [WA, RTE]",
+                      legacyLine("[AC, WA, RTE] with WA or RTE required",
+                                 "one folder for WA and RTE together"),
+                      "rejected"),
+             // Our PE is a judge's WA, our MLE its RTE: the sets are the judge's.
+             declared("a wrong format and a memory limit, nothing required",
+                      "permitted: [AC, PE, TLE, MLE]",
+                      legacyLine("[AC, WA, TLE, RTE] with nothing required",
+                                 "one folder for WA, TLE and RTE together"),
+                      rulesLine("[AC, WA, TLE, RTE] with nothing required",
+                                "rejected/ with WA, TLE or RTE required")),
+             declared("slow or crashing, accepted required",
+                      "permitted: [AC, TLE, MLE]\n  required: [AC]",
+                      legacyLine("[AC, TLE, RTE] with AC required",
+                                 "one folder for TLE and RTE together"),
+                      rulesLine("[AC, TLE, RTE] with AC required",
+                                "brute_force/ with TLE or RTE required")),
+             declared("one failure with accepted required",
+                      "permitted: [AC, TLE]\n  required: [AC, TLE]",
+                      legacyLine("[AC, TLE] with AC or TLE required",
+                                 "time_limit_exceeded/ with TLE required"),
+                      rulesLine("[AC, TLE] with AC or TLE required",
+                                "time_limit_exceeded/ with TLE required")),
          })
         play(row);
+}
+
+// Only a package that its last run proved sound, as it is now, reaches the judges; --force
+// exports any other and marks every export so, in a note and on the output.
+TEST(ExportScenarios, OnlyAPackageItsLastRunProvedSoundIsExported) {
+    const std::string advice =
+        "; run the runner until it ends \"package sound\", or export with --force";
+    const auto refused = [&](const std::string& why) {
+        return "runner export: not exported: " + why + advice;
+    };
+    const std::vector<std::string> nothingWritten = {"haul-cms", "haul-cms.zip"};
+    // The proven report, changed.
+    const auto reportWith = [](std::vector<std::pair<std::string, std::string>> changes) {
+        std::vector<scenario::FileChange> steps = {
+            scenario::copies("report.json", provenReportSource)};
+        for (const auto& [from, to] : changes)
+            steps.push_back(scenario::replaces("report.json", from, to));
+        return steps;
+    };
+    const auto notSound = reportWith({{"\"sound\": true", "\"sound\": false"},
+                                      {"\"asDeclared\": true", "\"asDeclared\": false"},
+                                      {"\"mismatches\": []", "\"mismatches\": [\"a\", \"b\"]"}});
+    const std::string notSoundWhy = "the last package run found package NOT sound: 2 mismatches";
+    const std::vector<std::string> report = {"--format", "cms", "--report",
+                                             "{fixture}/report.json"};
+    const std::vector<ExportScenario> rows = {
+        {
+            .name = "no package run yet",
+            .options = {"--format", "cms", "--report", "{fixture}/none.json"},
+            .exitCode = 1,
+            .err = {refused("no package run has written {fixture}/none.json")},
+            .notWritten = nothingWritten,
+        },
+        {
+            .name = "a report that is no report of the runner",
+            .change = {scenario::writes("report.json", "{}\n")},
+            .options = report,
+            .exitCode = 1,
+            .err = {refused("{fixture}/report.json is no report of the runner (*)")},
+            .notWritten = nothingWritten,
+        },
+        {
+            .name = "a run that did not finish",
+            .change = {scenario::writes(
+                "report.json",
+                "{\"complete\": false, \"sound\": false, \"reason\": \"interrupted by signal 2\", "
+                "\"isolation\": \"namespaces\", \"accounting\": \"control groups\"}\n")},
+            .options = report,
+            .exitCode = 1,
+            .err = {refused("the last package run did not finish: interrupted by signal 2")},
+            .notWritten = nothingWritten,
+        },
+        {
+            .name = "a run of some solutions only",
+            .change = reportWith({{"\"sound\": true", "\"sound\": false"},
+                                  {"\"partial\": false", "\"partial\": true"}}),
+            .options = report,
+            .exitCode = 1,
+            .err = {refused("the last package run judged some solutions or tests only")},
+            .notWritten = nothingWritten,
+        },
+        {
+            .name = "a run that found mismatches",
+            .change = notSound,
+            .options = report,
+            .exitCode = 1,
+            .err = {refused(notSoundWhy)},
+            .notWritten = nothingWritten,
+        },
+        {
+            .name = "a sound run older than the package",
+            .change = reportWith({{"2999-12-31T23:59:59Z", "2001-01-01T00:00:00Z"}}),
+            .options = report,
+            .exitCode = 1,
+            .err = {refused("the last package run (started 2001-01-01T00:00:00Z) is older than "
+                            "{fixture}/problem.yaml")},
+            .notWritten = nothingWritten,
+        },
+        {
+            // The run began now, and one test was made again a second later.
+            .name = "a sound run, then a test made again",
+            .options = report,
+            .exitCode = 1,
+            .err = {refused(
+                "the last package run (started *) is older than {fixture}/tests/002.ans")},
+            .notWritten = nothingWritten,
+            .before =
+                [](const scenario::Placeholders& placeholders) {
+                    const std::time_t now = std::time(nullptr);
+                    std::tm parts{};
+                    gmtime_r(&now, &parts);
+                    char started[32];
+                    std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", &parts);
+                    std::string text = readFile(provenReportSource);
+                    text.replace(text.find("2999-12-31T23:59:59Z"), 20, started);
+                    std::ofstream(placeholders("{fixture}/report.json")) << text;
+                    const fs::path test = placeholders("{fixture}/tests/002.ans");
+                    fs::last_write_time(test, fs::last_write_time(test) + std::chrono::seconds(2));
+                },
+        },
+        {
+            .name = "a sound run",
+            .change = reportWith({}),
+            .options = report,
+            .exitCode = 0,
+            .out = {formatLine("cms")},
+            .written = {"haul-cms.zip", "haul-cms/haul/task.yaml"},
+            .notWritten = {"haul-cms/haul/UNPROVEN.txt"},
+            .check =
+                [](const scenario::Placeholders& placeholders) {
+                    // The run's report lists what was exported from it.
+                    EXPECT_NE(readFile(placeholders("{fixture}/report.json")).find("\"exports\""),
+                              std::string::npos);
+                },
+        },
+        {
+            .name = "a run that found mismatches, forced",
+            .change = notSound,
+            .options = {"--format", "cms", "--format", "icpc-legacy", "--report",
+                        "{fixture}/report.json", "--force"},
+            .exitCode = 0,
+            .out = {"forced: not proven sound (" + notSoundWhy +
+                        "); every export holds UNPROVEN.txt",
+                    formatLine("cms"), formatLine("icpc-legacy"),
+                    "  haul_brute_swapped" + legacyLeftOut},
+            .written = {"haul-cms/haul/UNPROVEN.txt", "haul-icpc-legacy/haul/UNPROVEN.txt"},
+            .check =
+                [&](const scenario::Placeholders& placeholders) {
+                    const std::string note =
+                        "This export was forced (runner export --force): the package was not "
+                        "proven sound when it was written.\n" +
+                        notSoundWhy + "\n";
+                    for (const char* format : {"cms", "icpc-legacy"}) {
+                        SCOPED_TRACE(format);
+                        EXPECT_EQ(readFile(placeholders("{out}/haul-" + std::string(format) +
+                                                        "/haul/UNPROVEN.txt")),
+                                  note);
+                        bool zipped = false;
+                        for (const ZipEntry& entry :
+                             readZip(placeholders("{out}/haul-" + std::string(format) + ".zip")))
+                            zipped =
+                                zipped || (entry.name == "UNPROVEN.txt" && entry.bytes == note);
+                        EXPECT_TRUE(zipped);
+                    }
+                    // A report that proves nothing lists no export.
+                    EXPECT_EQ(readFile(placeholders("{fixture}/report.json")).find("\"exports\""),
+                              std::string::npos);
+                },
+        },
+    };
+    for (const ExportScenario& row : rows) play(row);
 }
 
 TEST(ExportScenarios, PackagesAFormatCannotHoldOrCannotStateAreOneLine) {

@@ -56,6 +56,9 @@ std::vector<ExportedFormat> runExport(const ExportConfiguration& configuration) 
         stopWhenInterrupted();
         try {
             trees.push_back((*format)->write(material));
+            if (!configuration.unproven.empty())
+                trees.back().files.add(unprovenNoteFile,
+                                       messages::unprovenNote(configuration.unproven));
             ++format;
         } catch (const LimitNotStated& error) {
             ExportedFormat result;

@@ -14,7 +14,13 @@ namespace haul_export {
 struct ExportConfiguration {
     package::PackageLayout layout;     // the output directory too
     std::vector<std::string> formats;  // names of exportFormats(); empty: every format
+    // Why the package is not proven sound, for an export forced without that proof: written to
+    // every export as unprovenNoteFile. Empty: the package is proven sound, and no note is added.
+    std::string unproven;
 };
+
+// The note of a forced export, at the root of each export's directory and zip.
+inline const char* const unprovenNoteFile = "UNPROVEN.txt";
 
 struct ExportedFormat {
     std::string format;

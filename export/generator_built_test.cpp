@@ -49,10 +49,14 @@ class GeneratorBuilt : public testing::Test {
     static void SetUpTestSuite() {
         scratch_ = new TemporaryDirectory;
         const fs::path scratch = scratch_->path();
+        // A sound run's report for the package as it is now (that run began in 2999).
+        fs::copy_file(fs::path(PACKAGE_ROOT) / "export/testdata/proven_report.json",
+                      scratch / "report.json");
         const ChildResult exported =
             runChild(RUNNER_PATH,
                      {"export", "--package", PACKAGE_ROOT, "--build", BUILD_DIR, "--output",
-                      (scratch / "exports").string(), "--format", "icpc-2025-09"},
+                      (scratch / "exports").string(), "--format", "icpc-2025-09", "--report",
+                      (scratch / "report.json").string()},
                      "");
         ASSERT_EQ(exported.exitCode, 0) << exported.errors;
         package_ = scratch / "exports" / "haul-icpc-2025-09" / "haul";

@@ -81,7 +81,7 @@ FormatTree icpcRulesTree(const ExportMaterial& material, const char* version) {
     for (const ExportSolution& solution : material.solutions) {
         const std::optional<std::string> directory = ruleDirectory(solution.declaration);
         if (!directory) {
-            result.leftOut.push_back(messages::leftOutOfRules(solution.declaration.name));
+            result.leftOut.push_back(ruleLeftOut(solution.declaration));
             continue;
         }
         const std::string path = *directory + "/" + solution.fileName;

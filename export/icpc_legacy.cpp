@@ -58,7 +58,7 @@ FormatTree icpcLegacyTree(const ExportMaterial& material) {
     for (const ExportSolution& solution : material.solutions) {
         const std::optional<std::string> directory = legacyDirectory(solution.declaration);
         if (!directory) {
-            result.leftOut.push_back(messages::leftOutOfLegacy(solution.declaration.name));
+            result.leftOut.push_back(legacyLeftOut(solution.declaration));
             continue;
         }
         tree.add("submissions/" + *directory + "/" + solution.fileName, solution.adaptedSource);

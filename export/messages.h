@@ -163,13 +163,17 @@ inline std::string interrupted() { return "interrupted"; }
 inline std::string checkerFailureHasNoVerdict() {
     return "a checker failure is no verdict a judge files a submission under";
 }
-inline std::string leftOutOfLegacy(const std::string& name) {
-    return name +
-           " left out: it is permitted more than one failing verdict, or not required its one, "
-           "and a folder of this format names the one verdict of every failing test";
+inline std::string leftOutOfLegacy(const std::string& name, const std::string& verdictSet,
+                                   const std::string& needed) {
+    return name + " left out: no folder of this format holds " + verdictSet +
+           ", as a folder here names the one failing verdict its solutions must get; it would "
+           "need " +
+           needed;
 }
-inline std::string leftOutOfRules(const std::string& name) {
-    return name + " left out: no folder's default rule holds for every verdict it is permitted";
+inline std::string leftOutOfRules(const std::string& name, const std::string& verdictSet,
+                                  const std::string& needed) {
+    return name + " left out: no folder of this format holds " + verdictSet +
+           ", as each but accepted/ requires a failing verdict; it would need " + needed;
 }
 inline std::string legacyTimeLimit(const std::string& limit, const std::string& multiplier) {
     return "the format states no time limit; a judge computes 1 s from our accepted runs "
@@ -245,6 +249,40 @@ inline const char* usage() {
            " [OPTIONS] (runner export --help lists every option)";
 }
 inline std::string commandError(const std::string& what) { return "runner export: " + what; }
+
+// Why the last package run does not prove the package sound.
+inline std::string noReport(const std::string& path) {
+    return "no package run has written " + path;
+}
+inline std::string reportUnreadable(const std::string& path, const std::string& why) {
+    return path + " is no report of the runner (" + why + ")";
+}
+inline std::string runIncomplete(const std::string& reason) {
+    return "the last package run did not finish: " + reason;
+}
+inline std::string runPartial() {
+    return "the last package run judged some solutions or tests only";
+}
+inline std::string runFound(const std::string& verdict) {
+    return "the last package run found " + verdict;
+}
+inline std::string runStale(const std::string& startedAt, const std::string& path) {
+    return "the last package run (started " + startedAt + ") is older than " + path;
+}
+// The export refused, and what to do.
+inline std::string notProvenSound(const std::string& why) {
+    return "not exported: " + why +
+           "; run the runner until it ends \"package sound\", or export with --force";
+}
+// A forced export: on standard output, and in every export's note.
+inline std::string forcedLine(const std::string& why) {
+    return "forced: not proven sound (" + why + "); every export holds UNPROVEN.txt";
+}
+inline std::string unprovenNote(const std::string& why) {
+    return "This export was forced (runner export --force): the package was not proven sound "
+           "when it was written.\n" +
+           why + "\n";
+}
 inline std::string exportedLine(const std::string& format, const std::string& directory,
                                 const std::string& zip, std::size_t files,
                                 unsigned long long bytes) {

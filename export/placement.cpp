@@ -2,7 +2,10 @@
 #include "export/placement.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+
+#include "export/messages.h"
 
 namespace haul_export {
 namespace {
@@ -63,7 +66,62 @@ const char* legacyName(JudgeVerdict verdict) {
     return "run_time_error";
 }
 
+// "WA and TLE", "WA or TLE": the judge's codes of a set of verdicts.
+std::string joined(const Verdicts& verdicts, const char* word) {
+    std::string text;
+    std::size_t left = verdicts.size();
+    for (JudgeVerdict verdict : verdicts) {
+        text += judgeVerdictCode(verdict);
+        if (--left > 1)
+            text += ", ";
+        else if (left == 1)
+            text += std::string(" ") + word + " ";
+    }
+    return text;
+}
+
+// "[AC, WA, TLE] with WA required", "[AC, TLE] with nothing required".
+std::string verdictSet(const package::SolutionDeclaration& declaration) {
+    std::string permitted;
+    for (JudgeVerdict verdict : judgeVerdicts(declaration.permitted))
+        permitted += (permitted.empty() ? "" : ", ") + judgeVerdictCode(verdict);
+    const Verdicts required = judgeVerdicts(declaration.required);
+    return "[" + permitted + "] with " + (required.empty() ? "nothing" : joined(required, "or")) +
+           " required";
+}
+
+Verdicts failuresOf(const package::SolutionDeclaration& declaration) {
+    Verdicts failures = judgeVerdicts(declaration.permitted);
+    failures.erase(JudgeVerdict::Accepted);
+    return failures;
+}
+
 }  // namespace
+
+std::string legacyLeftOut(const package::SolutionDeclaration& declaration) {
+    const Verdicts failures = failuresOf(declaration);
+    // One failing verdict not required would fit its own folder once required.
+    const std::string needed = failures.size() == 1
+                                   ? std::string(legacyName(*failures.begin())) + "/ with " +
+                                         judgeVerdictCode(*failures.begin()) + " required"
+                                   : "one folder for " + joined(failures, "and") + " together";
+    return messages::leftOutOfLegacy(declaration.name, verdictSet(declaration), needed);
+}
+
+std::string ruleLeftOut(const package::SolutionDeclaration& declaration) {
+    // The narrowest folder that permits all the solution may get, with the failures it requires.
+    const Verdicts permitted = judgeVerdicts(declaration.permitted);
+    std::string needed = "rejected/";
+    for (const DefaultRule& rule : defaultRules) {
+        if (rule.required == everyVerdict || !includes(rule.permitted, permitted)) continue;
+        Verdicts required;
+        std::set_intersection(rule.required.begin(), rule.required.end(), permitted.begin(),
+                              permitted.end(), std::inserter(required, required.end()));
+        needed = std::string(rule.directory) + "/ with " + joined(required, "or") + " required";
+        break;
+    }
+    return messages::leftOutOfRules(declaration.name, verdictSet(declaration), needed);
+}
 
 std::optional<std::string> legacyDirectory(const package::SolutionDeclaration& declaration) {
     const Verdicts permitted = judgeVerdicts(declaration.permitted);

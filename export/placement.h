@@ -27,4 +27,9 @@ std::optional<std::string> legacyDirectory(const package::SolutionDeclaration& d
 // The 2023-07 and 2025-09 folder of a solution, or nothing when no folder fits it.
 std::optional<std::string> ruleDirectory(const package::SolutionDeclaration& declaration);
 
+// The line that names a solution no folder fits: its verdict set as a judge reads it, and the
+// folder it would need.
+std::string legacyLeftOut(const package::SolutionDeclaration& declaration);
+std::string ruleLeftOut(const package::SolutionDeclaration& declaration);
+
 }  // namespace haul_export

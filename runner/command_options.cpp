@@ -184,6 +184,12 @@ void defineOptions(CLI::App& app, ExportOptions& options) {
     app.add_option("--statement", paths.statement,
                    "the statement (default: <package>/statement/statement.md)");
     addTests(app, paths);
+    app.add_option("--report", paths.report,
+                   "the last package run's JSON report, which must prove the package sound "
+                   "(default: <build>/runner/report.json)");
+    app.add_flag("--force", options.force,
+                 "export a package that its last run does not prove sound; every export then "
+                 "holds UNPROVEN.txt saying why");
 }
 
 void defineOptions(CLI::App& app, TimelimitOptions& options) {

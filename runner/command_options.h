@@ -54,6 +54,8 @@ void defineOptions(CLI::App& app, StressOptions& options);
 struct ExportOptions {
     package::LayoutOptions paths;
     std::vector<std::string> formats;
+    // Export although the last package run does not prove the package sound; the export says so.
+    bool force = false;
 };
 void defineOptions(CLI::App& app, ExportOptions& options);
 

@@ -93,9 +93,14 @@ TEST_F(PythonSolution, RunsUnderTheStressSearch) {
         << run.output;
 }
 
+// The export follows a package run that proved the package sound, and reads its report.
 TEST_F(PythonSolution, IsPlacedByTheExport) {
+    const std::string report = scratch.file("report.json");
+    const ChildResult proof =
+        runner("run", {"--jobs", "4", "--work", scratch.file("work"), "--report", report});
+    ASSERT_EQ(proof.exitCode, 0) << proof.output << proof.errors;
     const ChildResult run = runner("export", {"--format", "icpc-legacy", "--format", "icpc-2025-09",
-                                              "--output", scratch.file("out")});
+                                              "--output", scratch.file("out"), "--report", report});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     // Its source, adapted, where its declaration fits; legacy has no folder for two failures.
@@ -103,6 +108,26 @@ TEST_F(PythonSolution, IsPlacedByTheExport) {
         scratch.file("out/haul-icpc-2025-09/haul/submissions/rejected/haul_py.py")));
     EXPECT_FALSE(fs::exists(scratch.file("out/haul-icpc-legacy/haul/submissions/rejected")));
     EXPECT_NE(run.output.find("\n  haul_py left out: "), std::string::npos) << run.output;
+}
+
+// A declaration the package run finds broken leaves nothing to export: the export names that
+// run's verdict and writes nothing.
+TEST_F(PythonSolution, IsNotExportedAfterARunThatFoundItWrong) {
+    scratch.write("package/solutions/submissions.yaml",
+                  "haul_scan:\n  permitted: [AC]\nhaul_py:\n  permitted: [AC]\n");
+    const std::string report = scratch.file("report.json");
+    const ChildResult proof =
+        runner("run", {"--jobs", "4", "--work", scratch.file("work"), "--report", report});
+    ASSERT_EQ(proof.exitCode, 1) << proof.output << proof.errors;
+    const ChildResult run = runner("export", {"--output", scratch.file("out"), "--report", report});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.rfind("runner export: not exported: the last package run found package "
+                               "NOT sound: ",
+                               0),
+              0u)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(scratch.file("out")));
 }
 
 }  // namespace

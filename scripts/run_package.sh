@@ -4,8 +4,9 @@
 # self-tests, every test validated, every solution on every test, and the check against
 # problem.yaml and solutions/submissions.yaml. Arguments go to the runner (see runner --help).
 # The page of the result, build/release/runner/report.html, is named once the runner is done.
-# Once the package is sound, it is exported in every judge format (runner export) and the
-# places of the exports are printed.
+# Once the package is sound, it is exported in every judge format (runner export, which reads the
+# run's report) and the places of the exports are printed; a run of some solutions or tests only
+# (--solution, --test) exports nothing.
 # Exit code: the runner's (0 sound, 1 not as declared, 2 could not run, 128 + signal
 # interrupted), or the export's when the package is sound but cannot be exported, or 3 when
 # setting up or building failed (one line on standard error after the tools' output): a failed
@@ -34,6 +35,21 @@ status=0
 scripts/with_control_groups.sh build/release/runner/runner --package . --build build/release "$@" || status=$?
 [ ! -f build/release/runner/report.html ] || echo "report page: build/release/runner/report.html"
 [ "$status" -eq 0 ] || exit "$status"
+# The export asks the run's report to prove the package sound: a run of some solutions or tests
+# proves nothing, and a report written elsewhere is the one to read.
+report=()
+previous=""
+for argument in "$@"; do
+  case "$previous:$argument" in
+    *:--solution|*:--solution=*|*:--test|*:--test=*)
+      echo
+      echo "exports: none (a run of some solutions or tests only proves no package sound)"
+      exit 0 ;;
+    --report:*) report=(--report "$argument") ;;
+    *:--report=*) report=("$argument") ;;
+  esac
+  previous="$argument"
+done
 echo
 echo "exports (a directory named haul and a zip of its contents per judge format):"
-exec build/release/runner/runner export --package . --build build/release
+exec build/release/runner/runner export --package . --build build/release "${report[@]}"
