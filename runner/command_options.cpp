@@ -95,6 +95,9 @@ void defineOptions(CLI::App& app, RunOptions& options) {
     app.add_flag("--fresh", options.fresh,
                  "judge every run again, taking nothing from the result store (default: reuse "
                  "the results whose programs, tests, checker and limits are unchanged)");
+    app.add_flag("--verbose", options.verbose,
+                 "list every mismatch of a single run under the line of its solution (default: "
+                 "the line alone; report.json and report.html hold every run)");
     app.add_option("--color", options.colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--solution", options.solutionNames,

@@ -168,7 +168,7 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
     const bool written = writeReports(layout, jsonReport(report));
     const bool colour =
         options.colour == "always" || (options.colour == "auto" && session.terminal());
-    session.out() << formatTextReport(report, colour) << std::flush;
+    session.out() << formatTextReport(report, colour, options.verbose) << std::flush;
     if (!written) {
         session.error(messages::cannotWriteReport(layout.report));
         return ExitCode::CannotRun;

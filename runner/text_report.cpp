@@ -5,8 +5,23 @@
 #include <map>
 
 #include "package/messages.h"
+#include "runner/conformance.h"
 #include "runner/messages.h"
 #include "runner/store_messages.h"
+
+// The texts only the text report writes.
+namespace runner::messages {
+namespace {
+
+// Before the one line of a solution that breaks its declaration.
+const char* breaksPrefix() { return "not as declared: "; }
+std::string runMismatchesNotShown(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " mismatch" : " mismatches") +
+           " of single runs not shown: --verbose lists them, as report.json and report.html do";
+}
+
+}  // namespace
+}  // namespace runner::messages
 
 namespace runner {
 namespace {
@@ -124,7 +139,7 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
     return text;
 }
 
-std::string formatTextReport(const PackageReport& report, bool colour) {
+std::string formatTextReport(const PackageReport& report, bool colour, bool verbose) {
     double timeLimit = report.limits.timeLimitSeconds;
     int validatorTests = 0, checkerTests = 0, validTests = 0;
     for (const SelfTestResult& selfTest : report.selfTests) {
@@ -173,8 +188,21 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
                                                       printable(*solution.compileError)) +
                     "\n";
     }
-    for (const std::string& mismatch : report.mismatches) {
-        text += painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
+    // The package's own faults, each once; then a line per solution that breaks its
+    // declaration, and the runs behind those lines only on request.
+    const std::size_t packageFaults =
+        std::min(packageMismatchCount(report), report.mismatches.size());
+    auto mismatchLine = [&](const std::string& mismatch) {
+        return painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
+    };
+    for (std::size_t i = 0; i < packageFaults; ++i) text += mismatchLine(report.mismatches[i]);
+    for (const std::string& line : declarationBreaks(report))
+        text += painted(messages::breaksPrefix(), red, colour) + printable(line) + "\n";
+    if (verbose) {
+        for (std::size_t i = packageFaults; i < report.mismatches.size(); ++i)
+            text += mismatchLine(report.mismatches[i]);
+    } else if (packageFaults < report.mismatches.size()) {
+        text += messages::runMismatchesNotShown(report.mismatches.size() - packageFaults) + "\n";
     }
     text += messages::timing(notableText(report.slowestAccepted, timeLimit),
                              notableText(report.fastestTimeLimit, timeLimit)) +

@@ -58,7 +58,7 @@ TEST(TextReport, ExactlyTenTestsMakeOneGroup) {
 
 TEST(TextReport, PlainReportHasNoEscapeOrControlBytes) {
     PackageReport report = reportOf(3, {{"s", ".WT"}});
-    std::string text = formatTextReport(report, false);
+    std::string text = formatTextReport(report, false, true);
     for (char c : text) {
         EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "byte " << static_cast<int>(c);
     }
@@ -73,6 +73,38 @@ TEST(TextReport, PlainReportHasNoEscapeOrControlBytes) {
         std::string::npos)
         << text;
     EXPECT_EQ(lastLine(text), "package NOT sound: 1 mismatch\n");
+}
+
+// Without --verbose a solution's runs against its declaration are its one line and a count; with
+// it, the runs follow. The package's own faults are listed either way.
+TEST(TextReport, BrokenDeclarationsAreOneLineEachAndTheRunsOnlyWhenVerbose) {
+    PackageReport report = reportOf(4, {{"fine", "..W."}, {"bad", ".TTR"}});
+    report.packageFaults.push_back({"test set: a fault", ""});
+    checkConformance(report);
+    const std::string summary =
+        "mismatch: test set: a fault\n"
+        "not as declared: bad: got TLE on 2 of 4 tests (002, 003) and RTE on 1 of 4 tests (004), "
+        "which permitted: [AC, WA] does not allow: declare permitted: [AC, WA, TLE, RTE], or fix "
+        "it\n";
+    const std::string runs =
+        "mismatch: bad on test 002 (plan): TLE at 0.25 of the time limit, not permitted "
+        "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n"
+        "mismatch: bad on test 003 (plan): TLE at 0.25 of the time limit, not permitted "
+        "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n"
+        "mismatch: bad on test 004 (plan): RTE at 0.25 of the time limit, not permitted "
+        "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n";
+    const std::string quiet = formatTextReport(report, false);
+    EXPECT_NE(quiet.find("as declared\n" + summary +
+                         "3 mismatches of single runs not shown: --verbose lists them, as "
+                         "report.json and report.html do\nslowest accepted run"),
+              std::string::npos)
+        << quiet;
+    const std::string verbose = formatTextReport(report, false, true);
+    EXPECT_NE(verbose.find("as declared\n" + summary + runs + "slowest accepted run"),
+              std::string::npos)
+        << verbose;
+    EXPECT_EQ(lastLine(quiet), "package NOT sound: 4 mismatches\n");
+    EXPECT_EQ(lastLine(verbose), lastLine(quiet));
 }
 
 TEST(TextReport, ColourMarksVerdictsAndHighlightsTheUndeclared) {
