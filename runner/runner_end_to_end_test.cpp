@@ -336,9 +336,10 @@ struct Scenario {
     std::function<void(const Outcome&, Session&)> check{};
 };
 
-// The mismatches of the report are those the output names, in the same order; the output
-// writes a line end inside one as \n, so that each stays one line.
-void expectReportNamesTheOutputsMismatches(const Outcome& outcome) {
+// The mismatches of the report are those the output names, in the same order: all of them with
+// --verbose, else those of the package and a line that counts the rest, one per single run. The
+// output writes a line end inside one as \n, so that each stays one line.
+void expectReportNamesTheOutputsMismatches(const Outcome& outcome, bool verbose) {
     if (!outcome.report.is_object()) return;
     std::vector<std::string> named;
     for (const std::string& line :
@@ -352,6 +353,13 @@ void expectReportNamesTheOutputsMismatches(const Outcome& outcome) {
                 text.replace(at, 1, "\\n");
             reported.push_back(text);
         }
+    }
+    if (!verbose && named.size() < reported.size()) {
+        const std::size_t hidden = reported.size() - named.size();
+        const std::vector<std::string> notice = scenario::linesStartingWith(
+            linesOf(outcome.out), {std::to_string(hidden) + " mismatch"});
+        EXPECT_EQ(notice.size(), 1u) << "no line counts the " << hidden << " runs not shown";
+        reported.resize(named.size());
     }
     EXPECT_EQ(reported, named);
 }
@@ -418,7 +426,8 @@ void play(const Scenario& row) {
     if (!row.runs.empty()) {
         EXPECT_TRUE(scenario::linesMatch(placeholders(row.runs), runsOf(outcome.report)));
     }
-    expectReportNamesTheOutputsMismatches(outcome);
+    expectReportNamesTheOutputsMismatches(
+        outcome, std::find(row.command.begin(), row.command.end(), "--verbose") != row.command.end());
     if (row.check) row.check(outcome, session);
 
     for (const auto& [path, bytes] : before)
@@ -625,14 +634,34 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
     });
 }
 
+const std::vector<std::string> brokenDeclarations = {
+    "not as declared: fx_accept: never got WA, which required asks for: add a test it fails that "
+    "way, or drop it from required",
+    "not as declared: fx_wrong: got WA on 1 of 3 tests (002), which permitted: [AC] does not "
+    "allow: declare permitted: [AC, WA], or fix it",
+    "not as declared: fx_burn_half: AC at more than half the time limit on 3 of 3 tests (001, "
+    "002, 003), slowest #.# TL: make it faster, or raise time_limit",
+    "not as declared: fx_burn_over: required to run out of time, but no run went on past 1.50 TL "
+    "(slowest #.# TL, test #): add a test it is too slow for, or drop TLE from required",
+    "not as declared: fx_missing: no program at {build}/solutions/fx_missing: build the "
+    "solutions, or remove its declaration",
+};
+
+std::vector<std::string> withLines(std::vector<std::string> first,
+                                   const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
     play({
         {
-            .name = "declarations the fixture programs break",
-            .command = fixtureRun({"--submissions", "{package}/solutions/submissions_broken.yaml"}),
+            .name = "declarations the fixture programs break, every run with --verbose",
+            .command = fixtureRun({"--submissions", "{package}/solutions/submissions_broken.yaml",
+                                   "--verbose"}),
             .exitCode = 1,
             .out =
-                std::vector<std::string>{
+                withLines(brokenDeclarations, {
                     "mismatch: fx_accept: never got WA, which it is required to get",
                     "mismatch: fx_wrong on test 002 (gen 5 7): WA at #.# of the time limit, not "
                     "permitted (permitted: AC); \"WA expected 12, found 13\"",
@@ -647,8 +676,19 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "on past 1.50 of it; slowest: test # (*): TLE at #.# of the time limit; "
                     "\"finished, but over the time limit\"",
                     "mismatch: fx_missing: no program at {build}/solutions/fx_missing",
-                },
-            .outKept = {"mismatch: "},
+                }),
+            .outKept = {"mismatch: ", "not as declared: "},
+            .lastLine = "package NOT sound: 7 mismatches",
+            .report = {{"/sound", false}},
+        },
+        {
+            .name = "declarations the fixture programs break, a line per solution",
+            .command = fixtureRun({"--submissions", "{package}/solutions/submissions_broken.yaml"}),
+            .exitCode = 1,
+            .out = withLines(brokenDeclarations,
+                             {"7 mismatches of single runs not shown: --verbose lists them, as "
+                              "report.json and report.html do"}),
+            .outKept = {"mismatch: ", "not as declared: ", "7 mismatches"},
             .lastLine = "package NOT sound: 7 mismatches",
             .report = {{"/sound", false}},
         },
@@ -766,11 +806,12 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "before ';' token",
                     "fx_ce_undeclared does not compile: fx_ce_undeclared.py:1:6: error: "
                     "SyntaxError: '(' was never closed",
-                    "mismatch: fx_ce_undeclared: does not compile (CE), not permitted (permitted: "
-                    "AC); \"fx_ce_undeclared.py:1:6: error: SyntaxError: '(' was never closed\"",
-                    "mismatch: fx_compiles: compiles, but is declared to get CE alone",
+                    "not as declared: fx_ce_undeclared: does not compile (CE), which permitted: "
+                    "[AC] does not allow: fix its first error (above), or permit CE",
+                    "not as declared: fx_compiles: compiles, but is declared to get CE alone: "
+                    "declare the verdicts it gets",
                 },
-            .outKept = {"mismatch: ", "fx_ce does not compile: ",
+            .outKept = {"mismatch: ", "not as declared: ", "fx_ce does not compile: ",
                         "fx_ce_undeclared does not compile: "},
             .runs = {"fx_ce: CE CE CE; fx_ce.cpp:3:13: error: expected primary-expression "
                      "before ';' token",
@@ -926,8 +967,10 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
                 {"           002", "fx_accept  .", "fx_wrong   W",
                  "fx_accept  AC 1                    slowest #.# s (#.# TL)   as declared",
                  "fx_wrong   WA 1                    slowest #.# s (#.# TL)   NOT as declared",
-                 "mismatch: fx_wrong on test 002 (gen 5 7): WA at #.# of the time limit, not "
-                 "permitted (permitted: AC); \"WA expected 12, found 13\"",
+                 "not as declared: fx_wrong: got WA on 1 of 1 test (002), which permitted: [AC] "
+                 "does not allow: declare permitted: [AC, WA], or fix it",
+                 "1 mismatch of single runs not shown: --verbose lists them, as report.json and "
+                 "report.html do",
                  "slowest accepted run: none; fastest time-limit run: none",
                  "partial run: 2 of 5 solutions on 1 of 3 tests: 1 mismatch; the package as a "
                  "whole is not judged"}),
