@@ -148,14 +148,13 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
 
     session.buildFirst(layout, options.jobs);
     configuration.sandbox = &session.makeSandbox(!options.noIsolation);
-    ProgressCallback progress;
-    if (session.terminal()) {
-        progress = [&session](const std::string& phase, std::size_t done, std::size_t total) {
-            session.showProgress(total == 0 ? phase
-                                            : phase + ": " + std::to_string(done) + " of " +
-                                                  std::to_string(total));
-        };
-    }
+    ProgressCallback progress = [&session](const std::string& phase, std::size_t done,
+                                           std::size_t total) {
+        if (!session.terminal()) return session.logProgress(phase, done, total);
+        session.showProgress(total == 0 ? phase
+                                        : phase + ": " + std::to_string(done) + " of " +
+                                              std::to_string(total));
+    };
     PackageReport report = runPackage(configuration, progress);
     session.clearProgress();
     if (report.interrupted) {

@@ -185,6 +185,18 @@ std::vector<std::string> fixtureRun(const std::vector<std::string>& more = {}) {
 
 // One row's own directory: the copy of the fixture package at `package/`, the runs' work
 // directory and the report beside it, removed with everything in it when the row ends.
+// The output without its progress lines: off a terminal one comes every few seconds, as many as
+// the machine's pace gives, so no row's lines can hold them.
+std::string withoutProgressLines(const std::string& text) {
+    if (text.rfind("progress: ", 0) != 0 && text.find("\nprogress: ") == std::string::npos)
+        return text;
+    std::string kept;
+    for (const std::string& line : scenario::linesOf(text)) {
+        if (line.rfind("progress: ", 0) != 0) kept += line + "\n";
+    }
+    return kept;
+}
+
 class Session {
   public:
     Session() {
@@ -243,7 +255,7 @@ class Session {
         Outcome outcome;
         outcome.pid = pid;
         outcome.exitCode = exitCodeOf(pid);
-        outcome.out = scenario::readFile(directory_.file("stdout"));
+        outcome.out = withoutProgressLines(scenario::readFile(directory_.file("stdout")));
         outcome.err = scenario::readFile(directory_.file("stderr"));
         outcome.report = report();
         return outcome;
