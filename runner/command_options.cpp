@@ -62,8 +62,6 @@ std::optional<PackageConfiguration::TestRange> parseTestRange(const std::string&
     return PackageConfiguration::TestRange{std::stol(first), std::stol(last), text};
 }
 
-
-
 void defineOptions(CLI::App& app, RunOptions& options) {
     package::LayoutOptions& paths = options.paths;
     addPackagePaths(app, paths);

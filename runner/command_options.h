@@ -29,7 +29,7 @@ struct RunOptions {
     int repeats = 3;
     double wallLimitSeconds = 0;
     bool noIsolation = false;
-    bool fresh = false;  // nothing taken from the result store
+    bool fresh = false;    // nothing taken from the result store
     bool verbose = false;  // every mismatch of a single run on the terminal too
 };
 void defineOptions(CLI::App& app, RunOptions& options);

@@ -65,7 +65,6 @@ std::string runsNotPermittedAlike(const std::string& test, const std::string& pl
            verdict + ", which none of them permits (" + names + "); " + quoted(message);
 }
 
-
 // The summary: one line per solution, its clauses joined by "; ", each with what to change.
 // `got`: "WA on 3 of 9 tests (001, 002, 005)"; `permitted`, `widened`: "AC" and "AC, WA".
 std::string notPermittedClause(const std::string& got, const std::string& permitted,
@@ -101,8 +100,7 @@ std::string compiledButDeclaredNotToClause() {
     return "compiles, but is declared to get CE alone: declare the verdicts it gets";
 }
 std::string compileErrorNotRequiredClause(const std::string& verdicts) {
-    return "does not compile (CE), but is required to get " + verdicts +
-           ": fix it, or require CE";
+    return "does not compile (CE), but is required to get " + verdicts + ": fix it, or require CE";
 }
 
 }  // namespace
@@ -406,8 +404,7 @@ std::vector<std::string> declarationBreaks(const PackageReport& report) {
         }
         if (clauses.empty()) continue;
         std::string line = declaration.name + ": ";
-        for (std::size_t i = 0; i < clauses.size(); ++i)
-            line += (i == 0 ? "" : "; ") + clauses[i];
+        for (std::size_t i = 0; i < clauses.size(); ++i) line += (i == 0 ? "" : "; ") + clauses[i];
         lines.push_back(line);
     }
     return lines;

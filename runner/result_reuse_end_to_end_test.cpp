@@ -117,8 +117,8 @@ ChildResult runRunner(const Place& place, const std::vector<std::string>& more =
 }
 
 // A report's lines with digits masked (a run judged again takes its own time), without the lines
-// of the run at the time limit (its verdict may fall either way) and the progress lines; `inserted` before the matrix,
-// after the notes.
+// of the run at the time limit (its verdict may fall either way) and the progress lines; `inserted`
+// before the matrix, after the notes.
 std::vector<std::string> maskedWith(const std::string& report,
                                     const std::vector<std::string>& inserted) {
     std::vector<std::string> lines;

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -438,8 +438,8 @@ void play(const Scenario& row) {
     if (!row.runs.empty()) {
         EXPECT_TRUE(scenario::linesMatch(placeholders(row.runs), runsOf(outcome.report)));
     }
-    expectReportNamesTheOutputsMismatches(
-        outcome, std::find(row.command.begin(), row.command.end(), "--verbose") != row.command.end());
+    expectReportNamesTheOutputsMismatches(outcome, std::find(row.command.begin(), row.command.end(),
+                                                             "--verbose") != row.command.end());
     if (row.check) row.check(outcome, session);
 
     for (const auto& [path, bytes] : before)
@@ -518,6 +518,7 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
                     "fx_flood      RRR",
                     "fx_burn_half  ...",
                     "fx_burn_over  TTT",
+                    "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                     "fx_accept     AC 3                    slowest #.# s (#.# TL)   as declared",
                     "fx_wrong      AC 2 WA 1               slowest #.# s (#.# TL)   as declared",
                     "fx_format     PE 3                    slowest #.# s (#.# TL)   as declared",
@@ -669,11 +670,12 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
     play({
         {
             .name = "declarations the fixture programs break, every run with --verbose",
-            .command = fixtureRun({"--submissions", "{package}/solutions/submissions_broken.yaml",
-                                   "--verbose"}),
+            .command = fixtureRun(
+                {"--submissions", "{package}/solutions/submissions_broken.yaml", "--verbose"}),
             .exitCode = 1,
-            .out =
-                withLines(brokenDeclarations, {
+            .out = withLines(
+                brokenDeclarations,
+                {
                     "mismatch: fx_accept: never got WA, which it is required to get",
                     "mismatch: fx_wrong on test 002 (gen 5 7): WA at #.# of the time limit, not "
                     "permitted (permitted: AC); \"WA expected 12, found 13\"",
@@ -885,6 +887,7 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "statement's samples) are not checked (--task-rules none)",
                     "           001-003",
                     "fx_accept  ...",
+                    "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                     "fx_accept  AC 3                    slowest #.# s (#.# TL)   as declared",
                     "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: "
                     "none",
@@ -948,6 +951,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             .out = lines(
                 "self-tests: 2 validator, 3 checker; tests valid: 2 of 2",
                 {"           002-003", "fx_accept  ..", "fx_wrong   W.",
+                 "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                  "fx_accept  AC 2                    slowest #.# s (#.# TL)   as declared",
                  "fx_wrong   AC 1 WA 1               slowest #.# s (#.# TL)   as declared",
                  "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: none",
@@ -962,6 +966,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             // Tests 001 and 003 are no range 001-003: the gap starts a group.
             .out = lines("self-tests: 2 validator, 3 checker; tests valid: 2 of 2",
                          {"          001        003", "fx_wrong  .          .",
+                          "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                           "fx_wrong  AC 2                    slowest #.# s (#.# TL)   as declared",
                           "slowest accepted run: none; fastest time-limit run: none",
                           "partial run: 1 of 14 solutions on 2 of 3 tests behave as declared; the "
@@ -977,6 +982,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             .out = lines(
                 "self-tests: 2 validator, 3 checker; tests valid: 1 of 1",
                 {"           002", "fx_accept  .", "fx_wrong   W",
+                 "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                  "fx_accept  AC 1                    slowest #.# s (#.# TL)   as declared",
                  "fx_wrong   WA 1                    slowest #.# s (#.# TL)   NOT as declared",
                  "not as declared: fx_wrong: got WA on 1 of 1 test (002), which permitted: [AC] "
@@ -995,6 +1001,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             .exitCode = 0,
             .out = lines("self-tests: 2 validator, 3 checker; tests valid: 1 of 1",
                          {"          001", "fx_wrong  .",
+                          "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                           "fx_wrong  AC 1                    slowest #.# s (#.# TL)   as declared",
                           "slowest accepted run: none; fastest time-limit run: none",
                           "partial run: 1 of 14 solutions on 1 of 3 tests behave as declared; the "

@@ -1,5 +1,4 @@
 // The command session: one way to parse, build, isolate, show progress and end for every command.
-#include "host/directories.h"
 #include "runner/session.h"
 
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <iostream>
 #include <optional>
 
+#include "host/directories.h"
 #include "judging/judging.h"
 #include "runner/messages.h"
 

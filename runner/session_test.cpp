@@ -315,7 +315,7 @@ TEST(SessionProgress, OffATerminalALineEveryFewSecondsWithWhatIsLeftAndAnEstimat
         const std::string solutions = "running the solutions";
         session.logProgress(selfTests, 0, 0);
         now = 106;
-        session.logProgress(selfTests, 0, 0);  // due: 6 s since the start
+        session.logProgress(selfTests, 0, 0);    // due: 6 s since the start
         session.logProgress(solutions, 0, 200);  // the phase starts; not due
         now = 110;
         session.logProgress(solutions, 40, 200);  // 4 s since the last: not due

@@ -15,6 +15,9 @@ namespace {
 
 // Before the one line of a solution that breaks its declaration.
 const char* breaksPrefix() { return "not as declared: "; }
+const char* legendPrefix() { return "marks: "; }
+const char* legendNotRun() { return "-=not run"; }
+const char* legendReversed() { return "; reversed: a verdict not permitted"; }
 std::string runMismatchesNotShown(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " mismatch" : " mismatches") +
            " of single runs not shown: --verbose lists them, as report.json and report.html do";
@@ -27,6 +30,8 @@ namespace runner {
 namespace {
 
 constexpr std::size_t testsPerGroup = 10;
+// The width the matrix keeps to, names included, unless one name alone leaves no room.
+constexpr std::size_t matrixColumns = 100;
 
 const char* const reverseVideo = "\033[7m";
 const char* const resetColour = "\033[0m";
@@ -100,42 +105,66 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
             !follows(report.tests[i - 1], report.tests[i]))
             groupStarts.push_back(i);
     }
-    std::size_t width = nameWidth(report);
-    std::string text = std::string(width, ' ');
-    for (std::size_t group = 0; group < groupStarts.size(); ++group) {
-        const std::size_t first = groupStarts[group];
-        const bool lastGroup = group + 1 == groupStarts.size();
-        const std::size_t last = (lastGroup ? report.tests.size() : groupStarts[group + 1]) - 1;
-        std::string label = report.tests[first].id;
-        if (last > first) label += "-" + report.tests[last].id;
-        text += lastGroup ? label : padded(label, std::max(testsPerGroup, last - first + 1));
-        if (!lastGroup) text += ' ';
-    }
-    text += '\n';
-    for (const SolutionResult& solution : report.solutions) {
-        text += padded(solution.declaration.name, width);
-        for (std::size_t i = 0; i < report.tests.size(); ++i) {
-            auto group = std::find(groupStarts.begin(), groupStarts.end(), i);
-            if (i > 0 && group != groupStarts.end()) {
-                // A short group before a gap keeps the columns under their labels.
-                const std::size_t marks = i - *(group - 1);
-                text += std::string(testsPerGroup - std::min(marks, testsPerGroup) + 1, ' ');
-            }
-            if (i >= solution.runs.size()) {
-                text += '-';
-                continue;
-            }
-            Verdict verdict = solution.runs[i].verdict;
-            std::string mark(1, verdictMark(verdict));
-            if (colour) {
-                bool permitted = solution.declaration.permitted.count(verdict) > 0;
-                mark = std::string(package::spellingOf(verdict).colour) +
-                       (permitted ? "" : reverseVideo) + mark + resetColour;
-            }
-            text += mark;
+    const std::size_t width = nameWidth(report);
+    // As many groups a band as fit the screen beside the names; each band has its own header.
+    const std::size_t groupsPerBand = std::max<std::size_t>(
+        1, (matrixColumns - std::min(width, matrixColumns)) / (testsPerGroup + 1));
+    auto groupEnd = [&](std::size_t group) {
+        return group + 1 == groupStarts.size() ? report.tests.size() : groupStarts[group + 1];
+    };
+    std::string text;
+    for (std::size_t band = 0; band < groupStarts.size(); band += groupsPerBand) {
+        const std::size_t bandEnd = std::min(groupStarts.size(), band + groupsPerBand);
+        text += std::string(width, ' ');
+        for (std::size_t group = band; group < bandEnd; ++group) {
+            const std::size_t first = groupStarts[group];
+            const std::size_t last = groupEnd(group) - 1;
+            std::string label = report.tests[first].id;
+            if (last > first) label += "-" + report.tests[last].id;
+            const bool lastInBand = group + 1 == bandEnd;
+            text += lastInBand ? label : padded(label, std::max(testsPerGroup, last - first + 1));
+            if (!lastInBand) text += ' ';
         }
         text += '\n';
+        for (const SolutionResult& solution : report.solutions) {
+            text += padded(solution.declaration.name, width);
+            for (std::size_t group = band; group < bandEnd; ++group) {
+                // A short group before a gap keeps the columns under their labels.
+                if (group > band) {
+                    const std::size_t marks = groupEnd(group - 1) - groupStarts[group - 1];
+                    text += std::string(testsPerGroup - std::min(marks, testsPerGroup) + 1, ' ');
+                }
+                for (std::size_t i = groupStarts[group]; i < groupEnd(group); ++i) {
+                    if (i >= solution.runs.size()) {
+                        text += '-';
+                        continue;
+                    }
+                    const Verdict verdict = solution.runs[i].verdict;
+                    std::string mark(1, verdictMark(verdict));
+                    if (colour) {
+                        const bool permitted = solution.declaration.permitted.count(verdict) > 0;
+                        mark = std::string(package::spellingOf(verdict).colour) +
+                               (permitted ? "" : reverseVideo) + mark + resetColour;
+                    }
+                    text += mark;
+                }
+            }
+            text += '\n';
+        }
     }
+    if (groupStarts.empty()) text = std::string(width, ' ') + "\n";
+    for (const SolutionResult& solution : report.solutions) {
+        if (groupStarts.empty()) text += padded(solution.declaration.name, width) + "\n";
+    }
+    return text;
+}
+
+std::string matrixLegend(bool colour) {
+    std::string text = messages::legendPrefix();
+    for (Verdict verdict : allVerdicts)
+        text += std::string(1, verdictMark(verdict)) + "=" + verdictCode(verdict) + " ";
+    text += messages::legendNotRun();
+    if (colour) text += messages::legendReversed();
     return text;
 }
 
@@ -161,6 +190,7 @@ std::string formatTextReport(const PackageReport& report, bool colour, bool verb
                 "\n";
     }
     text += formatMatrix(report, colour);
+    text += matrixLegend(colour) + "\n";
 
     std::size_t width = nameWidth(report);
     for (const SolutionResult& solution : report.solutions) {

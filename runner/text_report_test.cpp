@@ -51,6 +51,43 @@ TEST(TextReport, MatrixGroupsTestsByTen) {
               "a_long_name  ..W....... T......... RMP\n");
 }
 
+// 70 tests a band beside names of 20 characters, every line within 100 columns, each band with
+// its own header.
+TEST(TextReport, TheMatrixWrapsInBandsThatFitAHundredColumns) {
+    const std::string marks = std::string(69, '.') + "W" + "..T..";
+    PackageReport report = reportOf(75, {{"a_name_of_20_letters", marks}, {"short", marks}});
+    const std::string band =
+        ".......... .......... .......... .......... .......... .......... "
+        ".........W";
+    const std::string expected =
+        "                      001-010    011-020    021-030    031-040    041-050    051-060    "
+        "061-070\n"
+        "a_name_of_20_letters  " +
+        band +
+        "\n"
+        "short                 " +
+        band +
+        "\n"
+        "                      071-075\n"
+        "a_name_of_20_letters  ..T..\n"
+        "short                 ..T..\n";
+    const std::string matrix = formatMatrix(report, false);
+    EXPECT_EQ(matrix, expected);
+    std::size_t start = 0;
+    for (std::size_t end; (end = matrix.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 100u) << matrix.substr(start, end - start);
+}
+
+TEST(TextReport, TheLegendNamesEveryMarkInOneLine) {
+    EXPECT_EQ(matrixLegend(false), "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run");
+    EXPECT_EQ(matrixLegend(true),
+              "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run; reversed: a verdict "
+              "not permitted");
+    const std::string text = formatTextReport(reportOf(2, {{"s", ".W"}}), false);
+    EXPECT_NE(text.find("\ns         .W\n" + matrixLegend(false) + "\n"), std::string::npos)
+        << text;
+}
+
 TEST(TextReport, ExactlyTenTestsMakeOneGroup) {
     PackageReport report = reportOf(10, {{"s", "....W....."}});
     EXPECT_EQ(formatMatrix(report, false), "          001-010\ns         ....W.....\n");
