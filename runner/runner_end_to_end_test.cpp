@@ -525,8 +525,13 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
                     "fx_not_plain  PE 3                    slowest #.# s (#.# TL)   as declared",
                     "fx_crash      RTE 3                   slowest #.# s (#.# TL)   as declared",
                     "fx_exit_code  RTE 3                   slowest #.# s (#.# TL)   as declared",
-                    "fx_hang       TLE 3                   slowest #.# s (#.# TL)   as declared",
-                    "fx_sleep      TLE 3                   slowest #.# s (#.# TL)  as declared",
+                    // Stopped at the CPU limit, or on a machine too busy to give it that, at the
+                    // real-time limit.
+                    "fx_hang       TLE 3                   slowest #.# s (#.# TL, stopped at the * "
+                    "limit) as declared",
+                    "fx_sleep      TLE 3                   slowest #.# s (#.# TL, stopped at the "
+                    "real-time "
+                    "limit) as declared",
                     "fx_children   RTE 3                   slowest #.# s (#.# TL)   as declared",
                     "fx_swarm      RTE 3                   slowest #.# s (#.# TL)   as declared",
                     "fx_allocate   MLE 3                   slowest #.# s (#.# TL)   as declared",

@@ -15,6 +15,8 @@ namespace {
 
 // Before the one line of a solution that breaks its declaration.
 const char* breaksPrefix() { return "not as declared: "; }
+const char* stoppedAtCpuLimit() { return ", stopped at the CPU limit"; }
+const char* stoppedAtWallLimit() { return ", stopped at the real-time limit"; }
 const char* legendPrefix() { return "marks: "; }
 const char* legendNotRun() { return "-=not run"; }
 const char* legendReversed() { return "; reversed: a verdict not permitted"; }
@@ -55,6 +57,22 @@ std::string painted(const std::string& text, const char* colour, bool enabled) {
 
 std::string timeText(double seconds, double timeLimit) {
     return messages::fixed(seconds, 3) + " s (" + messages::share(seconds, timeLimit) + " TL)";
+}
+
+// The slowest run's time; a run the runner stopped says at which limit, since its time is then
+// the limit's rather than the program's (the real time, for a run stopped at the wall clock).
+std::string slowestText(const RunRecord* run, const PackageReport& report) {
+    const double timeLimit = report.limits.timeLimitSeconds;
+    if (!run) return timeText(0, timeLimit);
+    std::string text = messages::fixed(run->timeSeconds, 3) + " s (" +
+                       messages::share(run->timeSeconds, timeLimit) + " TL";
+    if (run->stoppedAtLimit) {
+        // A run stopped at the CPU limit is timed by its CPU time; one stopped at the wall clock
+        // by its real time.
+        const bool atWallLimit = run->timeSeconds != run->cpuSeconds;
+        text += atWallLimit ? messages::stoppedAtWallLimit() : messages::stoppedAtCpuLimit();
+    }
+    return text + ")";
 }
 
 std::string notableText(const std::optional<NotableRun>& run, double timeLimit) {
@@ -195,10 +213,10 @@ std::string formatTextReport(const PackageReport& report, bool colour, bool verb
     std::size_t width = nameWidth(report);
     for (const SolutionResult& solution : report.solutions) {
         std::map<Verdict, int> counts;
-        double slowest = 0;
+        const RunRecord* slowest = nullptr;
         for (const RunRecord& run : solution.runs) {
             ++counts[run.verdict];
-            slowest = std::max(slowest, run.timeSeconds);
+            if (!slowest || run.timeSeconds > slowest->timeSeconds) slowest = &run;
         }
         std::string countText;
         for (const auto& [verdict, count] : counts) {
@@ -207,7 +225,7 @@ std::string formatTextReport(const PackageReport& report, bool colour, bool verb
         }
         if (!solution.programFound) countText = "-";
         text += padded(solution.declaration.name, width) + padded(countText, 24) + "slowest " +
-                padded(timeText(slowest, timeLimit), 20) +
+                padded(slowestText(slowest, report), 20) +
                 (solution.matched ? painted(messages::asDeclared(), green, colour)
                                   : painted(messages::notAsDeclared(), red, colour)) +
                 "\n";

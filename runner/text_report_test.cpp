@@ -144,6 +144,40 @@ TEST(TextReport, BrokenDeclarationsAreOneLineEachAndTheRunsOnlyWhenVerbose) {
     EXPECT_EQ(lastLine(verbose), lastLine(quiet));
 }
 
+// A stopped run's time is the limit's: the line says which one stopped it, so that a time past
+// the CPU stop limit reads as the real-time limit's.
+TEST(TextReport, TheSlowestRunSaysWhichLimitStoppedIt) {
+    struct Row {
+        const char* name;
+        bool stopped;
+        double cpuSeconds, wallSeconds, timeSeconds;
+        std::string time;
+    };
+    const Row rows[] = {
+        {"finished", false, 0.25, 0.3, 0.25, "slowest 0.250 s (0.25 TL)   "},
+        {"at the CPU limit", true, 1.5, 1.6, 1.5,
+         "slowest 1.500 s (1.50 TL, stopped at the CPU limit) "},
+        {"at the real-time limit", true, 0.1, 3.028, 3.028,
+         "slowest 3.028 s (3.03 TL, stopped at the real-time limit) "},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = reportOf(2, {{"s", "TT"}});
+        report.solutions[0].declaration =
+            package::parseSubmissions("s: {permitted: [TLE]}", "s.yaml").at(0);
+        RunRecord& run = report.solutions[0].runs[1];
+        run.stoppedAtLimit = row.stopped;
+        run.cpuSeconds = row.cpuSeconds;
+        run.wallSeconds = row.wallSeconds;
+        run.timeSeconds = row.timeSeconds;
+        checkConformance(report);
+        const std::string text = formatTextReport(report, false);
+        EXPECT_NE(text.find("\ns         TLE 2                   " + row.time + "as declared\n"),
+                  std::string::npos)
+            << row.name << "\n"
+            << text;
+    }
+}
+
 TEST(TextReport, ColourMarksVerdictsAndHighlightsTheUndeclared) {
     PackageReport report = reportOf(2, {{"s", ".T"}});
     std::string matrix = formatMatrix(report, true);
