@@ -170,9 +170,11 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
             text += '\n';
         }
     }
-    if (groupStarts.empty()) text = std::string(width, ' ') + "\n";
-    for (const SolutionResult& solution : report.solutions) {
-        if (groupStarts.empty()) text += padded(solution.declaration.name, width) + "\n";
+    if (groupStarts.empty()) {
+        // No test run: one band of none, its header empty and a row per solution.
+        text = std::string(width, ' ') + "\n";
+        for (const SolutionResult& solution : report.solutions)
+            text += padded(solution.declaration.name, width) + "\n";
     }
     return text;
 }
