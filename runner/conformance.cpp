@@ -316,6 +316,36 @@ std::size_t packageMismatchCount(const PackageReport& report) {
     return count;
 }
 
+std::size_t solutionMismatchCount(const PackageReport& report) {
+    // The check again on what it reads alone: no run's output is copied.
+    PackageReport judged;
+    judged.limits = report.limits;
+    judged.stopFactor = report.stopFactor;
+    judged.tests = report.tests;
+    judged.packageFaults = report.packageFaults;
+    judged.someTestsOnly = report.someTestsOnly;
+    judged.selfTests = report.selfTests;
+    for (const SolutionResult& solution : report.solutions) {
+        SolutionResult copy;
+        copy.declaration = solution.declaration;
+        copy.programPath = solution.programPath;
+        copy.programFound = solution.programFound;
+        copy.sourceMissing = solution.sourceMissing;
+        copy.compileError = solution.compileError;
+        for (const RunRecord& run : solution.runs) {
+            RunRecord facts;
+            facts.verdict = run.verdict;
+            facts.timeSeconds = run.timeSeconds;
+            facts.stoppedAtLimit = run.stoppedAtLimit;
+            facts.message = run.message;
+            copy.runs.push_back(std::move(facts));
+        }
+        judged.solutions.push_back(std::move(copy));
+    }
+    checkConformance(judged);
+    return judged.mismatches.size() - packageMismatchCount(judged);
+}
+
 std::vector<std::string> declarationBreaks(const PackageReport& report) {
     const std::set<std::string> rejectedAnswers = rejectedAnswersOf(report);
     const double timeLimit = report.limits.timeLimitSeconds;

@@ -102,6 +102,7 @@ TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
         PackageReport report = reportWith(row.declaration, row.runs);
         checkConformance(report);
         EXPECT_EQ(report.mismatches, row.mismatches) << row.name;
+        EXPECT_EQ(solutionMismatchCount(report), row.mismatches.size()) << row.name;
         EXPECT_EQ(report.solutions[0].matched, row.mismatches.empty()) << row.name;
         EXPECT_EQ(report.sound(), row.mismatches.empty()) << row.name;
     }
@@ -331,6 +332,7 @@ TEST(Conformance, FailuresThroughARejectedJuryAnswerAreCountedInIt) {
         // is the answer's fault, not its solution's.
         const std::size_t packageLines = row.byRule || row.byChecker ? 2 : 1;
         EXPECT_EQ(packageMismatchCount(report), packageLines) << row.name;
+        EXPECT_EQ(solutionMismatchCount(report), expected.size() - packageLines) << row.name;
         const std::vector<std::string> breaks = declarationBreaks(report);
         EXPECT_EQ(breaks.size(), packageLines == 2 ? 0u : 3u) << row.name;
     }

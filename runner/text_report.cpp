@@ -238,22 +238,26 @@ std::string formatTextReport(const PackageReport& report, bool colour, bool verb
                                                       printable(*solution.compileError)) +
                     "\n";
     }
-    // The package's own faults, each once; then a line per solution that breaks its
-    // declaration, and the runs behind those lines only on request.
-    const std::size_t packageFaults =
+    // Every mismatch in the report's order, but those of the solutions folded into a line per
+    // solution that breaks its declaration, and listed only on request.
+    const std::size_t solutionsFrom =
         std::min(packageMismatchCount(report), report.mismatches.size());
+    const std::size_t solutionsTo =
+        std::min(solutionsFrom + solutionMismatchCount(report), report.mismatches.size());
     auto mismatchLine = [&](const std::string& mismatch) {
         return painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
     };
-    for (std::size_t i = 0; i < packageFaults; ++i) text += mismatchLine(report.mismatches[i]);
+    for (std::size_t i = 0; i < solutionsFrom; ++i) text += mismatchLine(report.mismatches[i]);
     for (const std::string& line : declarationBreaks(report))
         text += painted(messages::breaksPrefix(), red, colour) + printable(line) + "\n";
     if (verbose) {
-        for (std::size_t i = packageFaults; i < report.mismatches.size(); ++i)
+        for (std::size_t i = solutionsFrom; i < solutionsTo; ++i)
             text += mismatchLine(report.mismatches[i]);
-    } else if (packageFaults < report.mismatches.size()) {
-        text += messages::runMismatchesNotShown(report.mismatches.size() - packageFaults) + "\n";
+    } else if (solutionsFrom < solutionsTo) {
+        text += messages::runMismatchesNotShown(solutionsTo - solutionsFrom) + "\n";
     }
+    for (std::size_t i = solutionsTo; i < report.mismatches.size(); ++i)
+        text += mismatchLine(report.mismatches[i]);
     text += messages::timing(notableText(report.slowestAccepted, timeLimit),
                              notableText(report.fastestTimeLimit, timeLimit)) +
             "\n";

@@ -118,6 +118,8 @@ TEST(TextReport, BrokenDeclarationsAreOneLineEachAndTheRunsOnlyWhenVerbose) {
     PackageReport report = reportOf(4, {{"fine", "..W."}, {"bad", ".TTR"}});
     report.packageFaults.push_back({"test set: a fault", ""});
     checkConformance(report);
+    // Added after the check, as the export's problems are: never folded away.
+    report.mismatches.push_back("export: bad.cpp opens a file");
     const std::string summary =
         "mismatch: test set: a fault\n"
         "not as declared: bad: got TLE on 2 of 4 tests (002, 003) and RTE on 1 of 4 tests (004), "
@@ -131,16 +133,18 @@ TEST(TextReport, BrokenDeclarationsAreOneLineEachAndTheRunsOnlyWhenVerbose) {
         "mismatch: bad on test 004 (plan): RTE at 0.25 of the time limit, not permitted "
         "(permitted: AC WA); \"line\\x1b[2J\\r\\nnext\"\n";
     const std::string quiet = formatTextReport(report, false);
+    const std::string exportLine = "mismatch: export: bad.cpp opens a file\n";
     EXPECT_NE(quiet.find("as declared\n" + summary +
                          "3 mismatches of single runs not shown: --verbose lists them, as "
-                         "report.json and report.html do\nslowest accepted run"),
+                         "report.json and report.html do\n" +
+                         exportLine + "slowest accepted run"),
               std::string::npos)
         << quiet;
     const std::string verbose = formatTextReport(report, false, true);
-    EXPECT_NE(verbose.find("as declared\n" + summary + runs + "slowest accepted run"),
+    EXPECT_NE(verbose.find("as declared\n" + summary + runs + exportLine + "slowest accepted run"),
               std::string::npos)
         << verbose;
-    EXPECT_EQ(lastLine(quiet), "package NOT sound: 4 mismatches\n");
+    EXPECT_EQ(lastLine(quiet), "package NOT sound: 5 mismatches\n");
     EXPECT_EQ(lastLine(verbose), lastLine(quiet));
 }
 
