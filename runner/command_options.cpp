@@ -62,8 +62,6 @@ std::optional<PackageConfiguration::TestRange> parseTestRange(const std::string&
     return PackageConfiguration::TestRange{std::stol(first), std::stol(last), text};
 }
 
-
-
 void defineOptions(CLI::App& app, RunOptions& options) {
     package::LayoutOptions& paths = options.paths;
     addPackagePaths(app, paths);
@@ -99,6 +97,9 @@ void defineOptions(CLI::App& app, RunOptions& options) {
                    "auto (control groups where they can be made, else the process limit) or "
                    "process-limit (even where control groups can be made: to compare the two)")
         ->check(CLI::IsMember({"auto", "process-limit"}));
+    app.add_flag("--verbose", options.verbose,
+                 "list every mismatch of a single run under the line of its solution (default: "
+                 "the line alone; report.json and report.html hold every run)");
     app.add_option("--color", options.colour, "auto, always or never")
         ->check(CLI::IsMember({"auto", "always", "never"}));
     app.add_option("--solution", options.solutionNames,

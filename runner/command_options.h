@@ -29,7 +29,8 @@ struct RunOptions {
     int repeats = 3;
     double wallLimitSeconds = 0;
     bool noIsolation = false;
-    bool fresh = false;  // nothing taken from the result store
+    bool fresh = false;    // nothing taken from the result store
+    bool verbose = false;  // every mismatch of a single run on the terminal too
     // "auto": control groups where they can be made; "process-limit": the process limit always.
     std::string accounting = "auto";
 };

@@ -1,8 +1,12 @@
 // The declaration check.
 #include "runner/conformance.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "runner/messages.h"
 
@@ -61,6 +65,44 @@ std::string runsNotPermittedAlike(const std::string& test, const std::string& pl
            verdict + ", which none of them permits (" + names + "); " + quoted(message);
 }
 
+// The summary: one line per solution, its clauses joined by "; ", each with what to change.
+// `got`: "WA on 3 of 9 tests (001, 002, 005)"; `permitted`, `widened`: "AC" and "AC, WA".
+std::string notPermittedClause(const std::string& got, const std::string& permitted,
+                               const std::string& widened) {
+    return "got " + got + ", which permitted: [" + permitted + "] does not allow: declare " +
+           "permitted: [" + widened + "], or fix it";
+}
+std::string checkerFailedClause(const std::string& tests) {
+    return "the checker failed on its runs on " + tests + ": fix the checker";
+}
+std::string acceptedTooSlowlyClause(const std::string& tests, const std::string& slowestShare) {
+    return "AC at more than half the time limit on " + tests + ", slowest " + slowestShare +
+           " TL: make it faster, or raise time_limit";
+}
+std::string requiredNeverSeenClause(const std::string& verdicts) {
+    return "never got " + verdicts + ", which required asks for: add a test it fails that way, " +
+           "or drop it from required";
+}
+std::string neverPastStopLimitClause(const std::string& stopShare, const std::string& slowestShare,
+                                     const std::string& test) {
+    return "required to run out of time, but no run went on past " + stopShare + " TL (slowest " +
+           slowestShare + " TL, test " + test + "): add a test it is too slow for, or drop TLE " +
+           "from required";
+}
+std::string missingProgramClause(const std::string& path) {
+    return "no program at " + path + ": build the solutions, or remove its declaration";
+}
+std::string doesNotCompileClause(const std::string& permitted) {
+    return "does not compile (CE), which permitted: [" + permitted +
+           "] does not allow: fix its first error (above), or permit CE";
+}
+std::string compiledButDeclaredNotToClause() {
+    return "compiles, but is declared to get CE alone: declare the verdicts it gets";
+}
+std::string compileErrorNotRequiredClause(const std::string& verdicts) {
+    return "does not compile (CE), but is required to get " + verdicts + ": fix it, or require CE";
+}
+
 }  // namespace
 }  // namespace runner::messages
 
@@ -85,6 +127,40 @@ bool ranPastStopLimit(const RunRecord& run, double stopSeconds) {
 // Runs that fail the same way on one test: the same verdict and the same message.
 using Cause = std::tuple<std::size_t, Verdict, std::string>;
 
+// Tests whose jury answer is rejected, by the checker against itself or by a rule of the test
+// set: every checker failure on them has that one cause.
+std::set<std::string> rejectedAnswersOf(const PackageReport& report) {
+    std::set<std::string> rejected;
+    for (const package::RuleBreak& fault : report.packageFaults) {
+        if (!fault.juryAnswerOf.empty()) rejected.insert(fault.juryAnswerOf);
+    }
+    for (const SelfTestResult& selfTest : report.selfTests) {
+        if (selfTest.kind == SelfTestKind::Answer && !selfTest.passed)
+            rejected.insert(selfTest.name);
+    }
+    return rejected;
+}
+
+// The checker refusing a jury answer that a rule of the test set names already is that rule's
+// break, named once.
+bool namedByARule(const PackageReport& report, const SelfTestResult& selfTest) {
+    if (selfTest.kind != SelfTestKind::Answer) return false;
+    for (const package::RuleBreak& fault : report.packageFaults) {
+        if (fault.juryAnswerOf == selfTest.name) return true;
+    }
+    return false;
+}
+
+// "WA on 3 of 9 tests (001, 002, 005, ...)": the count and the first few tests.
+std::string testsText(const std::vector<std::string>& tests, std::size_t testCount) {
+    constexpr std::size_t namedAtMost = 3;
+    std::string text = std::to_string(tests.size()) + " of " + std::to_string(testCount) +
+                       (testCount == 1 ? " test (" : " tests (");
+    for (std::size_t i = 0; i < tests.size() && i < namedAtMost; ++i)
+        text += (i == 0 ? "" : ", ") + tests[i];
+    return text + (tests.size() > namedAtMost ? ", ...)" : ")");
+}
+
 }  // namespace
 
 void checkConformance(PackageReport& report) {
@@ -94,16 +170,7 @@ void checkConformance(PackageReport& report) {
     double timeLimit = report.limits.timeLimitSeconds;
     double stopSeconds = timeLimit * report.stopFactor;
 
-    // Tests whose jury answer is rejected, by the checker against itself or by a rule of the
-    // test set: every checker failure on them has that one cause.
-    std::set<std::string> rejectedAnswers;
-    for (const package::RuleBreak& fault : report.packageFaults) {
-        if (!fault.juryAnswerOf.empty()) rejectedAnswers.insert(fault.juryAnswerOf);
-    }
-    for (const SelfTestResult& selfTest : report.selfTests) {
-        if (selfTest.kind == SelfTestKind::Answer && !selfTest.passed)
-            rejectedAnswers.insert(selfTest.name);
-    }
+    const std::set<std::string> rejectedAnswers = rejectedAnswersOf(report);
     auto causedByTheAnswer = [&](const RunRecord& run, const TestCase& test) {
         return run.verdict == Verdict::CheckerFailure && rejectedAnswers.count(test.id) > 0;
     };
@@ -135,15 +202,8 @@ void checkConformance(PackageReport& report) {
         report.mismatches.push_back(
             fault.juryAnswerOf.empty() ? fault.text : withFailures(fault.text, fault.juryAnswerOf));
     }
-    std::set<std::string> brokenByRule;
-    for (const package::RuleBreak& fault : report.packageFaults) {
-        if (!fault.juryAnswerOf.empty()) brokenByRule.insert(fault.juryAnswerOf);
-    }
     for (const SelfTestResult& selfTest : report.selfTests) {
-        if (selfTest.passed) continue;
-        // The checker refusing a jury answer that a rule of the test set names already is that
-        // rule's break, named once.
-        if (selfTest.kind == SelfTestKind::Answer && brokenByRule.count(selfTest.name)) continue;
+        if (selfTest.passed || namedByARule(report, selfTest)) continue;
         report.mismatches.push_back(selfTest.kind == SelfTestKind::Answer
                                         ? withFailures(selfTest.message, selfTest.name)
                                         : selfTest.message);
@@ -247,6 +307,137 @@ void checkConformance(PackageReport& report) {
         }
         solution.matched = !faulty;
     }
+}
+
+std::size_t packageMismatchCount(const PackageReport& report) {
+    std::size_t count = report.packageFaults.size();
+    for (const SelfTestResult& selfTest : report.selfTests)
+        count += !selfTest.passed && !namedByARule(report, selfTest);
+    return count;
+}
+
+std::size_t solutionMismatchCount(const PackageReport& report) {
+    // The check again on what it reads alone: no run's output is copied.
+    PackageReport judged;
+    judged.limits = report.limits;
+    judged.stopFactor = report.stopFactor;
+    judged.tests = report.tests;
+    judged.packageFaults = report.packageFaults;
+    judged.someTestsOnly = report.someTestsOnly;
+    judged.selfTests = report.selfTests;
+    for (const SolutionResult& solution : report.solutions) {
+        SolutionResult copy;
+        copy.declaration = solution.declaration;
+        copy.programPath = solution.programPath;
+        copy.programFound = solution.programFound;
+        copy.sourceMissing = solution.sourceMissing;
+        copy.compileError = solution.compileError;
+        for (const RunRecord& run : solution.runs) {
+            RunRecord facts;
+            facts.verdict = run.verdict;
+            facts.timeSeconds = run.timeSeconds;
+            facts.stoppedAtLimit = run.stoppedAtLimit;
+            facts.message = run.message;
+            copy.runs.push_back(std::move(facts));
+        }
+        judged.solutions.push_back(std::move(copy));
+    }
+    checkConformance(judged);
+    return judged.mismatches.size() - packageMismatchCount(judged);
+}
+
+std::vector<std::string> declarationBreaks(const PackageReport& report) {
+    const std::set<std::string> rejectedAnswers = rejectedAnswersOf(report);
+    const double timeLimit = report.limits.timeLimitSeconds;
+    const double stopSeconds = timeLimit * report.stopFactor;
+    const std::size_t testCount = report.tests.size();
+    std::vector<std::string> lines;
+    for (const SolutionResult& solution : report.solutions) {
+        const SolutionDeclaration& declaration = solution.declaration;
+        const std::string permitted = verdictList(declaration.permitted, ", ");
+        std::vector<std::string> clauses;
+        if (!solution.programFound) {
+            // A declaration without a source is named by the source check alone.
+            if (!solution.sourceMissing)
+                clauses.push_back(messages::missingProgramClause(solution.programPath));
+        } else if (solution.compileError ||
+                   declaration.permitted == std::set<Verdict>{Verdict::CompileError}) {
+            if (!solution.compileError) {
+                clauses.push_back(messages::compiledButDeclaredNotToClause());
+            } else if (!declaration.permitted.count(Verdict::CompileError)) {
+                clauses.push_back(messages::doesNotCompileClause(permitted));
+            } else if (!report.someTestsOnly && !declaration.required.empty() &&
+                       !declaration.required.count(Verdict::CompileError)) {
+                clauses.push_back(messages::compileErrorNotRequiredClause(
+                    verdictList(declaration.required, " or ")));
+            }
+        } else {
+            std::map<Verdict, std::vector<std::string>> notPermitted;
+            std::vector<std::string> checkerFailures, tooSlow;
+            std::set<Verdict> seen;
+            const RunRecord* slowest = nullptr;
+            std::string slowestTest;
+            double slowestAccepted = 0;
+            bool pastStopLimit = false;
+            for (std::size_t i = 0; i < solution.runs.size() && i < testCount; ++i) {
+                const RunRecord& run = solution.runs[i];
+                const TestCase& test = report.tests[i];
+                seen.insert(run.verdict);
+                if (!slowest || run.timeSeconds > slowest->timeSeconds) {
+                    slowest = &run;
+                    slowestTest = test.id;
+                }
+                pastStopLimit = pastStopLimit || ranPastStopLimit(run, stopSeconds);
+                if (!declaration.permitted.count(run.verdict)) {
+                    if (run.verdict != Verdict::CheckerFailure) {
+                        notPermitted[run.verdict].push_back(test.id);
+                    } else if (!rejectedAnswers.count(test.id)) {
+                        // A failure through a rejected jury answer is that answer's fault alone.
+                        checkerFailures.push_back(test.id);
+                    }
+                }
+                if (run.verdict == Verdict::Accepted && declaration.mustBeAccepted() &&
+                    run.timeSeconds > package::acceptedShareOfTimeLimit * timeLimit) {
+                    tooSlow.push_back(test.id);
+                    slowestAccepted = std::max(slowestAccepted, run.timeSeconds);
+                }
+            }
+            if (!notPermitted.empty()) {
+                std::string got;
+                std::set<Verdict> widened = declaration.permitted;
+                for (const auto& [verdict, tests] : notPermitted) {
+                    got += (got.empty() ? "" : " and ") + verdictCode(verdict) + " on " +
+                           testsText(tests, testCount);
+                    widened.insert(verdict);
+                }
+                clauses.push_back(
+                    messages::notPermittedClause(got, permitted, verdictList(widened, ", ")));
+            }
+            if (!checkerFailures.empty())
+                clauses.push_back(
+                    messages::checkerFailedClause(testsText(checkerFailures, testCount)));
+            if (!tooSlow.empty())
+                clauses.push_back(messages::acceptedTooSlowlyClause(
+                    testsText(tooSlow, testCount), messages::share(slowestAccepted, timeLimit)));
+            if (!report.someTestsOnly) {
+                bool requiredSeen = declaration.required.empty();
+                for (Verdict verdict : declaration.required)
+                    requiredSeen = requiredSeen || seen.count(verdict);
+                if (!requiredSeen)
+                    clauses.push_back(messages::requiredNeverSeenClause(
+                        verdictList(declaration.required, " or ")));
+                if (declaration.mustExceedTimeLimit() && !pastStopLimit && slowest)
+                    clauses.push_back(messages::neverPastStopLimitClause(
+                        messages::fixed(report.stopFactor, 2),
+                        messages::share(slowest->timeSeconds, timeLimit), slowestTest));
+            }
+        }
+        if (clauses.empty()) continue;
+        std::string line = declaration.name + ": ";
+        for (std::size_t i = 0; i < clauses.size(); ++i) line += (i == 0 ? "" : "; ") + clauses[i];
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace runner

@@ -13,10 +13,27 @@
 // and runs on one test that fail the same way (verdict and message) share one line.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "runner/package_report.h"
 
 namespace runner {
 
 void checkConformance(PackageReport& report);
+
+// How many of the report's mismatches are about the package rather than one solution (its files,
+// the test set's rules, the self-tests): they come first.
+std::size_t packageMismatchCount(const PackageReport& report);
+
+// How many mismatches the declaration check lists of the solutions (their runs, programs and
+// builds), right after the package's: the mismatches added after the check (the export's) follow.
+std::size_t solutionMismatchCount(const PackageReport& report);
+
+// One line per solution that breaks its declaration, in the order declared: what it got that its
+// declaration does not allow, on how many tests and the first of them, and what to declare or fix.
+// The per-run mismatches stay the detail behind each line.
+std::vector<std::string> declarationBreaks(const PackageReport& report);
 
 }  // namespace runner

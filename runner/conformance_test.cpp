@@ -102,8 +102,122 @@ TEST(Conformance, EachRuleHoldsOrNamesTheMismatch) {
         PackageReport report = reportWith(row.declaration, row.runs);
         checkConformance(report);
         EXPECT_EQ(report.mismatches, row.mismatches) << row.name;
+        EXPECT_EQ(solutionMismatchCount(report), row.mismatches.size()) << row.name;
         EXPECT_EQ(report.solutions[0].matched, row.mismatches.empty()) << row.name;
         EXPECT_EQ(report.sound(), row.mismatches.empty()) << row.name;
+    }
+}
+
+// The summary: each way a solution breaks its declaration is one clause of its one line, with the
+// count of tests, the first three of them and the change that would make the declaration hold.
+TEST(Conformance, EachBrokenDeclarationIsOneLineThatSaysWhatToChange) {
+    struct Row {
+        const char* name;
+        const char* declaration;
+        std::vector<PlannedRun> runs;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"as declared", "s: {permitted: [AC, WA], required: [WA]}", {{AC, 0.1}, {WA, 0.1}}, {}},
+        {"one verdict not permitted, the first three tests named",
+         "s: {permitted: [AC]}",
+         {{WA, 0.1}, {AC, 0.1}, {WA, 0.1}, {WA, 0.1}, {WA, 0.1}},
+         {"s: got WA on 4 of 5 tests (001, 003, 004, ...), which permitted: [AC] does not allow: "
+          "declare permitted: [AC, WA], or fix it"}},
+        {"several verdicts not permitted, in one clause",
+         "s: {permitted: [AC, TLE]}",
+         {{RTE, 0.1}, {WA, 0.1}, {AC, 0.1}},
+         {"s: got WA on 1 of 3 tests (002) and RTE on 1 of 3 tests (001), which permitted: [AC, "
+          "TLE] does not allow: declare permitted: [AC, WA, TLE, RTE], or fix it"}},
+        {"a checker failure is the checker's to fix",
+         "s: {permitted: [AC]}",
+         {{FAIL, 0.1}, {AC, 0.1}},
+         {"s: the checker failed on its runs on 1 of 2 tests (001): fix the checker"}},
+        {"accepted too slowly, with the slowest share",
+         "s: {permitted: [AC]}",
+         {{AC, 0.6}, {AC, 0.2}, {AC, 0.7}},
+         {"s: AC at more than half the time limit on 2 of 3 tests (001, 003), slowest 0.70 TL: "
+          "make it faster, or raise time_limit"}},
+        {"a required verdict never got",
+         "s: {permitted: [AC, WA, RTE], required: [WA, RTE]}",
+         {{AC, 0.1}},
+         {"s: never got WA or RTE, which required asks for: add a test it fails that way, or drop "
+          "it from required"}},
+        {"never past the stop limit",
+         "s: {permitted: [AC, TLE], required: [TLE]}",
+         {{AC, 0.3}, {TLE, 1.2}},
+         {"s: required to run out of time, but no run went on past 1.50 TL (slowest 1.20 TL, test "
+          "002): add a test it is too slow for, or drop TLE from required"}},
+        {"two faults, one line",
+         "s: {permitted: [AC, TLE], required: [TLE]}",
+         {{WA, 0.3}, {AC, 0.1}},
+         {"s: got WA on 1 of 2 tests (001), which permitted: [AC, TLE] does not allow: declare "
+          "permitted: [AC, WA, TLE], or fix it; never got TLE, which required asks for: add a "
+          "test it fails that way, or drop it from required; required to run out of time, but no "
+          "run went on past 1.50 TL (slowest 0.30 TL, test 001): add a test it is too slow for, "
+          "or drop TLE from required"}},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = reportWith(row.declaration, row.runs);
+        checkConformance(report);
+        EXPECT_EQ(declarationBreaks(report), row.lines) << row.name;
+        EXPECT_EQ(packageMismatchCount(report), 0u) << row.name;
+    }
+}
+
+TEST(Conformance, ABuildFaultOfASolutionIsOneLineThatSaysWhatToChange) {
+    struct Row {
+        const char* name;
+        const char* declaration;
+        bool found;
+        bool sourceMissing;
+        bool compiles;
+        std::vector<std::string> lines;
+    };
+    const Row rows[] = {
+        {"no program",
+         "s: {permitted: [AC]}",
+         false,
+         false,
+         true,
+         {"s: no program at /b/s: build the solutions, or remove its declaration"}},
+        {"no source: named by the source check alone",
+         "s: {permitted: [AC]}",
+         false,
+         true,
+         true,
+         {}},
+        {"does not compile",
+         "s: {permitted: [AC]}",
+         true,
+         false,
+         false,
+         {"s: does not compile (CE), which permitted: [AC] does not allow: fix its first error "
+          "(above), or permit CE"}},
+        {"declared not to compile",
+         "s: {permitted: [CE]}",
+         true,
+         false,
+         true,
+         {"s: compiles, but is declared to get CE alone: declare the verdicts it gets"}},
+        {"does not compile as declared", "s: {permitted: [CE]}", true, false, false, {}},
+        {"does not compile, another verdict required",
+         "s: {permitted: [CE, WA], required: [WA]}",
+         true,
+         false,
+         false,
+         {"s: does not compile (CE), but is required to get WA: fix it, or require CE"}},
+    };
+    for (const Row& row : rows) {
+        PackageReport report = reportWith(row.declaration, {{AC, 0.1}});
+        SolutionResult& solution = report.solutions[0];
+        solution.programFound = row.found;
+        solution.sourceMissing = row.sourceMissing;
+        solution.programPath = "/b/s";
+        if (!row.compiles) solution.compileError = "s.cpp:1:1: error: nope";
+        checkConformance(report);
+        EXPECT_EQ(declarationBreaks(report), row.lines) << row.name;
+        EXPECT_EQ(solution.matched, row.lines.empty() && !row.sourceMissing) << row.name;
     }
 }
 
@@ -214,6 +328,13 @@ TEST(Conformance, FailuresThroughARejectedJuryAnswerAreCountedInIt) {
         expected.insert(expected.begin() + (row.byRule ? 1 : 0), "a fault of the package");
         EXPECT_EQ(report.mismatches, expected) << row.name;
         EXPECT_FALSE(report.sound()) << row.name;
+        // The package's faults come first and are counted; a run failed through the jury answer
+        // is the answer's fault, not its solution's.
+        const std::size_t packageLines = row.byRule || row.byChecker ? 2 : 1;
+        EXPECT_EQ(packageMismatchCount(report), packageLines) << row.name;
+        EXPECT_EQ(solutionMismatchCount(report), expected.size() - packageLines) << row.name;
+        const std::vector<std::string> breaks = declarationBreaks(report);
+        EXPECT_EQ(breaks.size(), packageLines == 2 ? 0u : 3u) << row.name;
     }
 }
 

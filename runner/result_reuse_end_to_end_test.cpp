@@ -117,14 +117,15 @@ ChildResult runRunner(const Place& place, const std::vector<std::string>& more =
 }
 
 // A report's lines with digits masked (a run judged again takes its own time), without the lines
-// of the run at the time limit (its verdict may fall either way); `inserted` before the matrix,
-// after the notes.
+// of the run at the time limit (its verdict may fall either way) and the progress lines; `inserted`
+// before the matrix, after the notes.
 std::vector<std::string> maskedWith(const std::string& report,
                                     const std::vector<std::string>& inserted) {
     std::vector<std::string> lines;
     bool matrix = false;  // its heading is the first line that starts with a blank
     for (const std::string& line : linesOf(report)) {
-        if (line.rfind("fx_burn_at", 0) == 0) continue;
+        // Progress lines come as the machine's pace gives them.
+        if (line.rfind("fx_burn_at", 0) == 0 || line.rfind("progress: ", 0) == 0) continue;
         if (!matrix && line.rfind(" ", 0) == 0) {
             matrix = true;
             for (const std::string& extra : inserted) lines.push_back(withDigitsMasked(extra));

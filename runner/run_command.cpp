@@ -151,14 +151,13 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
         !options.noIsolation, options.accounting == "process-limit"
                                   ? isolation::AccountingChoice::ProcessLimit
                                   : isolation::AccountingChoice::Best);
-    ProgressCallback progress;
-    if (session.terminal()) {
-        progress = [&session](const std::string& phase, std::size_t done, std::size_t total) {
-            session.showProgress(total == 0 ? phase
-                                            : phase + ": " + std::to_string(done) + " of " +
-                                                  std::to_string(total));
-        };
-    }
+    ProgressCallback progress = [&session](const std::string& phase, std::size_t done,
+                                           std::size_t total) {
+        if (!session.terminal()) return session.logProgress(phase, done, total);
+        session.showProgress(total == 0 ? phase
+                                        : phase + ": " + std::to_string(done) + " of " +
+                                              std::to_string(total));
+    };
     PackageReport report = runPackage(configuration, progress);
     session.clearProgress();
     if (report.interrupted) {
@@ -171,7 +170,7 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
     const bool written = writeReports(layout, jsonReport(report));
     const bool colour =
         options.colour == "always" || (options.colour == "auto" && session.terminal());
-    session.out() << formatTextReport(report, colour) << std::flush;
+    session.out() << formatTextReport(report, colour, options.verbose) << std::flush;
     if (!written) {
         session.error(messages::cannotWriteReport(layout.report));
         return ExitCode::CannotRun;

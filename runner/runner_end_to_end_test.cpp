@@ -21,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -185,6 +185,18 @@ std::vector<std::string> fixtureRun(const std::vector<std::string>& more = {}) {
 
 // One row's own directory: the copy of the fixture package at `package/`, the runs' work
 // directory and the report beside it, removed with everything in it when the row ends.
+// The output without its progress lines: off a terminal one comes every few seconds, as many as
+// the machine's pace gives, so no row's lines can hold them.
+std::string withoutProgressLines(const std::string& text) {
+    if (text.rfind("progress: ", 0) != 0 && text.find("\nprogress: ") == std::string::npos)
+        return text;
+    std::string kept;
+    for (const std::string& line : scenario::linesOf(text)) {
+        if (line.rfind("progress: ", 0) != 0) kept += line + "\n";
+    }
+    return kept;
+}
+
 class Session {
   public:
     Session() {
@@ -243,7 +255,7 @@ class Session {
         Outcome outcome;
         outcome.pid = pid;
         outcome.exitCode = exitCodeOf(pid);
-        outcome.out = scenario::readFile(directory_.file("stdout"));
+        outcome.out = withoutProgressLines(scenario::readFile(directory_.file("stdout")));
         outcome.err = scenario::readFile(directory_.file("stderr"));
         outcome.report = report();
         return outcome;
@@ -336,9 +348,10 @@ struct Scenario {
     std::function<void(const Outcome&, Session&)> check{};
 };
 
-// The mismatches of the report are those the output names, in the same order; the output
-// writes a line end inside one as \n, so that each stays one line.
-void expectReportNamesTheOutputsMismatches(const Outcome& outcome) {
+// The mismatches of the report are those the output names, in the same order: all of them with
+// --verbose, else those of the package and a line that counts the rest, one per single run. The
+// output writes a line end inside one as \n, so that each stays one line.
+void expectReportNamesTheOutputsMismatches(const Outcome& outcome, bool verbose) {
     if (!outcome.report.is_object()) return;
     std::vector<std::string> named;
     for (const std::string& line :
@@ -352,6 +365,13 @@ void expectReportNamesTheOutputsMismatches(const Outcome& outcome) {
                 text.replace(at, 1, "\\n");
             reported.push_back(text);
         }
+    }
+    if (!verbose && named.size() < reported.size()) {
+        const std::size_t hidden = reported.size() - named.size();
+        const std::vector<std::string> notice = scenario::linesStartingWith(
+            linesOf(outcome.out), {std::to_string(hidden) + " mismatch"});
+        EXPECT_EQ(notice.size(), 1u) << "no line counts the " << hidden << " runs not shown";
+        reported.resize(named.size());
     }
     EXPECT_EQ(reported, named);
 }
@@ -418,7 +438,8 @@ void play(const Scenario& row) {
     if (!row.runs.empty()) {
         EXPECT_TRUE(scenario::linesMatch(placeholders(row.runs), runsOf(outcome.report)));
     }
-    expectReportNamesTheOutputsMismatches(outcome);
+    expectReportNamesTheOutputsMismatches(outcome, std::find(row.command.begin(), row.command.end(),
+                                                             "--verbose") != row.command.end());
     if (row.check) row.check(outcome, session);
 
     for (const auto& [path, bytes] : before)
@@ -497,14 +518,20 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
                     "fx_flood      RRR",
                     "fx_burn_half  ...",
                     "fx_burn_over  TTT",
+                    "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                     "fx_accept     AC 3                    slowest #.# s (#.# TL)   as declared",
                     "fx_wrong      AC 2 WA 1               slowest #.# s (#.# TL)   as declared",
                     "fx_format     PE 3                    slowest #.# s (#.# TL)   as declared",
                     "fx_not_plain  PE 3                    slowest #.# s (#.# TL)   as declared",
                     "fx_crash      RTE 3                   slowest #.# s (#.# TL)   as declared",
                     "fx_exit_code  RTE 3                   slowest #.# s (#.# TL)   as declared",
-                    "fx_hang       TLE 3                   slowest #.# s (#.# TL)   as declared",
-                    "fx_sleep      TLE 3                   slowest #.# s (#.# TL)  as declared",
+                    // Stopped at the CPU limit, or on a machine too busy to give it that, at the
+                    // real-time limit.
+                    "fx_hang       TLE 3                   slowest #.# s (#.# TL, stopped at the * "
+                    "limit) as declared",
+                    "fx_sleep      TLE 3                   slowest #.# s (#.# TL, stopped at the "
+                    "real-time "
+                    "limit) as declared",
                     "fx_children   RTE 3                   slowest #.# s (#.# TL)   as declared",
                     "fx_swarm      RTE 3                   slowest #.# s (#.# TL)   as declared",
                     "fx_allocate   MLE 3                   slowest #.# s (#.# TL)   as declared",
@@ -625,14 +652,35 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
     });
 }
 
+const std::vector<std::string> brokenDeclarations = {
+    "not as declared: fx_accept: never got WA, which required asks for: add a test it fails that "
+    "way, or drop it from required",
+    "not as declared: fx_wrong: got WA on 1 of 3 tests (002), which permitted: [AC] does not "
+    "allow: declare permitted: [AC, WA], or fix it",
+    "not as declared: fx_burn_half: AC at more than half the time limit on 3 of 3 tests (001, "
+    "002, 003), slowest #.# TL: make it faster, or raise time_limit",
+    "not as declared: fx_burn_over: required to run out of time, but no run went on past 1.50 TL "
+    "(slowest #.# TL, test #): add a test it is too slow for, or drop TLE from required",
+    "not as declared: fx_missing: no program at {build}/solutions/fx_missing: build the "
+    "solutions, or remove its declaration",
+};
+
+std::vector<std::string> withLines(std::vector<std::string> first,
+                                   const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
     play({
         {
-            .name = "declarations the fixture programs break",
-            .command = fixtureRun({"--submissions", "{package}/solutions/submissions_broken.yaml"}),
+            .name = "declarations the fixture programs break, every run with --verbose",
+            .command = fixtureRun(
+                {"--submissions", "{package}/solutions/submissions_broken.yaml", "--verbose"}),
             .exitCode = 1,
-            .out =
-                std::vector<std::string>{
+            .out = withLines(
+                brokenDeclarations,
+                {
                     "mismatch: fx_accept: never got WA, which it is required to get",
                     "mismatch: fx_wrong on test 002 (gen 5 7): WA at #.# of the time limit, not "
                     "permitted (permitted: AC); \"WA expected 12, found 13\"",
@@ -647,8 +695,19 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "on past 1.50 of it; slowest: test # (*): TLE at #.# of the time limit; "
                     "\"finished, but over the time limit\"",
                     "mismatch: fx_missing: no program at {build}/solutions/fx_missing",
-                },
-            .outKept = {"mismatch: "},
+                }),
+            .outKept = {"mismatch: ", "not as declared: "},
+            .lastLine = "package NOT sound: 7 mismatches",
+            .report = {{"/sound", false}},
+        },
+        {
+            .name = "declarations the fixture programs break, a line per solution",
+            .command = fixtureRun({"--submissions", "{package}/solutions/submissions_broken.yaml"}),
+            .exitCode = 1,
+            .out = withLines(brokenDeclarations,
+                             {"7 mismatches of single runs not shown: --verbose lists them, as "
+                              "report.json and report.html do"}),
+            .outKept = {"mismatch: ", "not as declared: ", "7 mismatches"},
             .lastLine = "package NOT sound: 7 mismatches",
             .report = {{"/sound", false}},
         },
@@ -766,11 +825,12 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "before ';' token",
                     "fx_ce_undeclared does not compile: fx_ce_undeclared.py:1:6: error: "
                     "SyntaxError: '(' was never closed",
-                    "mismatch: fx_ce_undeclared: does not compile (CE), not permitted (permitted: "
-                    "AC); \"fx_ce_undeclared.py:1:6: error: SyntaxError: '(' was never closed\"",
-                    "mismatch: fx_compiles: compiles, but is declared to get CE alone",
+                    "not as declared: fx_ce_undeclared: does not compile (CE), which permitted: "
+                    "[AC] does not allow: fix its first error (above), or permit CE",
+                    "not as declared: fx_compiles: compiles, but is declared to get CE alone: "
+                    "declare the verdicts it gets",
                 },
-            .outKept = {"mismatch: ", "fx_ce does not compile: ",
+            .outKept = {"mismatch: ", "not as declared: ", "fx_ce does not compile: ",
                         "fx_ce_undeclared does not compile: "},
             .runs = {"fx_ce: CE CE CE; fx_ce.cpp:3:13: error: expected primary-expression "
                      "before ';' token",
@@ -832,6 +892,7 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
                     "statement's samples) are not checked (--task-rules none)",
                     "           001-003",
                     "fx_accept  ...",
+                    "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                     "fx_accept  AC 3                    slowest #.# s (#.# TL)   as declared",
                     "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: "
                     "none",
@@ -895,6 +956,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             .out = lines(
                 "self-tests: 2 validator, 3 checker; tests valid: 2 of 2",
                 {"           002-003", "fx_accept  ..", "fx_wrong   W.",
+                 "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                  "fx_accept  AC 2                    slowest #.# s (#.# TL)   as declared",
                  "fx_wrong   AC 1 WA 1               slowest #.# s (#.# TL)   as declared",
                  "slowest accepted run: #.# TL (fx_accept, test #); fastest time-limit run: none",
@@ -909,6 +971,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             // Tests 001 and 003 are no range 001-003: the gap starts a group.
             .out = lines("self-tests: 2 validator, 3 checker; tests valid: 2 of 2",
                          {"          001        003", "fx_wrong  .          .",
+                          "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                           "fx_wrong  AC 2                    slowest #.# s (#.# TL)   as declared",
                           "slowest accepted run: none; fastest time-limit run: none",
                           "partial run: 1 of 14 solutions on 2 of 3 tests behave as declared; the "
@@ -924,10 +987,13 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             .out = lines(
                 "self-tests: 2 validator, 3 checker; tests valid: 1 of 1",
                 {"           002", "fx_accept  .", "fx_wrong   W",
+                 "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                  "fx_accept  AC 1                    slowest #.# s (#.# TL)   as declared",
                  "fx_wrong   WA 1                    slowest #.# s (#.# TL)   NOT as declared",
-                 "mismatch: fx_wrong on test 002 (gen 5 7): WA at #.# of the time limit, not "
-                 "permitted (permitted: AC); \"WA expected 12, found 13\"",
+                 "not as declared: fx_wrong: got WA on 1 of 1 test (002), which permitted: [AC] "
+                 "does not allow: declare permitted: [AC, WA], or fix it",
+                 "1 mismatch of single runs not shown: --verbose lists them, as report.json and "
+                 "report.html do",
                  "slowest accepted run: none; fastest time-limit run: none",
                  "partial run: 2 of 5 solutions on 1 of 3 tests: 1 mismatch; the package as a "
                  "whole is not judged"}),
@@ -940,6 +1006,7 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
             .exitCode = 0,
             .out = lines("self-tests: 2 validator, 3 checker; tests valid: 1 of 1",
                          {"          001", "fx_wrong  .",
+                          "marks: .=AC W=WA P=PE T=TLE M=MLE R=RTE C=CE !=FAIL -=not run",
                           "fx_wrong  AC 1                    slowest #.# s (#.# TL)   as declared",
                           "slowest accepted run: none; fastest time-limit run: none",
                           "partial run: 1 of 14 solutions on 1 of 3 tests behave as declared; the "

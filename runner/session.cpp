@@ -1,12 +1,16 @@
 // The command session: one way to parse, build, isolate, show progress and end for every command.
-#include "host/directories.h"
 #include "runner/session.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "host/directories.h"
 #include "judging/judging.h"
 #include "runner/messages.h"
 
@@ -23,12 +27,33 @@ std::string internalError(const std::string& what) { return "internal error: " +
 const char* unknownException() { return "an exception of no standard type"; }
 std::string noteText(const std::string& what) { return "note: " + what; }
 
+// "about 2 min 5 s", "about 40 s": whole seconds, rounded up.
+std::string durationText(double seconds) {
+    const long whole = static_cast<long>(std::ceil(std::max(seconds, 0.0)));
+    if (whole < 60) return "about " + std::to_string(whole) + " s";
+    return "about " + std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
+// "progress: running the solutions: 120 of 3280 done, 3160 left, about 2 min 5 s more".
+std::string progressLine(const std::string& phase, std::size_t done, std::size_t total,
+                         const std::optional<double>& secondsLeft) {
+    std::string line = "progress: " + phase;
+    if (total == 0) return line + ": still at it";
+    line += ": " + std::to_string(done) + " of " + std::to_string(total) + " done, " +
+            std::to_string(total - std::min(done, total)) + " left";
+    return line + (secondsLeft ? ", " + durationText(*secondsLeft) + " more" : "");
+}
+
 }  // namespace
 }  // namespace runner::messages
 
 namespace runner {
 
 namespace fs = std::filesystem;
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int exitCodeOf(ExitCode code, int signal) {
     if (code == ExitCode::InterruptedBase) return static_cast<int>(code) + signal;
@@ -40,7 +65,8 @@ Session::Session(CommandSpec spec, SessionServices services)
       services_(std::move(services)),
       out_(services_.out ? services_.out : &std::cout),
       err_(services_.err ? services_.err : &std::cerr),
-      terminal_(services_.terminal ? *services_.terminal : isatty(STDOUT_FILENO) == 1) {}
+      terminal_(services_.terminal ? *services_.terminal : isatty(STDOUT_FILENO) == 1),
+      lastProgressLine_(services_.clock()) {}
 
 Session::~Session() = default;
 
@@ -116,6 +142,24 @@ void Session::showProgress(const std::string& line) {
     if (!terminal_) return;
     *out_ << "\r\033[K" << line << std::flush;
     progressShown_ = true;
+}
+
+void Session::logProgress(const std::string& phase, std::size_t done, std::size_t total) {
+    if (terminal_) return;
+    const double now = services_.clock();
+    if (phase != progressPhase_) {
+        progressPhase_ = phase;
+        phaseStart_ = now;
+        phaseStartDone_ = done;
+    }
+    if (now - lastProgressLine_ < progressLineInterval) return;
+    lastProgressLine_ = now;
+    std::optional<double> secondsLeft;
+    if (total > 0 && done > phaseStartDone_ && done <= total && now > phaseStart_) {
+        const double pace = static_cast<double>(done - phaseStartDone_) / (now - phaseStart_);
+        secondsLeft = static_cast<double>(total - done) / pace;
+    }
+    *out_ << messages::progressLine(phase, done, total, secondsLeft) << "\n" << std::flush;
 }
 
 void Session::clearProgress() {

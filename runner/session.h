@@ -80,6 +80,12 @@ struct SessionFailure {
     int signal = 0;    // the interrupting signal, 0 when none
 };
 
+// Seconds since some fixed point, on a clock that never goes back.
+double steadySeconds();
+
+// Off a terminal, the seconds between progress lines (and before the first).
+constexpr double progressLineInterval = 5.0;
+
 // What a session reaches outside the process; the unit tests replace each part.
 struct SessionServices {
     std::function<BuildFirstResult(const package::PackageLayout&, int jobs, Judged)> build =
@@ -92,6 +98,8 @@ struct SessionServices {
     std::ostream* err = nullptr;  // standard error when null
     // Whether standard output is a terminal (progress is shown only there); found when not set.
     std::optional<bool> terminal;
+    // Seconds on a clock that never goes back: when a progress line is due off a terminal.
+    std::function<double()> clock = steadySeconds;
 };
 
 class Session {
@@ -133,6 +141,12 @@ class Session {
     void showProgress(const std::string& line);
     // Removes the progress line, if one is shown.
     void clearProgress();
+    // Off a terminal, where no line can be replaced: a line "progress: PHASE: ..." on standard
+    // output once progressLineInterval has passed since the last one (or the session's start),
+    // with what is done, what is left and, once the phase has done some of its work, an estimate
+    // of the time left at the phase's pace so far. Nothing on a terminal. `total` 0: a phase not
+    // counted in steps.
+    void logProgress(const std::string& phase, std::size_t done, std::size_t total);
 
     std::ostream& out() const { return *out_; }
     // Writes "PROGRAM: what" on standard error.
@@ -148,6 +162,11 @@ class Session {
     std::ostream* err_;
     bool terminal_;
     bool progressShown_ = false;
+    // The progress lines off a terminal: when the last was written, and where the phase began.
+    double lastProgressLine_ = 0;
+    std::string progressPhase_;
+    double phaseStart_ = 0;
+    std::size_t phaseStartDone_ = 0;
     std::unique_ptr<isolation::Sandbox> sandbox_;
     std::function<void(const SessionFailure&)> onFailure_;
 };

@@ -302,6 +302,44 @@ TEST(SessionProgress, ShownOnATerminalOnlyAndClearedBeforeAnError) {
     }
 }
 
+// Off a terminal a line every progressLineInterval seconds, never more often, with an estimate at
+// the phase's own pace; on a terminal none of these lines.
+TEST(SessionProgress, OffATerminalALineEveryFewSecondsWithWhatIsLeftAndAnEstimate) {
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "no terminal");
+        Harness harness;
+        SessionServices services = harness.services();
+        services.terminal = terminal;
+        double now = 100;
+        services.clock = [&now] { return now; };
+        Session session(testSpec(), services);
+        const std::string selfTests = "running the self-tests";
+        const std::string solutions = "running the solutions";
+        session.logProgress(selfTests, 0, 0);
+        now = 106;
+        session.logProgress(selfTests, 0, 0);    // due: 6 s since the start
+        session.logProgress(solutions, 0, 200);  // the phase starts; not due
+        now = 110;
+        session.logProgress(solutions, 40, 200);  // 4 s since the last: not due
+        now = 111;
+        session.logProgress(solutions, 50, 200);  // 50 in 5 s: 150 left take 15 s
+        now = 112;
+        session.logProgress(solutions, 60, 200);
+        now = 200;
+        session.logProgress(solutions, 199, 200);  // 199 in 94 s: 1 left takes 0.47 s, shown as 1
+        now = 900;
+        session.logProgress("repeating", 3, 3);  // a new phase: nothing done in it yet
+        EXPECT_EQ(harness.out.str(),
+                  terminal ? ""
+                           : "progress: running the self-tests: still at it\n"
+                             "progress: running the solutions: 50 of 200 done, 150 left, about "
+                             "15 s more\n"
+                             "progress: running the solutions: 199 of 200 done, 1 left, about 1 s "
+                             "more\n"
+                             "progress: repeating: 3 of 3 done, 0 left\n");
+    }
+}
+
 TEST(SessionProgress, ClearedOnceAndOnlyWhenShown) {
     Harness harness;
     SessionServices services = harness.services();

@@ -5,13 +5,35 @@
 #include <map>
 
 #include "package/messages.h"
+#include "runner/conformance.h"
 #include "runner/messages.h"
 #include "runner/store_messages.h"
+
+// The texts only the text report writes.
+namespace runner::messages {
+namespace {
+
+// Before the one line of a solution that breaks its declaration.
+const char* breaksPrefix() { return "not as declared: "; }
+const char* stoppedAtCpuLimit() { return ", stopped at the CPU limit"; }
+const char* stoppedAtWallLimit() { return ", stopped at the real-time limit"; }
+const char* legendPrefix() { return "marks: "; }
+const char* legendNotRun() { return "-=not run"; }
+const char* legendReversed() { return "; reversed: a verdict not permitted"; }
+std::string runMismatchesNotShown(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " mismatch" : " mismatches") +
+           " of single runs not shown: --verbose lists them, as report.json and report.html do";
+}
+
+}  // namespace
+}  // namespace runner::messages
 
 namespace runner {
 namespace {
 
 constexpr std::size_t testsPerGroup = 10;
+// The width the matrix keeps to, names included, unless one name alone leaves no room.
+constexpr std::size_t matrixColumns = 100;
 
 const char* const reverseVideo = "\033[7m";
 const char* const resetColour = "\033[0m";
@@ -35,6 +57,22 @@ std::string painted(const std::string& text, const char* colour, bool enabled) {
 
 std::string timeText(double seconds, double timeLimit) {
     return messages::fixed(seconds, 3) + " s (" + messages::share(seconds, timeLimit) + " TL)";
+}
+
+// The slowest run's time; a run the runner stopped says at which limit, since its time is then
+// the limit's rather than the program's (the real time, for a run stopped at the wall clock).
+std::string slowestText(const RunRecord* run, const PackageReport& report) {
+    const double timeLimit = report.limits.timeLimitSeconds;
+    if (!run) return timeText(0, timeLimit);
+    std::string text = messages::fixed(run->timeSeconds, 3) + " s (" +
+                       messages::share(run->timeSeconds, timeLimit) + " TL";
+    if (run->stoppedAtLimit) {
+        // A run stopped at the CPU limit is timed by its CPU time; one stopped at the wall clock
+        // by its real time.
+        const bool atWallLimit = run->timeSeconds != run->cpuSeconds;
+        text += atWallLimit ? messages::stoppedAtWallLimit() : messages::stoppedAtCpuLimit();
+    }
+    return text + ")";
 }
 
 std::string notableText(const std::optional<NotableRun>& run, double timeLimit) {
@@ -85,46 +123,72 @@ std::string formatMatrix(const PackageReport& report, bool colour) {
             !follows(report.tests[i - 1], report.tests[i]))
             groupStarts.push_back(i);
     }
-    std::size_t width = nameWidth(report);
-    std::string text = std::string(width, ' ');
-    for (std::size_t group = 0; group < groupStarts.size(); ++group) {
-        const std::size_t first = groupStarts[group];
-        const bool lastGroup = group + 1 == groupStarts.size();
-        const std::size_t last = (lastGroup ? report.tests.size() : groupStarts[group + 1]) - 1;
-        std::string label = report.tests[first].id;
-        if (last > first) label += "-" + report.tests[last].id;
-        text += lastGroup ? label : padded(label, std::max(testsPerGroup, last - first + 1));
-        if (!lastGroup) text += ' ';
-    }
-    text += '\n';
-    for (const SolutionResult& solution : report.solutions) {
-        text += padded(solution.declaration.name, width);
-        for (std::size_t i = 0; i < report.tests.size(); ++i) {
-            auto group = std::find(groupStarts.begin(), groupStarts.end(), i);
-            if (i > 0 && group != groupStarts.end()) {
-                // A short group before a gap keeps the columns under their labels.
-                const std::size_t marks = i - *(group - 1);
-                text += std::string(testsPerGroup - std::min(marks, testsPerGroup) + 1, ' ');
-            }
-            if (i >= solution.runs.size()) {
-                text += '-';
-                continue;
-            }
-            Verdict verdict = solution.runs[i].verdict;
-            std::string mark(1, verdictMark(verdict));
-            if (colour) {
-                bool permitted = solution.declaration.permitted.count(verdict) > 0;
-                mark = std::string(package::spellingOf(verdict).colour) +
-                       (permitted ? "" : reverseVideo) + mark + resetColour;
-            }
-            text += mark;
+    const std::size_t width = nameWidth(report);
+    // As many groups a band as fit the screen beside the names; each band has its own header.
+    const std::size_t groupsPerBand = std::max<std::size_t>(
+        1, (matrixColumns - std::min(width, matrixColumns)) / (testsPerGroup + 1));
+    auto groupEnd = [&](std::size_t group) {
+        return group + 1 == groupStarts.size() ? report.tests.size() : groupStarts[group + 1];
+    };
+    std::string text;
+    for (std::size_t band = 0; band < groupStarts.size(); band += groupsPerBand) {
+        const std::size_t bandEnd = std::min(groupStarts.size(), band + groupsPerBand);
+        text += std::string(width, ' ');
+        for (std::size_t group = band; group < bandEnd; ++group) {
+            const std::size_t first = groupStarts[group];
+            const std::size_t last = groupEnd(group) - 1;
+            std::string label = report.tests[first].id;
+            if (last > first) label += "-" + report.tests[last].id;
+            const bool lastInBand = group + 1 == bandEnd;
+            text += lastInBand ? label : padded(label, std::max(testsPerGroup, last - first + 1));
+            if (!lastInBand) text += ' ';
         }
         text += '\n';
+        for (const SolutionResult& solution : report.solutions) {
+            text += padded(solution.declaration.name, width);
+            for (std::size_t group = band; group < bandEnd; ++group) {
+                // A short group before a gap keeps the columns under their labels.
+                if (group > band) {
+                    const std::size_t marks = groupEnd(group - 1) - groupStarts[group - 1];
+                    text += std::string(testsPerGroup - std::min(marks, testsPerGroup) + 1, ' ');
+                }
+                for (std::size_t i = groupStarts[group]; i < groupEnd(group); ++i) {
+                    if (i >= solution.runs.size()) {
+                        text += '-';
+                        continue;
+                    }
+                    const Verdict verdict = solution.runs[i].verdict;
+                    std::string mark(1, verdictMark(verdict));
+                    if (colour) {
+                        const bool permitted = solution.declaration.permitted.count(verdict) > 0;
+                        mark = std::string(package::spellingOf(verdict).colour) +
+                               (permitted ? "" : reverseVideo) + mark + resetColour;
+                    }
+                    text += mark;
+                }
+            }
+            text += '\n';
+        }
+    }
+    if (groupStarts.empty()) {
+        // No test run: one band of none, its header empty and a row per solution.
+        text = std::string(width, ' ') + "\n";
+        for (const SolutionResult& solution : report.solutions)
+            text += padded(solution.declaration.name, width) + "\n";
     }
     return text;
 }
 
-std::string formatTextReport(const PackageReport& report, bool colour) {
+std::string matrixLegend(bool colour) {
+    std::string text = messages::legendPrefix();
+    for (Verdict verdict : allVerdicts)
+        text += std::string(1, verdictMark(verdict)) + "=" + verdictCode(verdict) + " ";
+    text += messages::legendNotRun();
+    if (colour) text += messages::legendReversed();
+    return text;
+}
+
+std::string formatTextReport(const PackageReport& report, bool colour, bool verbose) {
     double timeLimit = report.limits.timeLimitSeconds;
     int validatorTests = 0, checkerTests = 0, validTests = 0;
     for (const SelfTestResult& selfTest : report.selfTests) {
@@ -146,14 +210,15 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
                 "\n";
     }
     text += formatMatrix(report, colour);
+    text += matrixLegend(colour) + "\n";
 
     std::size_t width = nameWidth(report);
     for (const SolutionResult& solution : report.solutions) {
         std::map<Verdict, int> counts;
-        double slowest = 0;
+        const RunRecord* slowest = nullptr;
         for (const RunRecord& run : solution.runs) {
             ++counts[run.verdict];
-            slowest = std::max(slowest, run.timeSeconds);
+            if (!slowest || run.timeSeconds > slowest->timeSeconds) slowest = &run;
         }
         std::string countText;
         for (const auto& [verdict, count] : counts) {
@@ -162,7 +227,7 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
         }
         if (!solution.programFound) countText = "-";
         text += padded(solution.declaration.name, width) + padded(countText, 24) + "slowest " +
-                padded(timeText(slowest, timeLimit), 20) +
+                padded(slowestText(slowest, report), 20) +
                 (solution.matched ? painted(messages::asDeclared(), green, colour)
                                   : painted(messages::notAsDeclared(), red, colour)) +
                 "\n";
@@ -173,9 +238,26 @@ std::string formatTextReport(const PackageReport& report, bool colour) {
                                                       printable(*solution.compileError)) +
                     "\n";
     }
-    for (const std::string& mismatch : report.mismatches) {
-        text += painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
+    // Every mismatch in the report's order, but those of the solutions folded into a line per
+    // solution that breaks its declaration, and listed only on request.
+    const std::size_t solutionsFrom =
+        std::min(packageMismatchCount(report), report.mismatches.size());
+    const std::size_t solutionsTo =
+        std::min(solutionsFrom + solutionMismatchCount(report), report.mismatches.size());
+    auto mismatchLine = [&](const std::string& mismatch) {
+        return painted(messages::mismatchPrefix(), red, colour) + printable(mismatch) + "\n";
+    };
+    for (std::size_t i = 0; i < solutionsFrom; ++i) text += mismatchLine(report.mismatches[i]);
+    for (const std::string& line : declarationBreaks(report))
+        text += painted(messages::breaksPrefix(), red, colour) + printable(line) + "\n";
+    if (verbose) {
+        for (std::size_t i = solutionsFrom; i < solutionsTo; ++i)
+            text += mismatchLine(report.mismatches[i]);
+    } else if (solutionsFrom < solutionsTo) {
+        text += messages::runMismatchesNotShown(solutionsTo - solutionsFrom) + "\n";
     }
+    for (std::size_t i = solutionsTo; i < report.mismatches.size(); ++i)
+        text += mismatchLine(report.mismatches[i]);
     text += messages::timing(notableText(report.slowestAccepted, timeLimit),
                              notableText(report.fastestTimeLimit, timeLimit)) +
             "\n";
