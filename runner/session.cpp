@@ -60,8 +60,8 @@ int exitCodeOf(ExitCode code, int signal) {
     return static_cast<int>(code);
 }
 
-Session::Session(CommandSpec spec, SessionServices services)
-    : spec_(std::move(spec)),
+Session::Session(CommandTraits traits, SessionServices services)
+    : traits_(std::move(traits)),
       services_(std::move(services)),
       out_(services_.out ? services_.out : &std::cout),
       err_(services_.err ? services_.err : &std::cerr),
@@ -81,7 +81,7 @@ int Session::run(CLI::App& app, int argc, char** argv, const std::function<ExitC
         *out_ << app.help() << std::flush;
         return exitCodeOf(ExitCode::Success);
     } catch (const CLI::ParseError& misuse) {
-        *err_ << spec_.program << ": " << misuse.what() << "\n" << spec_.usage << "\n";
+        *err_ << traits_.program << ": " << misuse.what() << "\n" << traits_.usage << "\n";
         return exitCodeOf(ExitCode::CannotRun);
     }
     try {
@@ -96,10 +96,10 @@ int Session::run(CLI::App& app, int argc, char** argv, const std::function<ExitC
 }
 
 SessionFailure Session::failureOf(std::exception_ptr thrown) const {
-    const auto lineOf = [this](const std::string& what) { return spec_.program + ": " + what; };
+    const auto lineOf = [this](const std::string& what) { return traits_.program + ": " + what; };
     // Whatever broke while an interrupt was pending is the interruption's doing.
     if (const int signal = services_.interruptSignal()) {
-        return {ExitCode::InterruptedBase, lineOf(spec_.interrupted(signal)), signal};
+        return {ExitCode::InterruptedBase, lineOf(traits_.interrupted(signal)), signal};
     }
     try {
         std::rethrow_exception(thrown);
@@ -108,7 +108,7 @@ SessionFailure Session::failureOf(std::exception_ptr thrown) const {
     } catch (const std::logic_error& bug) {
         return {ExitCode::InternalError, lineOf(messages::internalError(bug.what())), 0};
     } catch (const std::exception& error) {
-        return {spec_.failureCode, lineOf(error.what()), 0};
+        return {traits_.failureCode, lineOf(error.what()), 0};
     } catch (...) {
         return {ExitCode::InternalError,
                 lineOf(messages::internalError(messages::unknownException())), 0};
@@ -126,7 +126,7 @@ const isolation::Sandbox& Session::makeSandbox(bool isolate, isolation::Accounti
         sandbox_ = services_.makeSandbox(isolate, choice);
     } catch (const isolation::SandboxError& why) {
         throw CommandFailure(ExitCode::CannotRun,
-                             messages::cannotIsolate(why.what(), spec_.withoutIsolation));
+                             messages::cannotIsolate(why.what(), traits_.withoutIsolation));
     }
     if (!sandbox_) throw std::logic_error("the sandbox maker returned no sandbox");
     return *sandbox_;
@@ -134,7 +134,7 @@ const isolation::Sandbox& Session::makeSandbox(bool isolate, isolation::Accounti
 
 void Session::stopIfInterrupted() const {
     if (const int signal = services_.interruptSignal()) {
-        throw CommandFailure(ExitCode::InterruptedBase, spec_.interrupted(signal));
+        throw CommandFailure(ExitCode::InterruptedBase, traits_.interrupted(signal));
     }
 }
 
@@ -169,7 +169,7 @@ void Session::clearProgress() {
 }
 
 void Session::error(const std::string& what) const {
-    *err_ << spec_.program << ": " << what << "\n" << std::flush;
+    *err_ << traits_.program << ": " << what << "\n" << std::flush;
 }
 
 RunsDirectory::RunsDirectory(const isolation::Sandbox& sandbox, const std::string& workRoot,

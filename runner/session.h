@@ -47,7 +47,7 @@ enum class ExitCode : int {
 int exitCodeOf(ExitCode code, int signal = 0);
 
 // What a command is called and how it speaks, for the lines the session writes for it.
-struct CommandSpec {
+struct CommandTraits {
     // "runner", "runner stress": the help's name and the start of every line on standard error.
     std::string program;
     // The usage line written after a misuse.
@@ -104,7 +104,7 @@ struct SessionServices {
 
 class Session {
   public:
-    explicit Session(CommandSpec spec, SessionServices services = {});
+    explicit Session(CommandTraits traits, SessionServices services = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -151,12 +151,12 @@ class Session {
     std::ostream& out() const { return *out_; }
     // Writes "PROGRAM: what" on standard error.
     void error(const std::string& what) const;
-    const CommandSpec& spec() const { return spec_; }
+    const CommandTraits& traits() const { return traits_; }
 
   private:
     SessionFailure failureOf(std::exception_ptr thrown) const;
 
-    CommandSpec spec_;
+    CommandTraits traits_;
     SessionServices services_;
     std::ostream* out_;
     std::ostream* err_;

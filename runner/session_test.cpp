@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CommandSpec testSpec(ExitCode failureCode = ExitCode::CannotRun) {
+CommandTraits testTraits(ExitCode failureCode = ExitCode::CannotRun) {
     return {"runner probe", "usage: runner probe [OPTIONS]", failureCode,
             "judges without isolation",
             [](int signal) { return "interrupted by signal " + std::to_string(signal); }};
@@ -119,7 +119,7 @@ TEST(SessionRun, EachEndMapsToOneExitCodeAndOneLine) {
         SCOPED_TRACE(row.name);
         Harness harness;
         harness.signal = row.signal;
-        Session session(testSpec(row.failureCode), harness.services());
+        Session session(testTraits(row.failureCode), harness.services());
         EXPECT_EQ(harness.run(session, row.body), row.exitCode);
         EXPECT_EQ(harness.err.str(), row.err);
         EXPECT_EQ(harness.out.str(), "");
@@ -140,7 +140,7 @@ TEST(SessionRun, StopIfInterruptedEndsOnlyWhenAnInterruptIsPending) {
     for (const int signal : {0, 1, 2, 15}) {
         Harness harness;
         harness.signal = signal;
-        Session session(testSpec(), harness.services());
+        Session session(testTraits(), harness.services());
         const int exitCode = harness.run(session, [&] {
             session.stopIfInterrupted();
             return ExitCode::NotAsDeclared;
@@ -166,7 +166,7 @@ TEST(SessionRun, HelpAndMisuseAreAnsweredBeforeTheBody) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Harness harness;
-        Session session(testSpec(), harness.services());
+        Session session(testTraits(), harness.services());
         bool ran = false;
         EXPECT_EQ(harness.run(
                       session,
@@ -198,7 +198,7 @@ TEST(SessionBuildFirst, NotesAreWrittenAndAFailedBuildEndsTheCommand) {
     Harness harness;
     harness.built.notes = {"testset/005.in was edited after the test set was made"};
     harness.built.problem = "building build/release failed: solutions/a.cpp:1: error";
-    Session session(testSpec(), harness.services());
+    Session session(testTraits(), harness.services());
     bool pastTheBuild = false;
     EXPECT_EQ(harness.run(session,
                           [&] {
@@ -221,7 +221,7 @@ TEST(SessionBuildFirst, TheBuildIsAskedForWhatTheCommandJudges) {
         asked.push_back({jobs, judged});
         return BuildFirstResult{};
     };
-    Session session(testSpec(), services);
+    Session session(testTraits(), services);
     EXPECT_EQ(harness.run(session,
                           [&] {
                               session.buildFirst(package::PackageLayout{}, 3);
@@ -249,9 +249,9 @@ TEST(SessionSandbox, ASandboxThatCannotBeMadeNamesTheWayOut) {
     };
     for (const auto& row : rows) {
         Harness harness;
-        CommandSpec spec = testSpec();
-        spec.withoutIsolation = row.withoutIsolation;
-        Session session(spec, harness.services());
+        CommandTraits traits = testTraits();
+        traits.withoutIsolation = row.withoutIsolation;
+        Session session(traits, harness.services());
         EXPECT_EQ(harness.run(session,
                               [&] {
                                   session.makeSandbox(true);
@@ -269,7 +269,7 @@ TEST(SessionSandbox, AMakerThatGivesNothingIsABug) {
     services.makeSandbox = [](bool, isolation::AccountingChoice) {
         return std::unique_ptr<isolation::Sandbox>();
     };
-    Session session(testSpec(), services);
+    Session session(testTraits(), services);
     EXPECT_EQ(harness.run(session,
                           [&] {
                               session.makeSandbox(false);
@@ -286,7 +286,7 @@ TEST(SessionProgress, ShownOnATerminalOnlyAndClearedBeforeAnError) {
         Harness harness;
         SessionServices services = harness.services();
         services.terminal = terminal;
-        Session session(testSpec(), services);
+        Session session(testTraits(), services);
         EXPECT_EQ(session.terminal(), terminal);
         EXPECT_EQ(harness.run(session,
                               [&]() -> ExitCode {
@@ -312,7 +312,7 @@ TEST(SessionProgress, OffATerminalALineEveryFewSecondsWithWhatIsLeftAndAnEstimat
         services.terminal = terminal;
         double now = 100;
         services.clock = [&now] { return now; };
-        Session session(testSpec(), services);
+        Session session(testTraits(), services);
         const std::string selfTests = "running the self-tests";
         const std::string solutions = "running the solutions";
         session.logProgress(selfTests, 0, 0);
@@ -344,7 +344,7 @@ TEST(SessionProgress, ClearedOnceAndOnlyWhenShown) {
     Harness harness;
     SessionServices services = harness.services();
     services.terminal = true;
-    Session session(testSpec(), services);
+    Session session(testTraits(), services);
     session.clearProgress();
     session.showProgress("validating");
     session.clearProgress();
