@@ -528,13 +528,13 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
                 {
                     "fx_accept: AC AC AC; OK 3",
                     "fx_wrong: AC WA AC; OK 3",
-                    "fx_format: PE PE PE; PE the output is not a number",
+                    "fx_format: PE PE PE; PE the output is not a number; it never read \"haul.in\" (standard input is empty)",
                     "fx_not_plain: PE PE PE; \"haul.out\" is not a plain file of the run's own (a "
                     "link, a pipe or a device)",
                     "fx_crash: RTE RTE RTE; killed by signal 6 (Aborted): fixture crash",
                     "fx_exit_code: RTE RTE RTE; exit code 3",
-                    "fx_hang: TLE TLE TLE; stopped at 0.300 s of CPU time",
-                    "fx_sleep: TLE TLE TLE; stopped idle at 2.000 s of real time, twice",
+                    "fx_hang: TLE TLE TLE; stopped at 0.300 s of CPU time; it never read \"haul.in\" (standard input is empty)",
+                    "fx_sleep: TLE TLE TLE; stopped idle at 2.000 s of real time, twice; it never read \"haul.in\" (standard input is empty)",
                     "fx_children: RTE RTE RTE; " + tooManyProcesses,
                     "fx_swarm: RTE RTE RTE; " + tooManyProcesses,
                     "fx_allocate: MLE MLE MLE; killed by the kernel at the memory limit",
@@ -793,7 +793,7 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
             .exitCode = 0,
             .report = {{"/solutions/0/program", "{scratch}/solutions/fx_python.py"}},
             .runs = {"fx_python: AC AC AC; OK 3",
-                     "fx_python_wrong: WA WA WA; WA expected 3, found 7"},
+                     "fx_python_wrong: WA WA WA; WA expected 3, found 7; it never read \"haul.in\" (standard input is empty)"},
         },
         {
             .name = "a program that cannot start is a run-time error",
