@@ -62,6 +62,10 @@ TEST(HtmlReport, NothingIsFetchedAndProgramsBytesStayText) {
     const std::string svgNamespace = "xmlns=\"http://www.w3.org/2000/svg\"";
     for (std::size_t at; (at = page.find(svgNamespace)) != std::string::npos;)
         page.erase(at, svgNamespace.size());
+    // The plots' markers are the page's own, named by a fragment alone.
+    const std::string ownMarker = "url(#m-";
+    for (std::size_t at; (at = page.find(ownMarker)) != std::string::npos;)
+        page.erase(at, ownMarker.size());
     for (const char* reference : {"<script", "<link", "<img", "<iframe", "<object", "src=", "url(",
                                   "@import", "http:", "https:", "//"}) {
         EXPECT_EQ(page.find(reference), std::string::npos) << reference;

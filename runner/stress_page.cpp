@@ -173,7 +173,9 @@ std::string formatStressPage(const stress::StressReport& report,
     for (const stress::SolutionOutcome& solution : report.solutions)
         body += solutionSection(solution, settings.slowLoadLimit, *settings.inputs);
     return html::document(
-        title, body, "section.solution{margin-bottom:1rem}table.shrinking td{text-align:right}");
+        title, body,
+        "section.solution{margin-bottom:1rem}table.shrinking td{text-align:right}"
+        "figure{margin:.5rem 0}");
 }
 
 std::string writeStressPage(const std::string& path, const stress::StressReport& report,
