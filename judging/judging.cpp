@@ -306,9 +306,9 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
         if (decision.verdict != Verdict::TimeLimit &&
             attemptsDisagree({first.process.cpuSeconds, attempt.process.cpuSeconds})) {
             attempt = first;
+            // The message says that the attempts disagree once the run's own notes are in.
             decision = {NextStep::Verdict, Verdict::TimeLimit,
-                        messages::withAttemptsDisagreeing(
-                            messages::stoppedAtWallLimit(limits.wallLimitSeconds))};
+                        messages::stoppedAtWallLimit(limits.wallLimitSeconds)};
             record.attemptsDisagree = true;
         }
     }
@@ -347,6 +347,7 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
                                  record.verdict == Verdict::TimeLimit;
     if (attempt.inputUnread && inputMayExplain && !record.interrupted)
         record.message = messages::withInputUnread(record.message);
+    if (record.attemptsDisagree) record.message = messages::withAttemptsDisagreeing(record.message);
     return record;
 }
 
