@@ -83,7 +83,8 @@ inline const char* pageTimesHelp() {
            "logarithmic scale, with the time limit (TL), half of it, the stop limit and, shaded, "
            "the margins where a run is repeated. The marker's shape "
            "and colour tell the verdict: circle AC, square WA, diamond PE, triangle TLE, "
-           "inverted triangle MLE, cross RTE, star FAIL.";
+           "inverted triangle MLE, cross RTE, star FAIL; a heavy outline marks a run against "
+           "its declaration. Each run's exact time is in the matrix cell's title.";
 }
 inline std::string pagePlotLabel(const std::string& solution) {
     return "CPU time of " + solution + " per test against the time limit";
