@@ -1,6 +1,7 @@
 // Judging one run.
 #include "judging/judging.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,7 +89,39 @@ ProcessLimits solutionLimits(const JudgeSettings& settings, std::uint64_t addres
 struct Attempt {
     ProcessResult process;
     bool outputLimit = false;  // it filled its space, or a file reached the output limit
+    bool inputUnread = false;  // "haul.in" is provably unread: its access time never moved
 };
+
+// Whether a run reads its input is seen in the access time of its own copy: set to the epoch
+// before the run, any read moves it to now (a relatime or strictatime mount does so when the
+// access time is older than the last change). A mount that keeps no access times is found by a
+// read of the runner's own, and then nothing is claimed.
+constexpr timespec epochAccessTime[2] = {{0, 0}, {0, UTIME_OMIT}};
+
+bool accessTimeIsEpoch(const struct stat& status) {
+    return status.st_atim.tv_sec == 0 && status.st_atim.tv_nsec == 0;
+}
+
+// Sets the copy's access time to the epoch; false when a read would not move it.
+bool markUnread(const std::string& path) {
+    if (utimensat(AT_FDCWD, path.c_str(), epochAccessTime, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    char byte;
+    const bool readable = read(file, &byte, 1) >= 0;
+    close(file);
+    struct stat status {};
+    if (!readable || stat(path.c_str(), &status) != 0 || accessTimeIsEpoch(status)) return false;
+    return utimensat(AT_FDCWD, path.c_str(), epochAccessTime, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Still the same file, and never read since it was marked. A copy the run removed or replaced
+// tells nothing.
+bool stillUnread(const std::string& path, ino_t marked) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && status.st_ino == marked &&
+           accessTimeIsEpoch(status);
+}
 
 // The run's space: a directory holding "box" (its working directory, with "haul.in") and "tmp";
 // isolated, a tmpfs of its own.
@@ -116,7 +149,10 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     fs::create_directory(space.box);
     fs::create_directory(space.temporary);
     fs::permissions(space.temporary, fs::perms::all | fs::perms::sticky_bit);
-    fs::copy_file(test.inputPath, space.box / "haul.in");
+    const std::string input = (space.box / "haul.in").string();
+    fs::copy_file(test.inputPath, input);
+    struct stat inputStatus {};
+    const bool tracked = markUnread(input) && stat(input.c_str(), &inputStatus) == 0;
 
     LaunchRequest request;
     request.program = solutionPath;
@@ -128,6 +164,7 @@ Attempt runSolution(const std::string& solutionPath, const TestCase& test,
     attempt.outputLimit = (attempt.process.termination == Termination::Signaled &&
                            attempt.process.signal == SIGXFSZ) ||
                           sandbox.runSpaceFull(space.root.string());
+    attempt.inputUnread = tracked && stillUnread(input, inputStatus.st_ino);
     return attempt;
 }
 
@@ -267,9 +304,9 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
         if (decision.verdict != Verdict::TimeLimit &&
             attemptsDisagree({first.process.cpuSeconds, attempt.process.cpuSeconds})) {
             attempt = first;
+            // The message says that the attempts disagree once the run's own notes are in.
             decision = {NextStep::Verdict, Verdict::TimeLimit,
-                        messages::withAttemptsDisagreeing(
-                            messages::stoppedAtWallLimit(limits.wallLimitSeconds))};
+                        messages::stoppedAtWallLimit(limits.wallLimitSeconds)};
             record.attemptsDisagree = true;
         }
     }
@@ -318,6 +355,14 @@ RunRecord judgeRun(const std::string& solutionPath, const TestCase& test,
             judgeOutput(record, test, runDirectory, settings);
             break;
     }
+    // Only where the missing input may be the cause: an output judged wrong, or a run that
+    // went on too long (a program that ended otherwise tells its own cause).
+    const bool inputMayExplain = record.verdict == Verdict::WrongAnswer ||
+                                 record.verdict == Verdict::PresentationError ||
+                                 record.verdict == Verdict::TimeLimit;
+    if (attempt.inputUnread && inputMayExplain && !record.interrupted)
+        record.message = messages::withInputUnread(record.message);
+    if (record.attemptsDisagree) record.message = messages::withAttemptsDisagreeing(record.message);
     return record;
 }
 

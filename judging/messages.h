@@ -40,6 +40,11 @@ inline std::string overTimeLimit() { return "finished, but over the time limit";
 inline std::string outputNotPlainFile() {
     return "\"haul.out\" is not a plain file of the run's own (a link, a pipe or a device)";
 }
+// A run that never read its input: a solution that reads standard input (empty here) instead.
+inline std::string withInputUnread(const std::string& message) {
+    return (message.empty() ? std::string() : message + "; ") +
+           "it never read \"haul.in\" (standard input is empty)";
+}
 inline std::string checkerDidNotFinish(const std::string& why, const std::string& line) {
     return "the checker did not finish: " + why + (line.empty() ? std::string() : "; " + line);
 }

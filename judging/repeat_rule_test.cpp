@@ -122,7 +122,10 @@ TEST_F(PlantedRun, RepeatsThatFindAnEarlierAttemptsResultBuyNoAcceptance) {
     ASSERT_EQ(attempts[1].verdict, Verdict::Accepted) << "the stand-in channel carried nothing";
     RunRecord judged = judging::judgeRepeats(attempts);
     EXPECT_EQ(judged.verdict, Verdict::TimeLimit);
-    EXPECT_EQ(judged.message, "finished, but over the time limit; attempts disagree");
+    // It never reads its input: its over-limit attempt says so.
+    EXPECT_EQ(judged.message,
+              "finished, but over the time limit; it never read \"haul.in\" (standard input is "
+              "empty); attempts disagree");
 }
 
 // A little work, then idle until the real-time limit; run again, it finds that work done and
@@ -132,7 +135,9 @@ TEST_F(PlantedRun, ARunAgainAfterAnIdleStopBuysNoAcceptance) {
     RunRecord judged = judging::judgeRun(CARRIED_IDLE_FIRST, test, settings);
     removeMark(CARRIED_IDLE_FIRST);
     EXPECT_EQ(judged.verdict, Verdict::TimeLimit);
-    EXPECT_EQ(judged.message, "stopped at 0.600 s of real time; attempts disagree");
+    EXPECT_EQ(judged.message,
+              "stopped at 0.600 s of real time; it never read \"haul.in\" (standard input is "
+              "empty); attempts disagree");
     EXPECT_TRUE(judged.attemptsDisagree);
     EXPECT_EQ(judged.attemptTimes.size(), 2u);
 }

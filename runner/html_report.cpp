@@ -29,14 +29,17 @@ std::string runSummary(const PackageReport& report, std::size_t test, const RunR
         report.tests[test].id, report.tests[test].planLine, verdictCode(run.verdict),
         html::seconds(run.timeSeconds), messages::share(run.timeSeconds, timeLimit),
         html::mebibytes(static_cast<double>(run.memoryBytes)), run.message);
-    if (run.attemptTimes.size() > 1) {
-        std::string times;
-        for (double time : run.attemptTimes)
-            times += (times.empty() ? "" : ", ") + html::seconds(time);
-        summary += "\n" + (run.attemptsDisagree ? messages::pageAttemptsDisagree(times)
-                                                : messages::pageAttempts(times));
-    }
+    const std::string attempts = attemptsLine(run);
+    if (!attempts.empty()) summary += "\n" + attempts;
     return summary;
+}
+
+std::string attemptsLine(const RunRecord& run) {
+    if (run.attemptTimes.size() <= 1) return "";
+    std::string times;
+    for (double time : run.attemptTimes) times += (times.empty() ? "" : ", ") + html::seconds(time);
+    return run.attemptsDisagree ? messages::pageAttemptsDisagree(times)
+                                : messages::pageAttempts(times);
 }
 
 }  // namespace report_page
@@ -59,7 +62,7 @@ const char* const reportStyle =
     // A run taken from the result store: its letter slanted, its title says so.
     ".reused{font-style:italic}"
     ".not-as-declared{color:#A03C00}"
-    "table.tests ul{margin:0;padding-left:1rem}.caught{white-space:nowrap}"
+    ".caught{white-space:nowrap}"
     "figure{margin:.5rem 0}figcaption{font-size:.875rem}"
     // A long list of mismatches scrolls on a screen, so that the matrix stays in sight; on paper
     // it is printed whole.

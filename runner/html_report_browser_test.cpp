@@ -14,14 +14,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "runner/html_page.h"
 #include "runner/html_report.h"
 #include "runner/html_report_test_support.h"
+#include "runner/stress_page.h"
 #include "testing/child_process.h"
 
 namespace runner {
@@ -192,13 +196,22 @@ const char* const gatherFacts = R"(JSON.stringify({
   rows: [...document.querySelectorAll('table.matrix tr.solution')].map(row => ({
     solution: row.dataset.solution,
     cells: [...row.querySelectorAll('td.run')].map(cell => ({
-      test: cell.dataset.test, classes: [...cell.classList], letter: cell.textContent,
+      classes: [...cell.classList], letter: cell.textContent,
       title: cell.title, width: cell.getBoundingClientRect().width}))})),
+  columns: [...document.querySelectorAll('table.matrix th.test')].map(th => ({
+    test: th.dataset.test, title: th.title})),
   plots: [...document.querySelectorAll('svg.plot')].map(plot => ({
     solution: plot.dataset.solution, width: plot.getBoundingClientRect().width,
-    points: [...plot.querySelectorAll('g.point')].map(point => ({
-      test: point.dataset.test, classes: [...point.classList],
-      height: point.getBoundingClientRect().height}))})),
+    paths: [...plot.querySelectorAll('path.points')].map(path => {
+      const marker = document.getElementById(
+        path.getAttribute('marker-mid').replace(/^url\(#(.*)\)$/, '$1'));
+      const shape = marker ? marker.querySelector('circle,polygon') : null;
+      return {classes: [...path.classList], d: path.getAttribute('d'),
+              markerFound: !!shape};
+    })})),
+  smallestText: Math.min(...[...document.querySelectorAll('svg text')].map(text =>
+    parseFloat(getComputedStyle(text).fontSize) *
+    Math.hypot(text.getScreenCTM().a, text.getScreenCTM().b))),
   headline: document.querySelector('h1') ? document.querySelector('h1').textContent : '',
   overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth}))";
 
@@ -285,7 +298,6 @@ TEST(HtmlReportInBrowser, MatrixAndPlotsShowEveryRunAsJudged) {
             const Json& cell = rows[s]["cells"][r];
             const std::string verdict = runs[r]["verdict"];
             const std::string where = name + ", test " + runs[r]["test"].get<std::string>();
-            EXPECT_EQ(cell["test"].get<std::string>(), runs[r]["test"].get<std::string>()) << where;
             std::set<std::string> classes = cell["classes"];
             EXPECT_EQ(classes.count("v-" + verdict), 1u) << where;
             const bool againstDeclaration =
@@ -295,40 +307,70 @@ TEST(HtmlReportInBrowser, MatrixAndPlotsShowEveryRunAsJudged) {
             EXPECT_EQ(cell["letter"].get<std::string>(),
                       std::string(1, html::verdictStyle(verdict).letter))
                 << where;
-            EXPECT_EQ(cell["title"].get<std::string>().rfind(
-                          "test " + runs[r]["test"].get<std::string>(), 0),
-                      0u)
-                << where;
+            EXPECT_EQ(cell["title"].get<std::string>().rfind(verdict + " ", 0), 0u) << where;
             EXPECT_GT(cell["width"].get<double>(), 0) << where;
         }
         if (!solution["programFound"].get<bool>()) continue;  // no runs, so no plot
         ASSERT_LT(plot, plots.size());
         EXPECT_EQ(plots[plot]["solution"].get<std::string>(), name);
         EXPECT_GT(plots[plot]["width"].get<double>(), 0) << name;
-        const Json& points = plots[plot]["points"];
-        ASSERT_EQ(points.size(), runs.size()) << name;
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            std::set<std::string> classes = points[r]["classes"];
-            EXPECT_EQ(points[r]["test"].get<std::string>(), runs[r]["test"].get<std::string>())
-                << name;
-            EXPECT_EQ(classes.count("v-" + runs[r]["verdict"].get<std::string>()), 1u) << name;
-            EXPECT_GT(points[r]["height"].get<double>(), 0) << name;
+        // Every vertex of the plot's paths is a run, drawn by its verdict's marker: by their
+        // place from the left they are the runs in the order of the tests.
+        std::vector<std::pair<double, std::string>> points;  // (x, verdict)
+        for (const Json& path : plots[plot]["paths"]) {
+            std::set<std::string> classes = path["classes"];
+            std::string verdict;
+            for (const std::string& name : classes)
+                if (name.rfind("v-", 0) == 0) verdict = name.substr(2);
+            EXPECT_TRUE(path["markerFound"].get<bool>()) << name << " " << verdict;
+            std::string data = path["d"];
+            for (char& c : data)
+                if (c == 'M' || c == 'L') c = ' ';
+            if (data.size() >= 2 && data.compare(data.size() - 2, 2, "h0") == 0)
+                data.resize(data.size() - 2);  // a lone point's line of no length
+            std::istringstream vertices(data);
+            for (double x, y; vertices >> x >> y;) points.push_back({x, verdict});
         }
+        std::sort(points.begin(), points.end());
+        ASSERT_EQ(points.size(), runs.size()) << name;
+        for (std::size_t r = 0; r < runs.size(); ++r)
+            EXPECT_EQ(points[r].second, runs[r]["verdict"].get<std::string>()) << name << " " << r;
         ++plot;
     }
     EXPECT_EQ(plot, plots.size());
+    // Each column names its test and plan line.
+    const Json& columns = rendered->document["columns"];
+    ASSERT_EQ(columns.size(), report["tests"].size());
+    for (std::size_t t = 0; t < columns.size(); ++t) {
+        const std::string id = report["tests"][t]["id"];
+        EXPECT_EQ(columns[t]["test"].get<std::string>(), id);
+        EXPECT_EQ(columns[t]["title"].get<std::string>().rfind(
+                      "test " + id + " (" + report["tests"][t]["plan"].get<std::string>() + ")", 0),
+                  0u);
+    }
     // The program's bytes reach the title as text, markup and all, never as elements.
     EXPECT_NE(
         rows[1]["cells"][1]["title"].get<std::string>().find("WA </td><script>alert(1)</script>"),
         std::string::npos);
 }
 
+// On a phone nothing is wider than the screen, and the plots' text, shrunk with its plot, stays
+// at least 10 px high: the report's and the stress run's.
 TEST(HtmlReportInBrowser, FitsAPhonesWidth) {
     TemporaryDirectory directory;
     directory.write("report.html", formatHtmlReport(jsonReport(testing::sampleReport())));
-    RENDER_OR_SKIP(rendered, directory.file("report.html"), 360);
-    EXPECT_LE(rendered->document["overflow"].get<int>(), 0);
-    EXPECT_EQ(rendered->errors, std::vector<std::string>{});
+    stress::StressSettings settings;
+    settings.judge.timeLimitSeconds = 1;
+    settings.referenceName = "haul_scan";
+    directory.write("stress.html", formatStressPage(stress::StressReport{}, settings,
+                                                    {true, {{0, 0}, {0.1, 4}, {0.3, 20}}}));
+    for (const char* page : {"report.html", "stress.html"}) {
+        RENDER_OR_SKIP(rendered, directory.file(page), 360);
+        EXPECT_LE(rendered->document["overflow"].get<int>(), 0) << page;
+        EXPECT_EQ(rendered->errors, std::vector<std::string>{}) << page;
+        EXPECT_GE(rendered->document["smallestText"].get<double>(), 10)
+            << page << " " << rendered->document["plots"].dump();
+    }
 }
 
 // The checks above would pass on a page the browser never really loaded: this one fetches an

@@ -46,9 +46,11 @@ std::string testRow(const PackageReport& report, std::size_t i,
     }
     std::string coverage;
     if (facts != nullptr) {
-        for (const std::string& cell : facts->coverage) coverage += element("li", escaped(cell));
+        // One line each: a list's markup would be a tenth of the table.
+        for (const std::string& cell : facts->coverage)
+            coverage += (coverage.empty() ? "" : "<br>") + escaped(cell);
     }
-    row += element("td", coverage.empty() ? "" : element("ul", coverage));
+    row += element("td", coverage);
     std::string caught;
     for (const std::string& name : catches)
         caught +=
@@ -96,9 +98,9 @@ std::string coverageSection(const PackageReport& report) {
         if (found == reachedBy.end()) {
             tests = "<strong>" + escaped(messages::pageNoTestReaches()) + "</strong>";
         } else {
+            // Plain names: a link each would be most of the table's weight (3000 of them).
             for (const std::string& id : found->second)
-                tests += (tests.empty() ? "" : " ") +
-                         element("a", escaped(id), "href=\"#test-" + escaped(id) + "\"");
+                tests += (tests.empty() ? "" : " ") + escaped(id);
         }
         body += "<tr>" + element("td", escaped(cell)) + element("td", tests) + "</tr>\n";
     }

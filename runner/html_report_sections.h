@@ -33,5 +33,7 @@ bool runMismatches(const PackageReport& report, const SolutionDeclaration& decla
 // A run's title: its test and plan line, verdict, time, memory and message, and its attempts
 // when it was repeated. `test` is the run's place among the tests run.
 std::string runSummary(const PackageReport& report, std::size_t test, const RunRecord& run);
+// The attempts of a run repeated near a limit; empty for a run made once.
+std::string attemptsLine(const RunRecord& run);
 
 }  // namespace runner::report_page

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "runner/conformance.h"
 #include "runner/html_page.h"
 #include "runner/html_report_test_support.h"
 #include "runner/json_report.h"
@@ -44,6 +45,66 @@ TEST(HtmlReport, EscapesMarkupAndShowsBytesThatAreNoText) {
     for (const auto& row : rows) EXPECT_EQ(html::escaped(row.text), row.expected) << row.name;
 }
 
+// A report the size of the package's own: 16 solutions on 414 tests, each test reaching eight
+// of 800 structures, the accepted runs sharing the checker's word on their test, one run in
+// eight wrong with a message of its own and a few out of time. Its page stays within 1 MiB.
+PackageReport packageSizedReport() {
+    PackageReport report;
+    report.limits.timeLimitSeconds = 1;
+    report.limits.memoryLimitBytes = 256u << 20;
+    report.limits.outputLimitBytes = 64u << 20;
+    const std::size_t tests = 414, solutions = 16, structures = 801;
+    for (std::size_t s = 0; s < structures; ++s) {
+        report.requiredCoverage.push_back("n <= 10000, B < 12T: structure " + std::to_string(s) +
+                                          " of the answer");
+    }
+    for (std::size_t i = 0; i < tests; ++i) {
+        std::string id = std::to_string(i + 1);
+        id = std::string(3 - id.size(), '0') + id;
+        report.tests.push_back({id, "gen fixed " + std::to_string(90000 + i) + " 61 5", "", ""});
+        TestFacts facts;
+        facts.loadKnown = true;
+        facts.load = {static_cast<long long>(90000 + i), 61, 5};
+        facts.leastPrice = 122000;
+        for (std::size_t k = 0; k < 8; ++k)
+            facts.coverage.push_back(report.requiredCoverage[(i * 8 + k) % structures]);
+        report.testFacts.push_back(facts);
+    }
+    for (std::size_t s = 0; s < solutions; ++s) {
+        SolutionResult result;
+        result.declaration = package::parseSubmissions(
+            "haul_solution_" + std::to_string(s) + ": {permitted: [AC, WA, TLE]}",
+            "submissions.yaml")[0];
+        result.programFound = true;
+        for (std::size_t i = 0; i < tests; ++i) {
+            RunRecord run;
+            run.verdict = Verdict::Accepted;
+            run.timeSeconds = run.cpuSeconds = 0.001 * static_cast<double>(1 + i % 40);
+            run.memoryBytes = (3 << 20) + i * 1000;
+            run.message = "OK The pair " + std::to_string(1800 + i) +
+                          " 2 covers the load at the least price 122000";
+            if ((s + i) % 8 == 0) {
+                run.verdict = Verdict::WrongAnswer;
+                run.message = "WA The pair " + std::to_string(i) + " " + std::to_string(s) +
+                              " covers the load at price 122010, but the least is 122000";
+            } else if (s % 4 == 1 && i % 20 == 0) {
+                run.verdict = Verdict::TimeLimit;
+                run.timeSeconds = 1.5;
+                run.message = "stopped at 1.500 s of CPU time";
+            }
+            result.runs.push_back(run);
+        }
+        report.solutions.push_back(result);
+    }
+    checkConformance(report);
+    return report;
+}
+
+TEST(HtmlReport, APageOfThePackagesSizeStaysWithinOneMebibyte) {
+    const std::string page = formatHtmlReport(jsonReport(packageSizedReport()));
+    EXPECT_LE(page.size(), std::size_t{1} << 20) << page.size() << " bytes";
+}
+
 TEST(HtmlReport, EveryVerdictsLetterStandsOutFromItsColour) {
     EXPECT_DOUBLE_EQ(html::contrastRatio("#000000", "#FFFFFF"), 21);
     EXPECT_DOUBLE_EQ(html::contrastRatio("#777777", "#777777"), 1);
@@ -62,6 +123,10 @@ TEST(HtmlReport, NothingIsFetchedAndProgramsBytesStayText) {
     const std::string svgNamespace = "xmlns=\"http://www.w3.org/2000/svg\"";
     for (std::size_t at; (at = page.find(svgNamespace)) != std::string::npos;)
         page.erase(at, svgNamespace.size());
+    // The plots' markers are the page's own, named by a fragment alone.
+    const std::string ownMarker = "url(#m-";
+    for (std::size_t at; (at = page.find(ownMarker)) != std::string::npos;)
+        page.erase(at, ownMarker.size());
     for (const char* reference : {"<script", "<link", "<img", "<iframe", "<object", "src=", "url(",
                                   "@import", "http:", "https:", "//"}) {
         EXPECT_EQ(page.find(reference), std::string::npos) << reference;

@@ -1,5 +1,8 @@
 // Per solution its CPU time per test, a point per run on a logarithmic scale, against the time
-// limit, half of it, the stop limit and the margins where a run is repeated.
+// limit, half of it, the stop limit and the margins where a run is repeated. The points of one
+// verdict are the vertices of one path, each drawn by its verdict's marker (defined once for the
+// page): 16 solutions on 400 tests are 6400 points, a few bytes each. The plot is drawn small
+// enough that its text stays readable when a phone shrinks it to its width.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -21,7 +24,7 @@ using html::escaped;
 // are both read off it.
 struct TimeScale {
     double low = 0.001, high = 2;
-    double top = 8, bottom = 176;
+    double top = 8, bottom = 226;
     double yOf(double seconds) const {
         const double clamped = std::min(std::max(seconds, low), high);
         return bottom - (std::log10(clamped) - std::log10(low)) /
@@ -62,6 +65,30 @@ std::string marker(const std::string& verdict, double x, double y) {
         {{0, -5}, {1.5, -1.5}, {5, 0}, {1.5, 1.5}, {0, 5}, {-1.5, 1.5}, {-5, 0}, {-1.5, -1.5}});
 }
 
+// A marker's id: "m-" and the verdict's code, and "-x" for runs against their declaration.
+std::string markerId(const std::string& verdict, bool mismatch) {
+    return "m-" + verdict + (mismatch ? "-x" : "");
+}
+
+// Every verdict's marker, plain and against its declaration (drawn with a heavier outline), in
+// a figure of no size that every plot of the page refers to.
+std::string markerDefinitions() {
+    std::string defs =
+        "<svg class=\"markers\" width=\"0\" height=\"0\" aria-hidden=\"true\" "
+        "style=\"position:absolute\" xmlns=\"http://www.w3.org/2000/svg\"><defs>\n";
+    for (const html::VerdictStyle& style : html::verdictStyles()) {
+        for (bool mismatch : {false, true}) {
+            defs += "<marker id=\"" + markerId(style.code, mismatch) +
+                    "\" markerUnits=\"userSpaceOnUse\" viewBox=\"-7 -7 14 14\" "
+                    "markerWidth=\"14\" markerHeight=\"14\" refX=\"0\" refY=\"0\" "
+                    "overflow=\"visible\"><g fill=\"" +
+                    std::string(style.background) + "\" stroke=\"#000000\" stroke-width=\"" +
+                    (mismatch ? "2" : "0.75") + "\">" + marker(style.code, 0, 0) + "</g></marker>\n";
+        }
+    }
+    return defs + "</defs></svg>\n";
+}
+
 std::string timePlot(const PackageReport& report, const SolutionResult& solution) {
     const double timeLimit = report.limits.timeLimitSeconds;
     const double stopFactor = report.stopFactor;
@@ -73,9 +100,12 @@ std::string timePlot(const PackageReport& report, const SolutionResult& solution
     scale.high = timeLimit * stopFactor * 1.4;
     for (std::size_t i = 0; i < runCount; ++i)
         scale.high = std::max(scale.high, solution.runs[i].timeSeconds * 1.2);
-    const double left = 58, right = 634, width = 680, height = 206;
+    const double left = 68, right = 428, width = 480, height = 264;
     const std::size_t count = std::max<std::size_t>(runCount, 1);
     const double step = (right - left) / static_cast<double>(count);
+    // A test's name every ten tests, or every twenty, ..., at least 40 units apart.
+    const std::size_t labelEvery =
+        10 * static_cast<std::size_t>(std::ceil(40 / (10 * step) - 1e-9));
 
     const std::string& name = declared.name;
     std::string svg = "<svg class=\"plot\" data-solution=\"" + escaped(name) + "\" viewBox=\"0 0 " +
@@ -102,21 +132,22 @@ std::string timePlot(const PackageReport& report, const SolutionResult& solution
             "<line x1=\"" + coordinate(left) + "\" x2=\"" + coordinate(right) + "\" y1=\"" + y +
             "\" y2=\"" + y + "\" stroke=\"#BBBBBB\" stroke-width=\"0.5\"/>" + "<text x=\"" +
             coordinate(left - 4) + "\" y=\"" + y +
-            "\" text-anchor=\"end\" dominant-baseline=\"middle\" font-size=\"10\">" +
+            "\" text-anchor=\"end\" dominant-baseline=\"middle\" font-size=\"15\">" +
             escaped(decade < 1 ? messages::fixed(
                                      decade, static_cast<int>(std::lround(-std::log10(decade)))) +
                                      " s"
                                : messages::fixed(decade, 0) + " s") +
             "</text>\n";
     }
-    // The stop limit's label sits above its line, the time limit's below, as the two lie close.
+    // The stop limit's label sits above its line, the time limit's and its half's below, as the
+    // three lie close.
     const struct {
         double share;
         std::string label;
         const char* dash;
         const char* baseline;
     } lines[] = {{1, "TL", "", "hanging"},
-                 {0.5, "TL/2", "6 3", "middle"},
+                 {0.5, "TL/2", "6 3", "hanging"},
                  {stopFactor, messages::fixed(stopFactor, 1) + " TL", "2 2", "auto"}};
     for (const auto& line : lines) {
         const std::string y = coordinate(scale.yOf(line.share * timeLimit));
@@ -125,35 +156,62 @@ std::string timePlot(const PackageReport& report, const SolutionResult& solution
                "\" stroke=\"#000000\" stroke-width=\"1\"" +
                (*line.dash ? std::string(" stroke-dasharray=\"") + line.dash + "\"" : "") +
                "/><text x=\"" + coordinate(right + 4) + "\" y=\"" + y + "\" dominant-baseline=\"" +
-               line.baseline + "\" font-size=\"10\">" + escaped(line.label) + "</text>\n";
+               line.baseline + "\" font-size=\"15\">" + escaped(line.label) + "</text>\n";
     }
     svg += "<line x1=\"" + coordinate(left) + "\" x2=\"" + coordinate(left) + "\" y1=\"" +
            coordinate(scale.top) + "\" y2=\"" + coordinate(scale.bottom) +
            "\" stroke=\"#000000\"/><line x1=\"" + coordinate(left) + "\" x2=\"" +
            coordinate(right) + "\" y1=\"" + coordinate(scale.bottom) + "\" y2=\"" +
            coordinate(scale.bottom) + "\" stroke=\"#000000\"/>\n";
+    // The points of a verdict, apart from the runs against their declaration, each kind a path.
+    struct Points {
+        std::string verdict;
+        bool mismatch;
+        std::string data;
+        std::size_t count;
+    };
+    std::vector<Points> paths;
     for (std::size_t i = 0; i < runCount; ++i) {
         const RunRecord& run = solution.runs[i];
-        const std::string& test = report.tests[i].id;
         const double x = left + (static_cast<double>(i) + 0.5) * step;
-        if (i % 10 == 0) {
-            svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(scale.bottom + 13) +
-                   "\" text-anchor=\"middle\" font-size=\"10\">" + escaped(test) + "</text>\n";
+        if (i % labelEvery == 0) {
+            svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(scale.bottom + 17) +
+                   "\" text-anchor=\"middle\" font-size=\"15\">" + escaped(report.tests[i].id) +
+                   "</text>\n";
         }
         const std::string verdict = verdictCode(run.verdict);
-        const html::VerdictStyle& style = html::verdictStyle(verdict);
-        svg += "<g class=\"point v-" + escaped(verdict) +
-               (runMismatches(report, declared, run) ? " mismatch" : "") + "\" data-test=\"" +
-               escaped(test) + "\" fill=\"" + style.background +
-               "\" stroke=\"#000000\" stroke-width=\"0.75\"><title>" +
-               escaped(runSummary(report, i, run)) + "</title>" +
-               marker(verdict, x, scale.yOf(run.timeSeconds)) + "</g>\n";
+        const bool mismatch = runMismatches(report, declared, run);
+        auto kind = std::find_if(paths.begin(), paths.end(), [&](const Points& path) {
+            return path.verdict == verdict && path.mismatch == mismatch;
+        });
+        // Whole units up the scale are finer than a marker: a byte less a point.
+        const std::string vertex =
+            coordinate(x) + " " + messages::fixed(scale.yOf(run.timeSeconds), 0);
+        if (kind == paths.end()) {
+            paths.push_back({verdict, mismatch, "M" + vertex, 1});
+        } else {
+            kind->data += "L" + vertex;
+            ++kind->count;
+        }
+    }
+    for (const Points& path : paths) {
+        // A verdict without a style of its own is drawn as the one it falls back to.
+        const std::string marker =
+            "url(#" + markerId(html::verdictStyle(path.verdict).code, path.mismatch) + ")";
+        // A lone point is a line of no length: a path of a moveto alone shows no marker.
+        svg += "<path class=\"points v-" + escaped(path.verdict) +
+               (path.mismatch ? " mismatch" : "") + "\" d=\"" + path.data +
+               (path.count == 1 ? "h0" : "") +
+               "\" fill=\"none\" stroke=\"none\" marker-start=\"" + marker + "\" marker-mid=\"" +
+               marker + "\" marker-end=\"" + marker + "\"><title>" +
+               escaped(messages::pagePlotPoints(path.verdict, path.count, path.mismatch)) +
+               "</title></path>\n";
     }
     svg += "<text x=\"" + coordinate((left + right) / 2) + "\" y=\"" + coordinate(height - 2) +
-           "\" text-anchor=\"middle\" font-size=\"10\">" + escaped(messages::pagePlotAxis()) +
+           "\" text-anchor=\"middle\" font-size=\"15\">" + escaped(messages::pagePlotAxis()) +
            "</text>\n<text x=\"12\" y=\"" + coordinate((scale.top + scale.bottom) / 2) +
            "\" transform=\"rotate(-90 12 " + coordinate((scale.top + scale.bottom) / 2) +
-           ")\" text-anchor=\"middle\" font-size=\"10\">" + escaped(messages::pagePlotTimeAxis()) +
+           ")\" text-anchor=\"middle\" font-size=\"15\">" + escaped(messages::pagePlotTimeAxis()) +
            "</text>\n</svg>";
     return svg;
 }
@@ -163,7 +221,7 @@ std::string timePlot(const PackageReport& report, const SolutionResult& solution
 std::string timesSection(const PackageReport& report) {
     std::string body = element("h2", escaped(messages::pageTimes()), "id=\"times\"") + "\n" +
                        element("p", escaped(messages::pageTimesHelp())) +
-                       "\n<div class=\"plots\">\n";
+                       "\n" + markerDefinitions() + "<div class=\"plots\">\n";
     for (const SolutionResult& solution : report.solutions) {
         const std::string& name = solution.declaration.name;
         if (!solution.programFound) continue;

@@ -10,12 +10,27 @@
 namespace runner::messages {
 
 // The HTML page (report.html).
+inline std::string pageNoMessage() { return "no message"; }
 inline std::string pageRunSummary(const std::string& test, const std::string& plan,
                                   const std::string& verdict, const std::string& time,
                                   const std::string& timeShare, const std::string& memory,
                                   const std::string& message) {
     return "test " + test + " (" + plan + "): " + verdict + ", " + time + " (" + timeShare +
-           " TL), " + memory + "\n" + (message.empty() ? std::string("no message") : message);
+           " TL), " + memory + "\n" + (message.empty() ? pageNoMessage() : message);
+}
+// A run's title in the matrix: its test is the column's, whose heading names the plan line and
+// the usual message; the share of the time limit is the plot's.
+inline std::string pageRunCell(const std::string& verdict, const std::string& time,
+                               const std::string& memory) {
+    return verdict + " " + time + " " + memory;
+}
+// A test's column heading: what every run's title there leaves out.
+inline std::string pageTestColumn(const std::string& test, const std::string& plan,
+                                  const std::string& usualMessage) {
+    return "test " + test + " (" + plan + ")" +
+           (usualMessage.empty() ? std::string()
+                                 : "\nthe checker's message where a run's title gives none: " +
+                                       usualMessage);
 }
 inline std::string pageAttempts(const std::string& times) {
     return "repeated near a limit, judged by the median of " + times;
@@ -53,8 +68,9 @@ inline std::vector<std::pair<std::string, std::string>> pageSections() {
 }
 inline const char* pageMatrix() { return "Solutions by tests"; }
 inline const char* pageMatrixHelp() {
-    return "One cell per run, its verdict by letter and colour; a cell's title names the test, "
-           "the time, the memory and the checker's message.";
+    return "One cell per run, its verdict by letter and colour; a cell's title names the "
+           "verdict, the time, the memory and the checker's message when it is not the one the "
+           "test's heading names; the heading's title names the test and its plan line.";
 }
 inline const char* pageMismatchKey() { return "outlined and underlined: not as declared"; }
 inline const char* pageSolution() { return "solution"; }
@@ -67,7 +83,8 @@ inline const char* pageTimesHelp() {
            "logarithmic scale, with the time limit (TL), half of it, the stop limit and, shaded, "
            "the margins where a run is repeated. The marker's shape "
            "and colour tell the verdict: circle AC, square WA, diamond PE, triangle TLE, "
-           "inverted triangle MLE, cross RTE, star FAIL.";
+           "inverted triangle MLE, cross RTE, star FAIL; a heavy outline marks a run against "
+           "its declaration. Each run's exact time is in the matrix cell's title.";
 }
 inline std::string pagePlotLabel(const std::string& solution) {
     return "CPU time of " + solution + " per test against the time limit";
@@ -76,6 +93,10 @@ inline const char* pagePlotAxis() { return "test"; }
 inline const char* pagePlotTimeAxis() { return "CPU time"; }
 inline std::string pageMarginTitle(const std::string& from, const std::string& to) {
     return "runs from " + from + " to " + to + " TL are repeated";
+}
+inline std::string pagePlotPoints(const std::string& verdict, std::size_t runs, bool mismatch) {
+    return verdict + ": " + std::to_string(runs) + (runs == 1 ? " run" : " runs") +
+           (mismatch ? ", not as declared" : "");
 }
 inline std::string pagePlotCaption(const std::string& solution, const std::string& slowest) {
     return solution + ": slowest " + slowest;

@@ -555,13 +555,13 @@ TEST(RunnerOnFixture, EveryProgramGetsTheVerdictAJudgeGivesIt) {
                 {
                     "fx_accept: AC AC AC; OK 3",
                     "fx_wrong: AC WA AC; OK 3",
-                    "fx_format: PE PE PE; PE the output is not a number",
+                    "fx_format: PE PE PE; PE the output is not a number; it never read \"haul.in\" (standard input is empty)",
                     "fx_not_plain: PE PE PE; \"haul.out\" is not a plain file of the run's own (a "
                     "link, a pipe or a device)",
                     "fx_crash: RTE RTE RTE; killed by signal 6 (Aborted): fixture crash",
                     "fx_exit_code: RTE RTE RTE; exit code 3",
-                    "fx_hang: TLE TLE TLE; stopped at 0.300 s of CPU time",
-                    "fx_sleep: TLE TLE TLE; stopped idle at 2.000 s of real time, twice",
+                    "fx_hang: TLE TLE TLE; stopped at 0.300 s of CPU time; it never read \"haul.in\" (standard input is empty)",
+                    "fx_sleep: TLE TLE TLE; stopped idle at 2.000 s of real time, twice; it never read \"haul.in\" (standard input is empty)",
                     "fx_children: RTE RTE RTE; " + tooManyProcesses,
                     "fx_swarm: RTE RTE RTE; " + tooManyProcesses,
                     "fx_allocate: MLE MLE MLE; killed by the kernel at the memory limit",
@@ -853,7 +853,7 @@ TEST(RunnerOnFixture, DeclarationsAndPackageFilesThatDoNotHoldAreEachNamed) {
             .exitCode = 0,
             .report = {{"/solutions/0/program", "{scratch}/solutions/fx_python.py"}},
             .runs = {"fx_python: AC AC AC; OK 3",
-                     "fx_python_wrong: WA WA WA; WA expected 3, found 7"},
+                     "fx_python_wrong: WA WA WA; WA expected 3, found 7; it never read \"haul.in\" (standard input is empty)"},
         },
         {
             .name = "a program that cannot start is a run-time error",
@@ -1018,34 +1018,57 @@ TEST(RunnerOnFixture, APartialRunSaysSoAndNeverCallsThePackageSound) {
 
 // runner timelimit: the accepted solution gives the lower bound, the one that must run out of
 // time (it burns 1.25 x 0.2 s of CPU time) the upper one, 0.25 s / 1.5; the declared limit is
-// safe below that and not above it.
+// safe below that and not above it. The judges' whole second lies above that bound, so the
+// proposal is the tenth that is safe, with the reason; with no solution required to run out of
+// time the whole second is safe and proposed.
 TEST(RunnerOnFixture, TimelimitProposesALimitAndJudgesTheDeclaredOne) {
-    const auto timelimit = [](const std::string& limit, int exitCode, const std::string& verdict) {
+    const std::string judges =
+        "problemtools would set: 1 s (the slowest accepted run, #.# s, x time_multiplier 2.0, "
+        "rounded up to whole seconds, at least 1 s)";
+    const std::string bapctools =
+        "BAPCtools would set: 1 s (the slowest accepted run, #.# s, x ac_to_time_limit 2.0, "
+        "rounded up to whole seconds)";
+    const auto timelimit = [&](const std::string& limit, bool withTooSlow, int exitCode,
+                               const std::string& verdict) {
+        std::vector<std::string> out{
+            "timelimit: " + std::string(withTooSlow ? "2" : "1") +
+                " solutions on 3 tests, each run let go on to #.# s",
+            "slowest accepted run of fx_accept: #.# s (test #)"};
+        if (withTooSlow) {
+            out.push_back(
+                "slowest run of fx_burn_over, required to run out of time: #.# s (test #)");
+        }
+        out.push_back(std::string("safe time limits: #.# s to ") +
+                      (withTooSlow ? "#.#" : "60.000") +
+                      " s (at least 2.0 x the slowest accepted run; at most each slowest run "
+                      "required to run out of time / 1.5)");
+        out.push_back(judges);
+        out.push_back(bapctools);
+        out.push_back(withTooSlow
+                          ? "proposed time_limit: 0.1 (not the judges' 1 s: each solution "
+                            "required to run out of time must run on past 1.5 x the limit, "
+                            "which allows at most #.# s)"
+                          : "proposed time_limit: 1 (whole seconds, as the judges infer it)");
+        out.push_back("{package}/problem.yaml: " + verdict);
         return Scenario{
-            .name = "time_limit " + limit,
+            .name = "time_limit " + limit + (withTooSlow ? "" : ", nothing required too slow"),
             .change = {writes("package/solutions/submissions.yaml",
-                              "fx_accept: {permitted: [AC]}\n"
-                              "fx_burn_over: {permitted: [AC, TLE], required: [TLE]}\n"
-                              "fx_wrong: {permitted: [AC, WA]}\n"),
+                              std::string("fx_accept: {permitted: [AC]}\n") +
+                                  (withTooSlow
+                                       ? "fx_burn_over: {permitted: [AC, TLE], required: [TLE]}\n"
+                                       : "") +
+                                  "fx_wrong: {permitted: [AC, WA]}\n"),
                        writes("package/problem.yaml",
                               "limits:\n  time_limit: " + limit + "\n  memory: 64\n  output: 1\n")},
             .command = {"timelimit", "--package", "{package}", "--build", "{build}", "--tests",
                         "{package}/testset", "--work", "{work}", "-j", "2"},
             .exitCode = exitCode,
-            .out =
-                std::vector<std::string>{
-                    "timelimit: 2 solutions on 3 tests, each run let go on to #.# s",
-                    "slowest accepted run of fx_accept: #.# s (test #)",
-                    "slowest run of fx_burn_over, required to run out of time: #.# s (test #)",
-                    "safe time limits: #.# s to #.# s (at least 2.0 x the slowest accepted run; "
-                    "at most each slowest run required to run out of time / 1.5)",
-                    "proposed time_limit: 0.1",
-                    "{package}/problem.yaml: " + verdict,
-                },
+            .out = out,
         };
     };
-    play({timelimit("0.2", 1, "time_limit 0.200 is not safe"),
-          timelimit("0.1", 0, "time_limit 0.100 lies in the safe range")});
+    play({timelimit("0.2", true, 1, "time_limit 0.200 is not safe"),
+          timelimit("0.1", true, 0, "time_limit 0.100 lies in the safe range"),
+          timelimit("0.2", false, 0, "time_limit 0.200 lies in the safe range")});
 }
 
 // Each signal that asks the runner to stop ends every run and leaves nothing behind, and its

@@ -34,6 +34,9 @@ namespace {
 
 namespace messages = stress::messages;
 
+// Where the page of the run is, once written: the setter opens it from here.
+std::string pageWrittenAt(const std::string& path) { return "stress page: " + path; }
+
 // The settings from the declarations; throws with one line when they cannot be had.
 stress::StressSettings loadSettings(const package::PackageLayout& layout,
                                     const std::vector<std::string>& chosen) {
@@ -183,6 +186,7 @@ ExitCode stressSolutions(Session& session, const StressOptions& options) {
         pageFacts.isolated = sandbox.accounting() != isolation::Accounting::NotIsolated;
         const std::string unwritten = writeStressPage(options.pagePath, report, settings, pageFacts);
         if (!unwritten.empty()) throw CommandFailure(ExitCode::CannotRun, unwritten);
+        session.out() << pageWrittenAt(options.pagePath) << "\n";
     }
     if (options.add)
         addToPlan(session, *settings.inputs, layout.plan, report, options.seed,

@@ -51,12 +51,16 @@ TEST(StressCommand, BreaksAWrongSolutionAndShrinksTheInputIntoAPlanLine) {
 }
 
 // The page names the breaking input as found, each input the shrinking stepped to, and the plan
-// line; a page that cannot be written is one line and exit code 2, after the report.
+// line, and the output ends with where the page is; a page that cannot be written is one line
+// and exit code 2, after the report, and no page is named.
 TEST(StressCommand, WritesThePageOfTheRunOnRequest) {
     TemporaryDirectory directory;
     const ChildResult run = runStress({"--solution", "haul_greedy", "--runs", "2000", "--jobs", "2",
                                        "--html", directory.file("stress.html")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string pageLine = "\nstress page: " + directory.file("stress.html") + "\n";
+    EXPECT_EQ(run.output.substr(run.output.size() - std::min(run.output.size(), pageLine.size())),
+              pageLine);
     const std::string page = readWholeFile(directory.file("stress.html"));
     EXPECT_NE(
         page.find("<tr class=\"step\"><td>found (run 4)</td><td>93146</td><td>126</td><td>10</td></tr>\n"
@@ -73,6 +77,7 @@ TEST(StressCommand, WritesThePageOfTheRunOnRequest) {
         runStress({"--solution", "haul_scan", "--runs", "5", "--html", nowhere});
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_EQ(unwritable.errors, "runner stress: cannot write the page " + nowhere + "\n");
+    EXPECT_EQ(unwritable.output.find("stress page:"), std::string::npos);
 }
 
 TEST(StressCommand, ReportsACorrectSolutionAsNotBrokenWithinItsBudget) {

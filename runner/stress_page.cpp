@@ -24,55 +24,76 @@ using html::fact;
 
 std::string coordinate(double value) { return messages::fixed(value, 1); }
 
-// Runs per second between successive samples, over the seconds of the search.
+// The smallest of 1, 2 or 5 times a power of ten at or above `value` (> 0).
+double roundStep(double value) {
+    const double power = std::pow(10, std::floor(std::log10(value)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (power * factor >= value * (1 - 1e-9)) return power * factor;
+    }
+    return 10 * power;
+}
+
+// Decimals that tell a step's ticks apart: none for whole steps, one for tenths, ...
+int decimalsOf(double step) {
+    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+}
+
+// Runs per second between successive samples, over the seconds of the search: each span drawn
+// flat from its start to its end, so that the line starts where the search did. The plot is
+// drawn small enough that its text stays readable when a phone shrinks it to its width.
 std::string ratePlot(const std::vector<StressRateSample>& samples) {
-    std::vector<std::pair<double, double>> points;  // (seconds, runs per second)
+    struct Span {
+        double from, to, rate;
+    };
+    std::vector<Span> spans;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         const double span = samples[i].seconds - samples[i - 1].seconds;
         if (span <= 0) continue;
-        points.push_back({samples[i].seconds,
-                          static_cast<double>(samples[i].runs - samples[i - 1].runs) / span});
+        spans.push_back({samples[i - 1].seconds, samples[i].seconds,
+                         static_cast<double>(samples[i].runs - samples[i - 1].runs) / span});
     }
-    if (points.empty()) return "<p>" + escaped(messages::stressPageTooShort()) + "</p>\n";
+    if (spans.empty()) return "<p>" + escaped(messages::stressPageTooShort()) + "</p>\n";
     double longest = 0, fastest = 0;
-    for (const auto& [seconds, rate] : points) {
-        longest = std::max(longest, seconds);
-        fastest = std::max(fastest, rate);
+    for (const Span& span : spans) {
+        longest = std::max(longest, span.to);
+        fastest = std::max(fastest, span.rate);
     }
-    // A round top: 1, 2 or 5 times a power of ten.
-    double top = std::pow(10, std::floor(std::log10(std::max(fastest, 1.0))));
-    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
-        if (top * factor >= fastest) {
-            top *= factor;
-            break;
-        }
-    }
-    const double left = 58, right = 660, upper = 10, lower = 170, height = 200;
-    const auto xOf = [&](double seconds) { return left + seconds / longest * (right - left); };
+    // Round ends on both axes, four ticks or fewer, each label its own.
+    const double rateStep = roundStep(std::max(fastest, 1.0) / 4);
+    const double top = rateStep * std::ceil(std::max(fastest, 1.0) / rateStep - 1e-9);
+    const double timeStep = roundStep(longest / 4);
+    const double end = timeStep * std::ceil(longest / timeStep - 1e-9);
+    const double left = 50, right = 388, upper = 10, lower = 180, height = 230;
+    const auto xOf = [&](double seconds) { return left + seconds / end * (right - left); };
     const auto yOf = [&](double rate) { return lower - rate / top * (lower - upper); };
-    std::string svg =
-        "<svg class=\"rate\" viewBox=\"0 0 680 200\" width=\"680\" height=\"200\" "
-        "role=\"img\" aria-label=\"" +
-        escaped(messages::stressPageRateLabel()) + "\" xmlns=\"http://www.w3.org/2000/svg\">\n";
-    const int decimals = top >= 4 ? 0 : 2;
-    for (int tick = 0; tick <= 4; ++tick) {
-        const double rate = top * tick / 4;
+    const std::string font = "\" font-size=\"13\">";
+    std::string svg = "<svg class=\"rate\" viewBox=\"0 0 400 230\" width=\"400\" height=\"230\" "
+                      "role=\"img\" aria-label=\"" +
+                      escaped(messages::stressPageRateLabel()) +
+                      "\" xmlns=\"http://www.w3.org/2000/svg\">\n";
+    const int rateDecimals = decimalsOf(rateStep);
+    for (int tick = 0; tick * rateStep <= top * (1 + 1e-9); ++tick) {
+        const double rate = tick * rateStep;
         const std::string y = coordinate(yOf(rate));
         svg += "<line x1=\"" + coordinate(left) + "\" x2=\"" + coordinate(right) + "\" y1=\"" + y +
                "\" y2=\"" + y + "\" stroke=\"#BBBBBB\" stroke-width=\"0.5\"/><text x=\"" +
                coordinate(left - 4) + "\" y=\"" + y +
-               "\" text-anchor=\"end\" dominant-baseline=\"middle\" font-size=\"10\">" +
-               messages::fixed(rate, decimals) + "</text>\n";
+               "\" text-anchor=\"end\" dominant-baseline=\"middle" + font +
+               messages::fixed(rate, rateDecimals) + "</text>\n";
     }
-    for (int tick = 0; tick <= 4; ++tick) {
-        const double seconds = longest * tick / 4;
-        svg += "<text x=\"" + coordinate(xOf(seconds)) + "\" y=\"" + coordinate(lower + 14) +
-               "\" text-anchor=\"middle\" font-size=\"10\">" + messages::fixed(seconds, 1) +
+    const int timeDecimals = decimalsOf(timeStep);
+    for (int tick = 0; tick * timeStep <= end * (1 + 1e-9); ++tick) {
+        const double seconds = tick * timeStep;
+        svg += "<text x=\"" + coordinate(xOf(seconds)) + "\" y=\"" + coordinate(lower + 16) +
+               "\" text-anchor=\"middle" + font + messages::fixed(seconds, timeDecimals) +
                " s</text>\n";
     }
     std::string line;
-    for (const auto& [seconds, rate] : points)
-        line += (line.empty() ? "" : " ") + coordinate(xOf(seconds)) + "," + coordinate(yOf(rate));
+    for (const Span& span : spans) {
+        const std::string y = coordinate(yOf(span.rate));
+        line += (line.empty() ? "" : " ") + coordinate(xOf(span.from)) + "," + y + " " +
+                coordinate(xOf(span.to)) + "," + y;
+    }
     svg +=
         "<polyline points=\"" + line + "\" fill=\"none\" stroke=\"#0072B2\" stroke-width=\"2\"/>\n";
     svg += "<line x1=\"" + coordinate(left) + "\" x2=\"" + coordinate(left) + "\" y1=\"" +
@@ -80,9 +101,10 @@ std::string ratePlot(const std::vector<StressRateSample>& samples) {
            "\" stroke=\"#000000\"/><line x1=\"" + coordinate(left) + "\" x2=\"" +
            coordinate(right) + "\" y1=\"" + coordinate(lower) + "\" y2=\"" + coordinate(lower) +
            "\" stroke=\"#000000\"/>\n<text x=\"" + coordinate((left + right) / 2) + "\" y=\"" +
-           coordinate(height - 4) + "\" text-anchor=\"middle\" font-size=\"10\">" +
-           escaped(messages::stressPageTimeAxis()) + "</text>\n<text x=\"12\" y=\"90\" " +
-           "transform=\"rotate(-90 12 90)\" text-anchor=\"middle\" font-size=\"10\">" +
+           coordinate(height - 6) + "\" text-anchor=\"middle" + font +
+           escaped(messages::stressPageTimeAxis()) + "</text>\n<text x=\"12\" y=\"" +
+           coordinate((upper + lower) / 2) + "\" transform=\"rotate(-90 12 " +
+           coordinate((upper + lower) / 2) + ")\" text-anchor=\"middle" + font +
            escaped(messages::stressPageRateAxis()) + "</text>\n</svg>";
     return "<figure>\n" + svg + "\n</figure>\n";
 }
@@ -151,7 +173,9 @@ std::string formatStressPage(const stress::StressReport& report,
     for (const stress::SolutionOutcome& solution : report.solutions)
         body += solutionSection(solution, settings.slowLoadLimit, *settings.inputs);
     return html::document(
-        title, body, "section.solution{margin-bottom:1rem}table.shrinking td{text-align:right}");
+        title, body,
+        "section.solution{margin-bottom:1rem}table.shrinking td{text-align:right}"
+        "figure{margin:.5rem 0}");
 }
 
 std::string writeStressPage(const std::string& path, const stress::StressReport& report,

@@ -49,8 +49,10 @@ stress::StressSettings sampleSettings() {
 TEST(StressPage, ShowsTheRateAndEveryStepOfTheShrinking) {
     const std::string page = formatStressPage(sampleRun(), sampleSettings(),
                                               {true, {{0, 0}, {1, 50}, {2, 150}, {3, 300}}});
-    // Three spans of a second: 50, 100 and 150 runs per second, on a scale up to 200.
-    EXPECT_NE(page.find("<polyline points=\"258.7,130.0 459.3,90.0 660.0,50.0\""),
+    // Three spans of a second: 50, 100 and 150 runs per second, each flat over its second, on a
+    // scale up to 150.
+    EXPECT_NE(page.find("<polyline points=\"50.0,123.3 162.7,123.3 162.7,66.7 275.3,66.7 "
+                        "275.3,10.0 388.0,10.0\""),
               std::string::npos)
         << page;
     EXPECT_NE(
@@ -66,6 +68,36 @@ TEST(StressPage, ShowsTheRateAndEveryStepOfTheShrinking) {
     EXPECT_NE(page.find("<code>WA &lt;b&gt;bold&lt;/b&gt; \\xff</code>"), std::string::npos);
     EXPECT_NE(page.find("not broken in 300 runs"), std::string::npos);
     EXPECT_NE(page.find("<header class=\"verdict good\">"), std::string::npos);
+}
+
+// Runs of any length: the time axis has labels of its own from 0 to past the run's end, and the
+// line starts at the left edge, where the search did.
+TEST(StressPage, ThePlotFitsRunsOfAnyLength) {
+    const struct {
+        double seconds;
+        std::vector<std::string> ticks;
+    } rows[] = {
+        {0.04, {"0.00 s", "0.01 s", "0.02 s", "0.03 s", "0.04 s"}},
+        {0.3, {"0.0 s", "0.1 s", "0.2 s", "0.3 s"}},
+        {20, {"0 s", "5 s", "10 s", "15 s", "20 s"}},
+        {21, {"0 s", "10 s", "20 s", "30 s"}},
+    };
+    for (const auto& row : rows) {
+        // A sample every tenth of a second (or at the end), as the stress command takes them.
+        std::vector<StressRateSample> samples{{0, 0}};
+        for (double at = 0.1; at < row.seconds; at += 0.1)
+            samples.push_back({at, samples.back().runs + 7});
+        samples.push_back({row.seconds, samples.back().runs + 3});
+        const std::string page = formatStressPage(sampleRun(), sampleSettings(), {true, samples});
+        std::vector<std::string> ticks;  // the texts that end in " s"
+        for (std::size_t end = page.find(" s</text>"); end != std::string::npos;
+             end = page.find(" s</text>", end + 1)) {
+            const std::size_t start = page.rfind('>', end) + 1;
+            ticks.push_back(page.substr(start, end + 2 - start));
+        }
+        EXPECT_EQ(ticks, row.ticks) << row.seconds << " s";
+        EXPECT_NE(page.find("<polyline points=\"50.0,"), std::string::npos) << row.seconds << " s";
+    }
 }
 
 TEST(StressPage, ARunTooShortForARateSaysSo) {

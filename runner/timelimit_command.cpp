@@ -5,8 +5,11 @@
 // ceiling (--ceiling, default 3 x problem.yaml's limit) instead of the limit. A limit is safe when
 // it is at least the multiplier the exports declare (an accepted run's share) times the slowest
 // accepted run, and when each solution required to run out of time still runs on past the other
-// multiplier (the stop limit) times it on its slowest test. It proposes the smallest safe limit in
-// tenths of a second and says whether problem.yaml's limit lies in the safe range.
+// multiplier (the stop limit) times it on its slowest test. Beside the safe range it shows the
+// limit each judge tool infers from the same accepted runs (problemtools: whole seconds at or
+// above the slowest run times time_multiplier, at least 1 s; BAPCtools: the same product rounded
+// up to whole seconds), proposes that whole-second limit when it is safe, else the smallest safe
+// limit in tenths of a second with the reason, and says whether problem.yaml's limit is safe.
 // The build is brought up to date first (runner/build_first.h).
 // Outputs: the measurements and the proposal on standard output; errors as one line on standard
 // error. Exit codes (runner/session.h): 0 problem.yaml's limit is safe; 1 it is not, or no limit
@@ -76,8 +79,21 @@ std::string timelimitSafeRange(const std::string& lower, const std::string& uppe
            " x the slowest accepted run; at most each slowest run required to run out of time / " +
            stop + ")";
 }
-std::string timelimitProposed(const std::string& seconds) {
-    return "proposed time_limit: " + seconds;
+std::string timelimitJudgeInfers(const std::string& judge, const std::string& seconds,
+                                 const std::string& slowest, const std::string& key,
+                                 const std::string& multiplier, bool atLeastOne) {
+    return judge + " would set: " + seconds + " s (the slowest accepted run, " + slowest +
+           " s, x " + key + " " + multiplier + ", rounded up to whole seconds" +
+           (atLeastOne ? ", at least 1 s)" : ")");
+}
+std::string timelimitProposedWhole(const std::string& seconds) {
+    return "proposed time_limit: " + seconds + " (whole seconds, as the judges infer it)";
+}
+std::string timelimitProposedBelowWhole(const std::string& seconds, const std::string& whole,
+                                        const std::string& stop, const std::string& upper) {
+    return "proposed time_limit: " + seconds + " (not the judges' " + whole +
+           " s: each solution required to run out of time must run on past " + stop +
+           " x the limit, which allows at most " + upper + " s)";
 }
 std::string timelimitNoSafeLimit() { return "no time limit is safe for these solutions"; }
 std::string timelimitDeclared(const std::string& problem, const std::string& seconds, bool safe) {
@@ -195,19 +211,39 @@ bool propose(std::ostream& out, const std::vector<Measured>& solutions,
         upper = std::min(upper, seconds / haul_export::timeLimitToTooSlow);
     }
 
-    const double lower =
-        std::max(shortestLimit, slowestAccepted * haul_export::acceptedToTimeLimit);
-    // The smallest whole number of steps at or above the lower bound (a float's last bit aside).
-    const double proposed = std::ceil(lower / limitStep - 1e-9) * limitStep;
+    const double exact = slowestAccepted * haul_export::acceptedToTimeLimit;
+    const double lower = std::max(shortestLimit, exact);
+    // The smallest whole number of steps at or above a bound (a float's last bit aside).
+    const auto roundedUp = [](double seconds, double step) {
+        return std::ceil(seconds / step - 1e-9) * step;
+    };
+    const double proposedTenths = roundedUp(lower, limitStep);
+    // Both tools round the same product up to their default resolution, one second; problemtools
+    // also sets at least one step, BAPCtools not (a run of no measurable time gives it 0 s).
+    const double problemtoolsLimit = std::max(1.0, roundedUp(exact, 1));
+    const double bapctoolsLimit = roundedUp(exact, 1);
     const std::string multiplierText = messages::fixed(haul_export::acceptedToTimeLimit, 1);
     const std::string stopText = messages::fixed(haul_export::timeLimitToTooSlow, 1);
     out << messages::timelimitSafeRange(messages::fixed(lower, 3), messages::fixed(upper, 3),
                                         multiplierText, stopText)
         << "\n";
-    const bool anySafe = allAccepted && proposed <= upper;
-    out << (anySafe ? messages::timelimitProposed(messages::fixed(proposed, 1))
-                    : messages::timelimitNoSafeLimit())
+    const std::string slowestText = messages::fixed(slowestAccepted, 3);
+    out << messages::timelimitJudgeInfers("problemtools", messages::fixed(problemtoolsLimit, 0),
+                                          slowestText, "time_multiplier", multiplierText, true)
+        << "\n"
+        << messages::timelimitJudgeInfers("BAPCtools", messages::fixed(bapctoolsLimit, 0),
+                                          slowestText, "ac_to_time_limit", multiplierText, false)
         << "\n";
+    if (!allAccepted || proposedTenths > upper) {
+        out << messages::timelimitNoSafeLimit() << "\n";
+    } else if (problemtoolsLimit <= upper) {
+        out << messages::timelimitProposedWhole(messages::fixed(problemtoolsLimit, 0)) << "\n";
+    } else {
+        out << messages::timelimitProposedBelowWhole(messages::fixed(proposedTenths, 1),
+                                                     messages::fixed(problemtoolsLimit, 0),
+                                                     stopText, messages::fixed(upper, 3))
+            << "\n";
+    }
     const bool declaredSafe = allAccepted && declared >= lower && declared <= upper;
     out << messages::timelimitDeclared(layout.problem, messages::fixed(declared, 3), declaredSafe)
         << "\n";
