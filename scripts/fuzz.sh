@@ -63,8 +63,10 @@ rm -f "$work"/*.log "$work"/*.log.minimise
 judge="$work/judge_side"
 rm -rf "$judge"
 mkdir -p "$judge"
+# --force: the fuzz targets need the judge-side programs alone, whether or not a package run has
+# proven the package sound first.
 if ! "$release/runner/runner" export --package . --build "$release" --output "$judge/export" \
-     --format icpc-legacy >"$judge/export.log" 2>&1; then
+     --format icpc-legacy --force >"$judge/export.log" 2>&1; then
   echo "fuzz.sh: runner export failed (see $judge/export.log)" >&2
   exit 2
 fi
