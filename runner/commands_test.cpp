@@ -39,6 +39,9 @@ struct Stand {
             builds.push_back({jobs, judged});
             return built;
         };
+        services.missingBuild = [](const package::PackageLayout&, Judged) {
+            return std::optional<std::string>();
+        };
         services.makeSandbox = [this](bool isolate,
                                       isolation::AccountingChoice) -> std::unique_ptr<isolation::Sandbox> {
             sandboxes.push_back(isolate);
@@ -60,6 +63,7 @@ struct Stand {
 };
 
 struct Package {
+    Package() { root.write("problem.yaml", "name: haul\n"); }
     TemporaryDirectory root;
     std::string build() const { return root.file("build"); }
     std::string report() const { return build() + "/runner/report.json"; }

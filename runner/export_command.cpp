@@ -140,7 +140,8 @@ std::string whyNotProven(const package::PackageLayout& layout) {
 }
 
 ExitCode exportPackage(Session& session, const ExportOptions& options) {
-    requireKnownFormats(options.formats);
+    requireKnownFormats(options.formats);  // a wrong command line first, as a misuse is
+    requirePackageFolder(options.paths);
     haul_export::ExportConfiguration configuration;
     configuration.layout = package::makeLayout(options.paths);
     configuration.formats = options.formats;

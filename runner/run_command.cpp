@@ -128,8 +128,12 @@ void addExportProblems(const package::PackageLayout& layout, PackageReport& repo
 }
 
 ExitCode judgePackage(Session& session, const RunOptions& options) {
+    requirePackageFolder(options.paths);
     PackageConfiguration configuration = configurationOf(options);
     const package::PackageLayout& layout = configuration.layout;
+
+    // Without a build there is nothing to judge, and no report to write in the build.
+    session.requireBuild(layout);
 
     // No earlier report may stand for this run, whatever happens to it; a run that does not
     // reach its end leaves one that says why.

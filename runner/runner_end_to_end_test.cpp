@@ -1252,6 +1252,82 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
 // A wrong command line is one line and the usage (runner/command_line_test.cpp has them all);
 // a package that cannot be run is one line, and a report that says the run did not reach its
 // end stands in for any earlier one.
+// Started in the wrong place or before any build, every command says in one line what to do,
+// with one exit code, and writes nothing: not in the folder it was started in, not a build.
+TEST(RunnerProgram, MisplacedOrUnbuiltEveryCommandSaysWhatToDo) {
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"", "runner"},
+        {"stress", "runner stress"},
+        {"export", "runner export"},
+        {"timelimit", "runner timelimit"},
+    };
+    const auto named = [](const std::string& command, std::vector<std::string> arguments) {
+        if (!command.empty()) arguments.insert(arguments.begin(), command);
+        return arguments;
+    };
+    const std::string buildIt =
+        ": build it first with scripts/build.sh release (or cmake --preset release && cmake "
+        "--build --preset release)";
+    std::vector<Scenario> rows;
+    for (const auto& [command, program] : commands) {
+        rows.push_back({
+            .name = program + " from a folder without problem.yaml",
+            .change = {writes("elsewhere/notes.txt", "not a package\n")},
+            .command = named(command, {}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program +
+                    ": {scratch}/elsewhere has no problem.yaml: run from the package's folder or "
+                    "name it with --package DIR"},
+            .absent = {"{scratch}/elsewhere/build"},
+            .wrapper = {"env", "-C", "{scratch}/elsewhere"},
+            .check =
+                [](const Outcome&, Session& session) {
+                    const std::vector<std::string> left = {"notes.txt"};
+                    std::vector<std::string> found;
+                    for (const auto& entry : fs::directory_iterator(session.root() + "/elsewhere"))
+                        found.push_back(entry.path().filename().string());
+                    EXPECT_EQ(found, left) << "the command wrote in the folder it was started in";
+                },
+        });
+        rows.push_back({
+            .name = program + " with --package naming a folder without problem.yaml",
+            .change = {writes("elsewhere/notes.txt", "not a package\n")},
+            .command = named(command, {"--package", "{scratch}/elsewhere/"}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program +
+                    ": {scratch}/elsewhere has no problem.yaml: run from the package's folder or "
+                    "name it with --package DIR"},
+            .absent = {"{scratch}/elsewhere/build"},
+        });
+        rows.push_back({
+            .name = program + " with no build",
+            .command = named(command, {"--package", "{package}", "--build", "{scratch}/nobuild"}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program + ": no build at {scratch}/nobuild" + buildIt},
+            .absent = {"{scratch}/nobuild", "{package}/build"},
+        });
+    }
+    // A build directory without its test set is no build of the commands that judge the tests;
+    // stress makes its own inputs and only needs the programs.
+    for (const auto& [command, program] : commands) {
+        if (command == "stress") continue;
+        rows.push_back({
+            .name = program + " with a build that holds no test set",
+            .change = {writes("emptybuild/notes.txt", "no build here yet\n")},
+            .command =
+                named(command, {"--package", "{package}", "--build", "{scratch}/emptybuild"}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program + ": no build at {scratch}/emptybuild" + buildIt},
+            .absent = {"{scratch}/emptybuild/runner", "{scratch}/emptybuild/export"},
+        });
+    }
+    play(rows);
+}
+
 TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
     const auto misuse = [](const std::string& name, const std::vector<std::string>& extra,
                            const std::vector<std::string>& err) {
