@@ -27,9 +27,10 @@ namespace runner {
 //   1   NotAsDeclared  the answer is no, by the package's fault: run, a mismatch; stress, a verdict
 //                      a declaration does not permit; export, the package cannot be exported as it
 //                      is; timelimit, the declared limit is not safe, or none is
-//   2   CannotRun      the command could not do its work: a wrong command line (bad options), a
-//                      failed or stale build, unreadable declarations or test set, a missing
-//                      program, runs that cannot be isolated, a report that cannot be written
+//   2   CannotRun      the command could not do its work: a wrong command line (bad options), no
+//                      problem.yaml where it was started, no build, a failed or stale build,
+//                      unreadable declarations or test set, a missing program, runs that cannot
+//                      be isolated, a report that cannot be written
 //   3   SetupFailed    setting up the machine or building failed before the runner ran: the main
 //                      job's (scripts/run_package.sh); no runner command returns it
 //   70  InternalError  a bug of the runner (a logic error): "internal error" and what failed
