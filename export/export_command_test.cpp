@@ -746,6 +746,19 @@ TEST(ExportScenarios, OnlyAPackageItsLastRunProvedSoundIsExported) {
     const std::string notSoundWhy = "the last package run found package NOT sound: 2 mismatches";
     const std::vector<std::string> report = {"--format", "cms", "--report",
                                              "{fixture}/report.json"};
+    // The run began now, and one test was made again a second later.
+    const auto soundRunThenATestMadeAgain = [](const scenario::Placeholders& placeholders) {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        gmtime_r(&now, &parts);
+        char started[32];
+        std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", &parts);
+        std::string text = readFile(provenReportSource);
+        text.replace(text.find("2999-12-31T23:59:59Z"), 20, started);
+        std::ofstream(placeholders("{fixture}/report.json")) << text;
+        const fs::path test = placeholders("{fixture}/tests/002.ans");
+        fs::last_write_time(test, fs::last_write_time(test) + std::chrono::seconds(2));
+    };
     const std::vector<ExportScenario> rows = {
         {
             .name = "no package run yet",
@@ -800,26 +813,28 @@ TEST(ExportScenarios, OnlyAPackageItsLastRunProvedSoundIsExported) {
             .notWritten = nothingWritten,
         },
         {
-            // The run began now, and one test was made again a second later.
             .name = "a sound run, then a test made again",
             .options = report,
             .exitCode = 1,
             .err = {refused(
                 "the last package run (started *) is older than {fixture}/tests/002.ans")},
             .notWritten = nothingWritten,
-            .before =
-                [](const scenario::Placeholders& placeholders) {
-                    const std::time_t now = std::time(nullptr);
-                    std::tm parts{};
-                    gmtime_r(&now, &parts);
-                    char started[32];
-                    std::strftime(started, sizeof started, "%Y-%m-%dT%H:%M:%SZ", &parts);
-                    std::string text = readFile(provenReportSource);
-                    text.replace(text.find("2999-12-31T23:59:59Z"), 20, started);
-                    std::ofstream(placeholders("{fixture}/report.json")) << text;
-                    const fs::path test = placeholders("{fixture}/tests/002.ans");
-                    fs::last_write_time(test, fs::last_write_time(test) + std::chrono::seconds(2));
-                },
+            .before = soundRunThenATestMadeAgain,
+        },
+        {
+            // A run interrupted after the edit leaves its report beside the sound one, which the
+            // edit made stale.
+            .name = "a sound run, then a test made again and a run interrupted",
+            .change = {scenario::writes("report.incomplete.json",
+                                        "{\"complete\": false, \"sound\": false, \"reason\": "
+                                        "\"interrupted by signal 2\", \"isolation\": "
+                                        "\"namespaces\", \"accounting\": \"control groups\"}\n")},
+            .options = report,
+            .exitCode = 1,
+            .err = {refused(
+                "the last package run (started *) is older than {fixture}/tests/002.ans")},
+            .notWritten = nothingWritten,
+            .before = soundRunThenATestMadeAgain,
         },
         {
             .name = "a sound run",

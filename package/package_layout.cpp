@@ -61,10 +61,11 @@ PackageLayout makeLayout(const LayoutOptions& options) {
     const std::string name = fs::path(layout.report).filename().string();
     const bool jsonEnding = name.size() > json.size() &&
                             name.compare(name.size() - json.size(), json.size(), json) == 0;
-    layout.reportPage =
-        (fs::path(layout.report).parent_path() /
-         ((jsonEnding ? name.substr(0, name.size() - json.size()) : name) + ".html"))
-            .string();
+    const fs::path reportFolder = fs::path(layout.report).parent_path();
+    const std::string stem = jsonEnding ? name.substr(0, name.size() - json.size()) : name;
+    layout.reportPage = (reportFolder / (stem + ".html")).string();
+    layout.incompleteReport = (reportFolder / (stem + ".incomplete.json")).string();
+    layout.incompleteReportPage = (reportFolder / (stem + ".incomplete.html")).string();
     layout.exportOutput = orDefault(options.exportOutput, build / "export");
     layout.exportWork = (build / "export" / "work").string();
     layout.judgeSources = (build / "export" / "judge_sources.txt").string();

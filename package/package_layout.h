@@ -56,6 +56,10 @@ struct PackageLayout {
     std::string judgeSources;  // the sources of the judge-built programs, listed by the build
     // The page drawn from the report, beside it: its name with ".html" for ".json" (or appended).
     std::string reportPage;
+    // Where a run that did not reach its end leaves its report and page, so that the last complete
+    // ones stay: the report's name with ".incomplete" before its ending.
+    std::string incompleteReport;
+    std::string incompleteReportPage;
 
     // A solution's program: the executable <solutions>/NAME, or its Python source
     // <solutions>/NAME.py, which judging runs with python3.

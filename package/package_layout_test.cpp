@@ -67,20 +67,29 @@ TEST(PackageLayout, AGivenPathWinsAndIsMadeAbsolute) {
     EXPECT_EQ(layout.problem, "/p/problem.yaml");
 }
 
-TEST(PackageLayout, ReportPageGoesBesideTheJsonReport) {
+TEST(PackageLayout, ReportPageAndIncompleteReportGoBesideTheJsonReport) {
     const struct {
         const char* json;
         const char* page;
+        const char* incomplete;
+        const char* incompletePage;
     } rows[] = {
-        {"/out/report.json", "/out/report.html"},
-        {"/out/result", "/out/result.html"},
-        {"/out/report.json.old", "/out/report.json.old.html"},
-        {"/out/.json", "/out/.json.html"},
+        {"/out/report.json", "/out/report.html", "/out/report.incomplete.json",
+         "/out/report.incomplete.html"},
+        {"/out/result", "/out/result.html", "/out/result.incomplete.json",
+         "/out/result.incomplete.html"},
+        {"/out/report.json.old", "/out/report.json.old.html",
+         "/out/report.json.old.incomplete.json", "/out/report.json.old.incomplete.html"},
+        {"/out/.json", "/out/.json.html", "/out/.json.incomplete.json",
+         "/out/.json.incomplete.html"},
     };
     for (const auto& row : rows) {
         LayoutOptions options;
         options.report = row.json;
-        EXPECT_EQ(makeLayout(options).reportPage, row.page) << row.json;
+        const PackageLayout layout = makeLayout(options);
+        EXPECT_EQ(layout.reportPage, row.page) << row.json;
+        EXPECT_EQ(layout.incompleteReport, row.incomplete) << row.json;
+        EXPECT_EQ(layout.incompleteReportPage, row.incompletePage) << row.json;
     }
 }
 

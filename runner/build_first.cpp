@@ -146,6 +146,17 @@ bool isCMakeTreeOf(const package::PackageLayout& layout) {
     return false;
 }
 
+std::optional<std::string> missingBuild(const package::PackageLayout& layout, Judged judged) {
+    if (isCMakeTreeOf(layout)) return std::nullopt;
+    std::error_code error;
+    const bool testSetMissing = judged == Judged::Everything &&
+                                isInside(layout.tests, layout.buildDirectory) &&
+                                !fs::is_regular_file(fs::path(layout.tests) / "manifest.tsv", error);
+    if (!fs::is_directory(layout.buildDirectory, error) || testSetMissing)
+        return messages::noBuild(layout.buildAsNamed);
+    return std::nullopt;
+}
+
 std::optional<std::string> staleBuild(const package::PackageLayout& layout, Judged judged) {
     const fs::path root = layout.packageRoot;
     const fs::path build = layout.buildDirectory;

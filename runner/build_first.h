@@ -33,6 +33,12 @@ enum class Judged { Everything, NotTheTestSet };
 BuildFirstResult buildFirst(const package::PackageLayout& layout, int jobs,
                             Judged judged = Judged::Everything);
 
+// Why there is no build to judge, as the line that says how to make one: the build directory is
+// no CMake tree of the package and does not exist, or (when the test set is judged and lies in
+// it) holds no test set. Nothing when there is a build, or a CMake tree that building completes.
+std::optional<std::string> missingBuild(const package::PackageLayout& layout,
+                                        Judged judged = Judged::Everything);
+
 // The package's CMake build tree: the build directory's cache names the package root as its
 // source. Nothing when the build directory is no CMake tree of this package.
 bool isCMakeTreeOf(const package::PackageLayout& layout);

@@ -233,5 +233,47 @@ TEST(BuildFirst, ABuildOfOtherMeansIsRefusedWhenOlderThanASource) {
     }
 }
 
+// No build at all is told from a build to bring up to date: only a folder that is no CMake tree
+// of the package and holds nothing to judge is missing.
+TEST(BuildFirst, NoBuildIsNamedWithTheCommandThatMakesOne) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> files;  // under the package
+        Judged judged = Judged::Everything;
+        bool testsApart = false;  // the test set given on its own, outside the build
+        bool missing = true;
+    };
+    const Row rows[] = {
+        {"no build directory", {}},
+        {"no build directory, for a command that makes inputs of its own", {},
+         Judged::NotTheTestSet},
+        {"a build directory without its test set", {"build/solutions/a"}},
+        {"a build directory without its test set, for a command that makes inputs of its own",
+         {"build/solutions/a"}, Judged::NotTheTestSet, false, false},
+        {"a test set given apart from the build", {"build/solutions/a"}, Judged::Everything,
+         true, false},
+        {"a built test set", {"build/testset/manifest.tsv"}, Judged::Everything, false, false},
+    };
+    for (const Row& row : rows) {
+        TemporaryDirectory package;
+        for (const std::string& file : row.files) {
+            fs::create_directories(fs::path(package.file(file)).parent_path());
+            package.write(file, "");
+        }
+        package::LayoutOptions options;
+        options.packageRoot = package.path();
+        options.buildDirectory = package.file("build");
+        if (row.testsApart) options.tests = package.file("testset");
+        const std::optional<std::string> missing =
+            missingBuild(package::makeLayout(options), row.judged);
+        EXPECT_EQ(missing.value_or(""),
+                  row.missing ? "no build at " + package.file("build") +
+                                    ": build it first with scripts/build.sh release (or cmake "
+                                    "--preset release && cmake --build --preset release)"
+                              : "")
+            << row.name;
+    }
+}
+
 }  // namespace
 }  // namespace runner

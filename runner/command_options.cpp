@@ -72,7 +72,9 @@ void defineOptions(CLI::App& app, RunOptions& options) {
                    "default: <package>/validator/selftests");
     app.add_option("--checker-selftests", paths.checkerSelfTests,
                    "default: <package>/checker/selftests");
-    app.add_option("--report", paths.report, "JSON report (default: <build>/runner/report.json)");
+    app.add_option("--report", paths.report,
+                   "JSON report (default: <build>/runner/report.json); a run that does not reach "
+                   "its end leaves it and writes NAME.incomplete.json beside it");
     addWork(app, paths);
     app.add_option("--jobs,-j", options.jobs,
                    "runs at a time, 1 to 1024 (default: all cores; 1: one at a time)")

@@ -39,6 +39,9 @@ struct Stand {
             builds.push_back({jobs, judged});
             return built;
         };
+        services.missingBuild = [](const package::PackageLayout&, Judged) {
+            return std::optional<std::string>();
+        };
         services.makeSandbox = [this](bool isolate,
                                       isolation::AccountingChoice) -> std::unique_ptr<isolation::Sandbox> {
             sandboxes.push_back(isolate);
@@ -60,6 +63,7 @@ struct Stand {
 };
 
 struct Package {
+    Package() { root.write("problem.yaml", "name: haul\n"); }
     TemporaryDirectory root;
     std::string build() const { return root.file("build"); }
     std::string report() const { return build() + "/runner/report.json"; }
@@ -152,7 +156,7 @@ TEST(Commands, ASandboxThatCannotBeMadeIsOneLineNamingTheWayOut) {
     }
 }
 
-TEST(Commands, ThePackageRunThatEndsEarlyLeavesAReportThatSaysWhy) {
+TEST(Commands, ThePackageRunThatEndsEarlyLeavesAReportThatSaysWhyBesideTheLastComplete) {
     const struct {
         const char* name;
         std::string buildProblem;
@@ -174,20 +178,25 @@ TEST(Commands, ThePackageRunThatEndsEarlyLeavesAReportThatSaysWhy) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Package package;
-        // A report of an earlier run may not stand for this one.
-        fs::create_directories(package.build() + "/runner");
-        std::ofstream(package.report()) << R"({"complete": true, "sound": true})";
+        // The last complete run's report and page stay; the incomplete one goes beside them.
+        const std::string runner = package.build() + "/runner";
+        const std::string earlier = R"({"complete": true, "sound": true})";
+        fs::create_directories(runner);
+        std::ofstream(package.report()) << earlier;
+        std::ofstream(runner + "/report.html") << "<p>earlier</p>";
         Stand stand;
         stand.built.problem = row.buildProblem;
         stand.signal = row.signal;
         EXPECT_EQ(stand.run(runCommand, "run", package.paths()), row.exitCode);
         EXPECT_EQ(stand.err.str(), row.err);
-        const nlohmann::json report = readJson(package.report());
+        EXPECT_EQ(readWholeFile(package.report()), earlier);
+        EXPECT_EQ(readWholeFile(runner + "/report.html"), "<p>earlier</p>");
+        const nlohmann::json report = readJson(runner + "/report.incomplete.json");
         EXPECT_EQ(report["complete"], false);
         EXPECT_EQ(report["sound"], false);
         EXPECT_EQ(report["reason"], row.reason);
         EXPECT_EQ(report["isolation"], messages::isolationNone());
-        EXPECT_TRUE(fs::is_regular_file(package.build() + "/runner/report.html"));
+        EXPECT_TRUE(fs::is_regular_file(runner + "/report.incomplete.html"));
     }
 }
 

@@ -15,8 +15,8 @@
 // complete, sound and no older than what it read (whyNotProven); --force exports any other,
 // each export then holding UNPROVEN.txt with the reason.
 // Exit codes (runner/session.h): 0 every export written; 1 the package cannot be exported as it is,
-// or is not proven sound (nothing is written then); 2 could not run: bad options, or the build
-// failed or is older than the package; 70 a bug of the runner; 128 + the signal when interrupted.
+// or is not proven sound (nothing is written then); 2 could not run: bad options, no package or
+// no build, or the build failed or is older than the package; 70 a bug of the runner; 128 + the signal when interrupted.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -140,7 +140,8 @@ std::string whyNotProven(const package::PackageLayout& layout) {
 }
 
 ExitCode exportPackage(Session& session, const ExportOptions& options) {
-    requireKnownFormats(options.formats);
+    requireKnownFormats(options.formats);  // a wrong command line first, as a misuse is
+    requirePackageFolder(options.paths);
     haul_export::ExportConfiguration configuration;
     configuration.layout = package::makeLayout(options.paths);
     configuration.formats = options.formats;

@@ -116,6 +116,11 @@ inline std::string buildFailed(const std::string& build, const std::string& firs
                                const std::string& log) {
     return "building " + build + " failed: " + firstError + " (the whole output: " + log + ")";
 }
+inline std::string noBuild(const std::string& build) {
+    return "no build at " + build +
+           ": build it first with scripts/build.sh release (or cmake --preset release && cmake "
+           "--build --preset release)";
+}
 inline std::string staleBuildRefused(const std::string& why, const std::string& build) {
     return "the build is older than the package: " + why + "; build it first (`cmake --build " +
            build + "`)";

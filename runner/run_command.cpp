@@ -8,9 +8,11 @@
 // checker/selftests) and a build of it (testset/, solutions/, validator/validator,
 // checker/checker); every path can be given on its own (runner --help).
 // Outputs: the report on standard output (coloured, with progress, on a terminal), the JSON
-// report (default <build>/runner/report.json: removed at the start, written whole at the end,
-// and one that says "complete": false and why when the run did not reach its end) and the page
-// drawn from it beside it (report.html, the same way), errors as one line on standard error.
+// report (default <build>/runner/report.json, written whole at the end) and the page drawn from
+// it beside it (report.html); a run that does not reach its end leaves those of the last
+// complete run as they were and writes one that says "complete": false and why beside them
+// (report.incomplete.json and .html), which the next complete run removes; errors as one line
+// on standard error.
 // Every program is run isolated (isolation/sandbox.h); where that is impossible the runner says why
 // and judges nothing unless started with --no-isolation. A partial run (--solution, --test) runs
 // only the chosen solutions and tests; it says so and never calls the package sound. Exit codes
@@ -88,11 +90,12 @@ bool writeReport(const std::string& path, const std::string& text) {
     return true;
 }
 
-// report.json and report.html beside it, from one document.
-bool writeReports(const package::PackageLayout& layout, const ReportDocument& document) {
-    bool json = writeReport(layout.report, formatJsonDocument(document));
-    bool page = writeReport(layout.reportPage, formatHtmlReport(document));
-    return json && page;
+// A report and its page beside it, from one document.
+bool writeReports(const std::string& report, const std::string& page,
+                  const ReportDocument& document) {
+    bool json = writeReport(report, formatJsonDocument(document));
+    bool html = writeReport(page, formatHtmlReport(document));
+    return json && html;
 }
 
 PackageConfiguration configurationOf(const RunOptions& options) {
@@ -128,22 +131,24 @@ void addExportProblems(const package::PackageLayout& layout, PackageReport& repo
 }
 
 ExitCode judgePackage(Session& session, const RunOptions& options) {
+    requirePackageFolder(options.paths);
     PackageConfiguration configuration = configurationOf(options);
     const package::PackageLayout& layout = configuration.layout;
 
-    // No earlier report may stand for this run, whatever happens to it; a run that does not
-    // reach its end leaves one that says why.
-    std::error_code removeError;
-    fs::remove(layout.report, removeError);
-    fs::remove(layout.reportPage, removeError);
-    // The hook is called after this body has ended: it holds its own copy of the layout.
+    // Without a build there is nothing to judge, and no report to write in the build.
+    session.requireBuild(layout);
+
+    // A run that does not reach its end leaves a report that says why beside the last complete
+    // one, which stays: what it proved is told stale by its time (runner export). The hook is
+    // called after this body has ended: it holds its own copy of the layout.
     session.onFailure([&session, layout](const SessionFailure& failure) {
         const std::string reason =
             failure.signal != 0 ? messages::reportInterrupted(failure.signal) : failure.line;
         const isolation::Accounting accounting = session.sandbox()
                                                      ? session.sandbox()->accounting()
                                                      : isolation::Accounting::NotIsolated;
-        writeReports(layout, incompleteJsonReport(reason, accounting));
+        writeReports(layout.incompleteReport, layout.incompleteReportPage,
+                     incompleteJsonReport(reason, accounting));
     });
 
     session.buildFirst(layout, options.jobs);
@@ -167,7 +172,13 @@ ExitCode judgePackage(Session& session, const RunOptions& options) {
     if (configuration.taskRules != "none" && !layout.solutionSources.empty())
         addExportProblems(layout, report);
 
-    const bool written = writeReports(layout, jsonReport(report));
+    const bool written = writeReports(layout.report, layout.reportPage, jsonReport(report));
+    if (written) {
+        // The run reached its end: an earlier incomplete one says nothing more.
+        std::error_code removeError;
+        fs::remove(layout.incompleteReport, removeError);
+        fs::remove(layout.incompleteReportPage, removeError);
+    }
     const bool colour =
         options.colour == "always" || (options.colour == "auto" && session.terminal());
     session.out() << formatTextReport(report, colour, options.verbose) << std::flush;

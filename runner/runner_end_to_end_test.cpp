@@ -29,6 +29,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "task/load_rules.h"
 #include "testing/child_process.h"
@@ -170,6 +171,7 @@ struct Outcome {
     int exitCode = -1;
     std::string out, err;  // on a terminal, `out` is everything the terminal showed
     json report;           // null when the run wrote none
+    json incompleteReport;  // report.incomplete.json beside it, null when there is none
 };
 
 // The command line of a package run on the copy of the fixture package, then `more`.
@@ -258,6 +260,7 @@ class Session {
         outcome.out = withoutProgressLines(scenario::readFile(directory_.file("stdout")));
         outcome.err = scenario::readFile(directory_.file("stderr"));
         outcome.report = report();
+        outcome.incompleteReport = report("report.incomplete.json");
         return outcome;
     }
 
@@ -295,11 +298,12 @@ class Session {
         outcome.pid = pid;
         outcome.exitCode = exitCodeOf(pid);
         outcome.report = report();
+        outcome.incompleteReport = report("report.incomplete.json");
         return outcome;
     }
 
-    json report() const {
-        const std::string path = directory_.file("report.json");
+    json report(const std::string& name = "report.json") const {
+        const std::string path = directory_.file(name);
         if (!fs::exists(path)) return nullptr;
         return json::parse(scenario::readFile(path), nullptr, false);
     }
@@ -337,6 +341,8 @@ struct Scenario {
     std::vector<std::string> err{};  // patterns of the standard error's lines
     // Values in the JSON report, by JSON pointer.
     std::vector<std::pair<std::string, json>> report{};
+    // Values in the report of a run that did not reach its end, beside the complete one.
+    std::vector<std::pair<std::string, json>> incomplete{};
     std::vector<std::string> runs{};       // patterns of runsOf(report), when not empty
     std::vector<std::string> unchanged{};  // files whose bytes the run leaves as they were
     std::vector<std::string> absent{};     // paths removed before the run that it must not make
@@ -425,15 +431,19 @@ void play(const Scenario& row) {
             << shown;
     }
     EXPECT_TRUE(scenario::linesMatch(placeholders(row.err), linesOf(outcome.err)));
-    for (const auto& [pointer, expected] : row.report) {
-        const json::json_pointer at(pointer);
-        if (!outcome.report.is_object() || !outcome.report.contains(at)) {
-            ADD_FAILURE() << "no " << pointer << " in the report\n" << shown;
-            continue;
+    for (const auto& [expectations, report, name] :
+         {std::tuple{&row.report, &outcome.report, "report"},
+          std::tuple{&row.incomplete, &outcome.incompleteReport, "incomplete report"}}) {
+        for (const auto& [pointer, expected] : *expectations) {
+            const json::json_pointer at(pointer);
+            if (!report->is_object() || !report->contains(at)) {
+                ADD_FAILURE() << "no " << pointer << " in the " << name << "\n" << shown;
+                continue;
+            }
+            const json wanted =
+                expected.is_string() ? json(placeholders(expected.get<std::string>())) : expected;
+            EXPECT_EQ((*report)[at], wanted) << name << " " << pointer;
         }
-        const json wanted =
-            expected.is_string() ? json(placeholders(expected.get<std::string>())) : expected;
-        EXPECT_EQ(outcome.report[at], wanted) << pointer;
     }
     if (!row.runs.empty()) {
         EXPECT_TRUE(scenario::linesMatch(placeholders(row.runs), runsOf(outcome.report)));
@@ -1089,7 +1099,9 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
             .exitCode = 128 + signal,
             .out = std::vector<std::string>{},
             .err = {"runner: " + reason + "; every run stopped"},
-            .report = {{"/complete", false}, {"/sound", false}, {"/reason", reason}},
+            // The last complete report stays; the interrupted run's goes beside it.
+            .incomplete = {{"/complete", false}, {"/sound", false}, {"/reason", reason}},
+            .unchanged = {"{scratch}/report.json"},
             .whileRunning = interruptOnceRunning(signal, toGroup),
         };
     };
@@ -1098,6 +1110,20 @@ TEST(RunnerOnFixture, InterruptStopsEveryRunAndLeavesNothingBehind) {
         interrupted("SIGINT to the group", SIGINT, true),
         interrupted("SIGINT", SIGINT, false),
         interrupted("SIGTERM", SIGTERM, false),
+        {
+            .name = "a complete run after an incomplete one removes its report",
+            .change = {writes("report.incomplete.json", "{\"complete\": false}\n"),
+                       writes("report.incomplete.html", "<p>incomplete</p>\n")},
+            .command = fixtureRun({"--solution", "fx_accept"}),
+            .exitCode = 0,
+            .report = {{"/complete", true}},
+            .check =
+                [](const Outcome&, Session& session) {
+                    for (const char* name : {"report.incomplete.json", "report.incomplete.html"})
+                        EXPECT_FALSE(fs::exists(session.root() + "/" + name)) << name;
+                    EXPECT_TRUE(fs::exists(session.root() + "/report.html"));
+                },
+        },
         {
             .name = "SIGKILL, then the next runner",
             .change = {writes("package/solutions/submissions.yaml", "fx_sleep: {}\nfx_swarm: {}\n"),
@@ -1175,7 +1201,8 @@ TEST(RunnerOnFixture, WhereIsolationIsImpossibleTheRunnerRefusesToJudge) {
         .out = std::vector<std::string>{},
         .err = {"runner: cannot isolate the runs: user namespaces are disabled here*; "
                 "--no-isolation judges without isolation"},
-        .report = {{"/complete", false}, {"/sound", false}},
+        .incomplete = {{"/complete", false}, {"/sound", false}},
+        .unchanged = {"{scratch}/report.json"},
         .wrapper = withoutNamespaces,
     });
 }
@@ -1252,6 +1279,82 @@ TEST(RunnerOnTaskTests, EveryRuleOfTheTestSetIsCheckedAndEachBreakNamedOnce) {
 // A wrong command line is one line and the usage (runner/command_line_test.cpp has them all);
 // a package that cannot be run is one line, and a report that says the run did not reach its
 // end stands in for any earlier one.
+// Started in the wrong place or before any build, every command says in one line what to do,
+// with one exit code, and writes nothing: not in the folder it was started in, not a build.
+TEST(RunnerProgram, MisplacedOrUnbuiltEveryCommandSaysWhatToDo) {
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"", "runner"},
+        {"stress", "runner stress"},
+        {"export", "runner export"},
+        {"timelimit", "runner timelimit"},
+    };
+    const auto named = [](const std::string& command, std::vector<std::string> arguments) {
+        if (!command.empty()) arguments.insert(arguments.begin(), command);
+        return arguments;
+    };
+    const std::string buildIt =
+        ": build it first with scripts/build.sh release (or cmake --preset release && cmake "
+        "--build --preset release)";
+    std::vector<Scenario> rows;
+    for (const auto& [command, program] : commands) {
+        rows.push_back({
+            .name = program + " from a folder without problem.yaml",
+            .change = {writes("elsewhere/notes.txt", "not a package\n")},
+            .command = named(command, {}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program +
+                    ": {scratch}/elsewhere has no problem.yaml: run from the package's folder or "
+                    "name it with --package DIR"},
+            .absent = {"{scratch}/elsewhere/build"},
+            .wrapper = {"env", "-C", "{scratch}/elsewhere"},
+            .check =
+                [](const Outcome&, Session& session) {
+                    const std::vector<std::string> left = {"notes.txt"};
+                    std::vector<std::string> found;
+                    for (const auto& entry : fs::directory_iterator(session.root() + "/elsewhere"))
+                        found.push_back(entry.path().filename().string());
+                    EXPECT_EQ(found, left) << "the command wrote in the folder it was started in";
+                },
+        });
+        rows.push_back({
+            .name = program + " with --package naming a folder without problem.yaml",
+            .change = {writes("elsewhere/notes.txt", "not a package\n")},
+            .command = named(command, {"--package", "{scratch}/elsewhere/"}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program +
+                    ": {scratch}/elsewhere has no problem.yaml: run from the package's folder or "
+                    "name it with --package DIR"},
+            .absent = {"{scratch}/elsewhere/build"},
+        });
+        rows.push_back({
+            .name = program + " with no build",
+            .command = named(command, {"--package", "{package}", "--build", "{scratch}/nobuild"}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program + ": no build at {scratch}/nobuild" + buildIt},
+            .absent = {"{scratch}/nobuild", "{package}/build"},
+        });
+    }
+    // A build directory without its test set is no build of the commands that judge the tests;
+    // stress makes its own inputs and only needs the programs.
+    for (const auto& [command, program] : commands) {
+        if (command == "stress") continue;
+        rows.push_back({
+            .name = program + " with a build that holds no test set",
+            .change = {writes("emptybuild/notes.txt", "no build here yet\n")},
+            .command =
+                named(command, {"--package", "{package}", "--build", "{scratch}/emptybuild"}),
+            .exitCode = 2,
+            .out = std::vector<std::string>{},
+            .err = {program + ": no build at {scratch}/emptybuild" + buildIt},
+            .absent = {"{scratch}/emptybuild/runner", "{scratch}/emptybuild/export"},
+        });
+    }
+    play(rows);
+}
+
 TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
     const auto misuse = [](const std::string& name, const std::vector<std::string>& extra,
                            const std::vector<std::string>& err) {
@@ -1295,9 +1398,10 @@ TEST(RunnerProgram, MisuseIsOneLineOnStandardError) {
             .exitCode = 2,
             .out = std::vector<std::string>{},
             .err = {"runner: cannot read /nonexistent/problem.yaml"},
-            .report = {{"/complete", false},
-                       {"/sound", false},
-                       {"/reason", "runner: cannot read /nonexistent/problem.yaml"}},
+            .incomplete = {{"/complete", false},
+                           {"/sound", false},
+                           {"/reason", "runner: cannot read /nonexistent/problem.yaml"}},
+            .unchanged = {"{scratch}/report.json"},
         },
     });
 }

@@ -43,6 +43,11 @@ std::string progressLine(const std::string& phase, std::size_t done, std::size_t
     return line + (secondsLeft ? ", " + durationText(*secondsLeft) + " more" : "");
 }
 
+std::string noProblemYaml(const std::string& folder) {
+    return folder + " has no problem.yaml: run from the package's folder or name it with "
+                    "--package DIR";
+}
+
 }  // namespace
 }  // namespace runner::messages
 
@@ -116,9 +121,15 @@ SessionFailure Session::failureOf(std::exception_ptr thrown) const {
 }
 
 void Session::buildFirst(const package::PackageLayout& layout, int jobs, Judged judged) {
+    requireBuild(layout, judged);
     const BuildFirstResult built = services_.build(layout, jobs, judged);
     for (const std::string& note : built.notes) error(messages::noteText(note));
     if (!built.problem.empty()) throw CommandFailure(ExitCode::CannotRun, built.problem);
+}
+
+void Session::requireBuild(const package::PackageLayout& layout, Judged judged) {
+    if (std::optional<std::string> missing = services_.missingBuild(layout, judged))
+        throw CommandFailure(ExitCode::CannotRun, *missing);
 }
 
 const isolation::Sandbox& Session::makeSandbox(bool isolate, isolation::AccountingChoice choice) {
@@ -170,6 +181,16 @@ void Session::clearProgress() {
 
 void Session::error(const std::string& what) const {
     *err_ << traits_.program << ": " << what << "\n" << std::flush;
+}
+
+void requirePackageFolder(const package::LayoutOptions& paths) {
+    if (!paths.problem.empty()) return;  // named on its own: its reader says what is wrong
+    std::error_code error;
+    const fs::path folder = fs::absolute(paths.packageRoot, error).lexically_normal();
+    if (fs::is_regular_file(folder / "problem.yaml", error)) return;
+    std::string shown = folder.string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    throw CommandFailure(ExitCode::CannotRun, messages::noProblemYaml(shown));
 }
 
 RunsDirectory::RunsDirectory(const isolation::Sandbox& sandbox, const std::string& workRoot,

@@ -27,9 +27,10 @@ namespace runner {
 //   1   NotAsDeclared  the answer is no, by the package's fault: run, a mismatch; stress, a verdict
 //                      a declaration does not permit; export, the package cannot be exported as it
 //                      is; timelimit, the declared limit is not safe, or none is
-//   2   CannotRun      the command could not do its work: a wrong command line (bad options), a
-//                      failed or stale build, unreadable declarations or test set, a missing
-//                      program, runs that cannot be isolated, a report that cannot be written
+//   2   CannotRun      the command could not do its work: a wrong command line (bad options), no
+//                      problem.yaml where it was started, no build, a failed or stale build,
+//                      unreadable declarations or test set, a missing program, runs that cannot
+//                      be isolated, a report that cannot be written
 //   3   SetupFailed    setting up the machine or building failed before the runner ran: the main
 //                      job's (scripts/run_package.sh); no runner command returns it
 //   70  InternalError  a bug of the runner (a logic error): "internal error" and what failed
@@ -90,6 +91,9 @@ constexpr double progressLineInterval = 5.0;
 struct SessionServices {
     std::function<BuildFirstResult(const package::PackageLayout&, int jobs, Judged)> build =
         buildFirst;
+    // Why there is no build to judge at all (runner/build_first.h), nothing when there is one.
+    std::function<std::optional<std::string>(const package::PackageLayout&, Judged)>
+        missingBuild = runner::missingBuild;
     std::function<std::unique_ptr<isolation::Sandbox>(bool isolate, isolation::AccountingChoice)>
         makeSandbox = isolation::Sandbox::make;
     // The signal that interrupted the runner, 0 when none did.
@@ -122,9 +126,14 @@ class Session {
     void onFailure(std::function<void(const SessionFailure&)> hook);
 
     // Brings the build up to date (runner/build_first.h); its notes are written on standard
-    // error, and a build that cannot be judged ends the command (CannotRun).
+    // error, and no build at all (requireBuild) or one that cannot be judged ends the command
+    // (CannotRun).
     void buildFirst(const package::PackageLayout& layout, int jobs,
                     Judged judged = Judged::Everything);
+
+    // Ends the command when there is no build to judge at all, naming the command that makes one
+    // (CannotRun): for a command that must know so before it writes anything in the build.
+    void requireBuild(const package::PackageLayout& layout, Judged judged = Judged::Everything);
 
     // Makes the sandbox every run of the command is made in (before any other thread starts);
     // one that cannot be made ends the command (CannotRun, naming --no-isolation).
@@ -170,6 +179,11 @@ class Session {
     std::unique_ptr<isolation::Sandbox> sandbox_;
     std::function<void(const SessionFailure&)> onFailure_;
 };
+
+// Ends a command started where there is no package, before it writes or builds anything: the
+// package's folder (--package, else the working directory) holds no problem.yaml, and none is
+// named with --problem (CannotRun, naming --package).
+void requirePackageFolder(const package::LayoutOptions& paths);
 
 // A directory of one command's runs below the work root, made at once; when it goes, every
 // process the runs left behind is killed and the directory removed (the work root too, when no

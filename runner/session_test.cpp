@@ -33,6 +33,9 @@ struct Harness {
     SessionServices services() {
         SessionServices services;
         services.build = [this](const package::PackageLayout&, int, Judged) { return built; };
+        services.missingBuild = [](const package::PackageLayout&, Judged) {
+            return std::optional<std::string>();
+        };
         services.makeSandbox = [](bool, isolation::AccountingChoice) -> std::unique_ptr<isolation::Sandbox> {
             throw isolation::SandboxError("no sandbox in this test");
         };

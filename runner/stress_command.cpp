@@ -134,6 +134,7 @@ void addToPlan(const Session& session, const stress::StressInputs& inputs, const
 }
 
 ExitCode stressSolutions(Session& session, const StressOptions& options) {
+    requirePackageFolder(options.paths);
     const package::PackageLayout layout = package::makeLayout(options.paths);
     session.buildFirst(layout, options.jobs, Judged::NotTheTestSet);
     stress::StressSettings settings = loadSettings(layout, options.solutionNames);

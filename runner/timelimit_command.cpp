@@ -251,6 +251,7 @@ bool propose(std::ostream& out, const std::vector<Measured>& solutions,
 }
 
 ExitCode measureAndPropose(Session& session, const TimelimitOptions& options) {
+    requirePackageFolder(options.paths);
     const package::PackageLayout layout = package::makeLayout(options.paths);
     session.buildFirst(layout, options.jobs);
     const isolation::Sandbox& sandbox = session.makeSandbox(!options.noIsolation);

@@ -222,7 +222,10 @@ TEST(MakeTestset, TheAnswerWriterIsNamedByTheRunnersReadingOfTheDeclarations) {
         fs::copy_file(scratch.file("submissions.yaml"),
                       scratch.file("package/solutions/submissions.yaml"));
         const ChildResult judged =
-            runChild(RUNNER_PATH, {"--package", scratch.file("package")}, "", options);
+            runChild(RUNNER_PATH,
+                     {"--package", scratch.file("package"), "--build", solutions, "--tests",
+                      scratch.path()},
+                     "", options);
         EXPECT_EQ(judged.exitCode, 2);
         EXPECT_EQ(judged.errors, "runner: " +
                                      replaced(expected, scratch.path() + "/submissions.yaml",
