@@ -334,15 +334,24 @@ std::string mathToHtml(const std::string& tex) {
     return html;
 }
 
-std::string statementDocument(const std::string& source, const std::string& problemName) {
-    const ProtectedSource protectedSource = protectMath(source);
-    Document document = parse(protectedSource.text);
+namespace {
+
+// The document's first node, its title "# NAME", checked against the problem's name and removed.
+void removeTitle(const Document& document, const std::string& problemName) {
     cmark_node* title = cmark_node_first_child(document.get());
     if (title == nullptr || !isHeading(title, 1)) throw ExportError(messages::statementNoTitle());
     if (plainText(title) != problemName) {
         throw ExportError(messages::statementTitleDiffers(plainText(title), problemName));
     }
     cmark_node_free(title);
+}
+
+}  // namespace
+
+std::string statementDocument(const std::string& source, const std::string& problemName) {
+    const ProtectedSource protectedSource = protectMath(source);
+    Document document = parse(protectedSource.text);
+    removeTitle(document, problemName);
     std::vector<cmark_node*> headings;
     for (cmark_node* node = cmark_node_first_child(document.get()); node != nullptr;
          node = cmark_node_next(node)) {
@@ -411,12 +420,7 @@ JudgeStatements renderStatements(const std::string& source, const std::string& p
 std::string solutionSlides(const std::string& source, const std::string& problemName) {
     const ProtectedSource protectedSource = protectMath(source);
     Document document = parse(protectedSource.text);
-    cmark_node* title = cmark_node_first_child(document.get());
-    if (title == nullptr || !isHeading(title, 1)) throw ExportError(messages::statementNoTitle());
-    if (plainText(title) != problemName) {
-        throw ExportError(messages::statementTitleDiffers(plainText(title), problemName));
-    }
-    cmark_node_free(title);
+    removeTitle(document, problemName);
     std::string slides;
     cmark_node* node = cmark_node_first_child(document.get());
     if (node != nullptr && !isHeading(node, 2)) throw ExportError(messages::solutionTextBeforeSection());
